@@ -1,0 +1,31 @@
+// Conversion between UTF-8 and code page 932 (Shift_JIS as Windows uses it).
+//
+// Every text inside kestrune is a CP932 byte string; these functions are the
+// only place where another encoding is produced or read. They convert with
+// iconv's "CP932" so that the single byte 0x5C stays the backslash (the
+// "SHIFT_JIS" table would turn it into a yen sign).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace encoding {
+
+struct Conversion {
+  std::string text;
+  // False when some input had no form in the target encoding (or was not
+  // valid in the source encoding); such characters were replaced by '?'.
+  bool exact = true;
+};
+
+// UTF-8 to CP932. Characters without a CP932 form become '?'.
+Conversion Utf8ToCp932(std::string_view utf8);
+
+// CP932 to UTF-8. Bytes that do not form a CP932 character become '?'.
+Conversion Cp932ToUtf8(std::string_view cp932);
+
+// Shorthand for the program's own literals, which are written in UTF-8 in
+// the source and used as CP932 inside: Sjis("確認").
+std::string Sjis(std::string_view utf8);
+
+}  // namespace encoding
