@@ -1,0 +1,42 @@
+// The file system edge. Paths inside kestrune are CP932 strings with the
+// backslash as separator, as the window builds them ("%s\\%s"); here they
+// become native paths (UTF-8, '/'), and native names become CP932.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/cstring.h"
+
+namespace app {
+
+// A CP932 path as a native one: converted to UTF-8, every backslash a '/'.
+// Repeated separators are left as they are (the system reads them as one),
+// and an empty folder in front of a separator names the root.
+std::string NativePath(std::string_view cp932_path);
+
+// A native file name as CP932. A character without a CP932 form becomes '?'
+// (as the ANSI file functions of Windows show it); such a name then names no
+// file, and opening or renaming it fails with the usual message.
+CString Cp932Name(std::string_view native_name);
+
+// Opens a file like fopen. Text modes ("rt", "wt") are opened in binary: the
+// callers translate line ends themselves (WriteText, and the rule reader).
+std::FILE* OpenFile(const CString& cp932_path, const char* mode);
+
+// Writes text as a text-mode stream of Windows does: every line feed as
+// carriage return and line feed. Returns false on a write error.
+bool WriteText(std::FILE* file, std::string_view text);
+
+// Reads a whole open file. Returns false on a read error.
+bool ReadAll(std::FILE* file, std::string& content);
+
+// The entries of a folder whose names match a wildcard pattern ('*' and '?',
+// ASCII letters compared without case), sorted by name with ASCII letters
+// compared upper-cased; "." and ".." are left out. The pattern's last
+// component is the wildcard; what precedes it is the folder.
+std::vector<std::string> ListMatchingEntries(const std::string& native_pattern);
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// CRenameDlg: kestrune's main window (dialog 102) and every command of it.
+//
+// The handlers live beside the subsystem they belong to: this folder holds
+// start-up, settings and the device list; list/ the target folder and the
+// rename list; rules/ name generation and renaming; tools/ the text viewer,
+// the full-text search and rule editing; app/document.cpp the loading and
+// extraction of one document.
+#pragma once
+
+#include "ui/dialog.h"
+
+class CRenameDlg : public CDialog {
+ public:
+  explicit CRenameDlg(CDialog* parent = nullptr);
+
+  CComboBox m_deviceCombo;
+  CListCtrl m_renameList;
+  CString m_targetFolder;
+  BOOL m_addNewline;
+  HICON m_hIcon;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  const MessageMap* GetMessageMap() const override;
+
+  // Start-up and the main window.
+  void OnPaint();
+  HICON OnQueryDragIcon();
+  void OnDestroy();
+  void OnDeviceChange();
+  void OnNewlineToggle();
+
+  // The target folder and the rename list.
+  void OnSelectFolder();
+  void OnFolderChange();
+  void OnRefreshList();
+  void OnListEndLabelEdit(NMHDR* header, LRESULT* result);
+  void OnListKeyDown(NMHDR* header, LRESULT* result);
+  void OnListDblClk(NMHDR* header, LRESULT* result);
+
+  // Documents: extracts the loaded document's text into g_textBuf.
+  void ExtractText();
+
+  // Rename rules.
+  void OnGenerateNames();
+  void OnExecuteRename();
+
+  // Text tools.
+  void OnViewText();
+  void OnFullTextSearch();
+  void FindNext();
+  void OnEditRules();
+
+ private:
+  void ReadSettings();
+  void WriteSettings();
+};

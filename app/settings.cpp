@@ -1,0 +1,80 @@
+#include "app/settings.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "app/desktop.h"
+#include "app/file_system.h"
+
+namespace settings {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Reads an optional sign and decimal digits; the magnitude saturates at
+// `limit`. Returns whether the number was negative.
+bool ParseDecimal(const char* text, std::uint64_t limit, std::uint64_t& magnitude, bool& overflow) {
+  while (IsSpace(*text)) ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  magnitude = 0;
+  overflow = false;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(*text - '0');
+    if (magnitude > limit) {
+      overflow = true;
+      magnitude = limit;
+    }
+  }
+  return negative;
+}
+
+}  // namespace
+
+CString SettingsPath(const char* program_dir) {
+  CString path;
+  path.Format("%s\\%s", program_dir, kFileName);
+  return path;
+}
+
+bool ReadKey(const CString& path, const Key& key, CString& value) {
+  value = ReadProfileString(path, kSection, key.name, kAbsent, key.capacity);
+  return !(value == kAbsent);
+}
+
+int ParseInteger(const char* text) {
+  std::uint64_t magnitude;
+  bool overflow;
+  const bool negative = ParseDecimal(text, static_cast<std::uint64_t>(INT_MAX) + 1, magnitude, overflow);
+  if (negative) return magnitude > static_cast<std::uint64_t>(INT_MAX) ? INT_MIN : -static_cast<int>(magnitude);
+  return magnitude > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
+}
+
+std::uint32_t ParseUnsigned(const char* text) {
+  std::uint64_t magnitude;
+  bool overflow;
+  const bool negative = ParseDecimal(text, UINT32_MAX, magnitude, overflow);
+  if (overflow) return UINT32_MAX;
+  const std::uint32_t value = static_cast<std::uint32_t>(magnitude);
+  return negative ? static_cast<std::uint32_t>(0u - value) : value;
+}
+
+std::string FormatSettingsFile(const CString& target_folder, int scanner, std::uint32_t buffer,
+                               int add_newline) {
+  CString text;
+  text.Format("[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%ld\r\nADD_NEWLINE=%d",
+              static_cast<const char*>(target_folder), scanner,
+              static_cast<long>(static_cast<std::int32_t>(buffer)), add_newline);
+  return text.str();
+}
+
+bool WriteSettingsFile(const CString& path, const CString& target_folder, int scanner,
+                       std::uint32_t buffer, int add_newline) {
+  std::FILE* file = app::OpenFile(path, "wt");
+  if (!file) return false;
+  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace settings

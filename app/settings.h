@@ -1,0 +1,57 @@
+// The settings file kestrune.ini: one section, four keys, each declared once
+// here with its default and the capacity it is read with. The window reads
+// it key by key at start and writes it whole when it closes; the command line
+// reads the same keys with the same rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/cstring.h"
+
+namespace settings {
+
+inline constexpr const char* kFileName = "kestrune.ini";
+inline constexpr const char* kSection = "CONFIG";
+// Passed as the default of every key: a key is absent when the reader
+// returns exactly this text.
+inline constexpr const char* kAbsent = "ERR";
+
+struct Key {
+  const char* name;
+  int capacity;  // bytes of the reader's buffer, terminator included
+};
+inline constexpr Key kTargetFolder{"TARGET_FOLDER", 260};
+inline constexpr Key kScanner{"SCANNER", 256};
+inline constexpr Key kBuffer{"BUFFER", 256};
+inline constexpr Key kAddNewline{"ADD_NEWLINE", 256};
+
+// The values of a first start, when the file or a key is missing.
+inline constexpr int kDefaultScanner = 0;
+inline constexpr std::uint32_t kDefaultBuffer = 1048576;
+inline constexpr int kDefaultAddNewline = 1;
+
+// The path of the settings file in the program directory ("%s\\%s").
+CString SettingsPath(const char* program_dir);
+
+// Reads one key; true and the value when it is present (not "ERR").
+bool ReadKey(const CString& path, const Key& key, CString& value);
+
+// atoi: blanks, an optional sign, decimal digits up to the first other
+// character; no digits give 0; out of range saturates.
+int ParseInteger(const char* text);
+// strtoul with base 10 on a 32-bit unsigned long: a minus sign negates
+// modulo 2^32, a number above 4294967295 gives 4294967295, no digits 0.
+std::uint32_t ParseUnsigned(const char* text);
+
+// The file's exact bytes: five lines, CR LF after the first four and nothing
+// after the ADD_NEWLINE value; BUFFER written as a signed 32-bit number.
+std::string FormatSettingsFile(const CString& target_folder, int scanner, std::uint32_t buffer,
+                               int add_newline);
+
+// Creates or truncates the file and writes it. False when it cannot be
+// written.
+bool WriteSettingsFile(const CString& path, const CString& target_folder, int scanner,
+                       std::uint32_t buffer, int add_newline);
+
+}  // namespace settings

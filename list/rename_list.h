@@ -1,0 +1,13 @@
+// Reading the names of the rename list as the commands do.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/cstring.h"
+
+// Column 0 holds the new name, column 1 the current file name.
+inline constexpr int kNewNameColumn = 0;
+inline constexpr int kCurrentNameColumn = 1;
+
+// The text of a cell read into a 260-byte buffer: at most its first 259
+// bytes. Empty for a row that does not exist (-1 included).
+CString ReadListName(const CListCtrl& list, int row, int column);

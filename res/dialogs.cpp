@@ -1,0 +1,72 @@
+// The two dialogs and the menu bar of kestrune, as every backend lays them out.
+#include <array>
+
+#include "res/resource.h"
+#include "ui/dialog_template.h"
+
+namespace {
+
+using ui::ControlKind;
+using ui::ControlTemplate;
+
+constexpr DWORD kTab = WS_TABSTOP;
+
+constexpr std::array kMainControls = {
+    ControlTemplate{IDC_SELECT_FOLDER, ControlKind::PushButton, "選択", 5, 16, 45, 10, kTab},
+    ControlTemplate{IDC_TARGET_FOLDER, ControlKind::Edit, "", 50, 15, 320, 12,
+                    WS_BORDER | ES_AUTOHSCROLL | kTab},
+    ControlTemplate{IDC_RENAME_LIST, ControlKind::ListView, "List1", 5, 71, 365, 129,
+                    LVS_REPORT | LVS_EDITLABELS | LVS_SHOWSELALWAYS | WS_BORDER | kTab},
+    ControlTemplate{IDC_REFRESH_LIST, ControlKind::PushButton, "リスト更新＆初期化(F5)", 229, 59, 141, 12,
+                    kTab},
+    ControlTemplate{IDC_GENERATE_NAMES, ControlKind::PushButton,
+                    "リネーム条件から名称を自動生成\n(選択しない場合は全てを対象)", 160, 200, 130, 30,
+                    BS_MULTILINE | kTab},
+    ControlTemplate{IDC_EXECUTE_RENAME, ControlKind::PushButton, "リネーム実行", 295, 200, 75, 30, kTab},
+    ControlTemplate{IDC_STATIC, ControlKind::Static, "対象フォルダ", 5, 6, 49, 8, 0},
+    ControlTemplate{IDC_STATIC, ControlKind::Static,
+                    "リネームリスト (CTRL+クリック=任意選択 / CTRL+A=全選択)", 5, 61, 222, 8, 0},
+    ControlTemplate{IDC_STATIC, ControlKind::Static, "PDF生成に使用したコピー複合機", 5, 34, 118, 8, 0},
+    ControlTemplate{IDC_DEVICE, ControlKind::ComboBox, "", 5, 43, 365, 135,
+                    CBS_DROPDOWNLIST | WS_VSCROLL | kTab},
+    ControlTemplate{IDC_VIEW_TEXT, ControlKind::PushButton, "テキストを抽出して閲覧", 5, 200, 145, 20, kTab},
+    ControlTemplate{IDC_ADD_NEWLINE, ControlKind::CheckBox, "抽出テキストに改行を含める(不完全)", 5, 220,
+                    150, 10, BS_AUTOCHECKBOX | kTab},
+};
+
+constexpr std::array kSearchControls = {
+    ControlTemplate{IDC_SEARCH_WORD, ControlKind::Edit, "", 5, 7, 120, 14, WS_BORDER | ES_AUTOHSCROLL | kTab},
+    ControlTemplate{IDOK, ControlKind::PushButton, "OK", 130, 7, 50, 14, BS_DEFPUSHBUTTON | kTab},
+    ControlTemplate{IDCANCEL, ControlKind::PushButton, "ｷｬﾝｾﾙ", 130, 25, 50, 14, kTab},
+    ControlTemplate{IDC_STATIC, ControlKind::Static, "検索したい単語を入力してください。", 5, 25, 103, 8, 0},
+};
+
+constexpr ui::DialogTemplate kMainDialog{
+    IDD_KESTRUNE_DIALOG, 0, 0, 377, 234,
+    "ケストルーン for VELMOR ST/TX/PL series - Ver1.50", "System", 14,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME,
+    WS_EX_APPWINDOW | WS_EX_CLIENTEDGE, IDR_MENU, IDR_MAINFRAME, kMainControls};
+
+constexpr ui::DialogTemplate kSearchDialog{
+    IDD_SEARCH_DIALOG, 0, 0, 187, 45, "全文検索", "ＭＳ Ｐゴシック", 9,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, kSearchControls};
+
+constexpr std::array kMenuItems = {
+    ui::MenuItem{ID_EDIT_RULES, "[ リネーム条件の編集 ]"},
+    ui::MenuItem{ID_FULL_TEXT_SEARCH, "[ 全文検索 ]"},
+};
+constexpr ui::MenuTemplate kMenu{IDR_MENU, kMenuItems};
+
+}  // namespace
+
+namespace ui {
+
+const DialogTemplate* FindDialogTemplate(int id) {
+  if (id == kMainDialog.id) return &kMainDialog;
+  if (id == kSearchDialog.id) return &kSearchDialog;
+  return nullptr;
+}
+
+const MenuTemplate* FindMenuTemplate(int id) { return id == kMenu.id ? &kMenu : nullptr; }
+
+}  // namespace ui

@@ -1,0 +1,85 @@
+#include "tests/support/test_env.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/program_state.h"
+#include "encoding/cp932.h"
+
+namespace test {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  m_path = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Read-only folders made by a test must not keep their content.
+  std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
+    if (entry.is_directory(ignored)) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ignored);
+  }
+  std::filesystem::remove_all(m_path, ignored);
+}
+
+void TempDir::WriteFile(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(Join(name), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+std::string TempDir::ReadFile(const std::string& name) const { return ReadFileBytes(Join(name)); }
+
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(Join(name)); }
+
+void TempDir::MakeFolder(const std::string& name) const { std::filesystem::create_directories(Join(name)); }
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+DialogTest::DialogTest() {
+  ui::SetBackend(&backend);
+  m_previousDirectory = std::filesystem::current_path().string();
+  std::filesystem::current_path(program_dir.Path());
+  g_programDir[0] = '\0';
+  g_deviceProfile = 0;
+  g_textBufferSize = 1048576;
+  g_searchWord[0] = '\0';
+  g_lastHit = -1;
+}
+
+DialogTest::~DialogTest() {
+  std::error_code ignored;
+  std::filesystem::current_path(m_previousDirectory, ignored);
+  ui::SetBackend(nullptr);
+}
+
+void DialogTest::RunMainWindow(const std::function<void(CRenameDlg&)>& body) {
+  CRenameDlg dialog;
+  backend.QueueModal([&](CDialog&) {
+    body(dialog);
+    if (!dialog.IsModalEnded()) dialog.SendCommand(IDCANCEL, BN_CLICKED);
+  });
+  dialog.DoModal();
+}
+
+std::vector<std::string> DialogTest::MessageLines() const {
+  std::vector<std::string> lines;
+  for (const auto& message : backend.Messages()) {
+    lines.push_back(encoding::Cp932ToUtf8(message.caption.view()).text + ": " +
+                    encoding::Cp932ToUtf8(message.text.view()).text);
+  }
+  return lines;
+}
+
+}  // namespace test

@@ -1,0 +1,61 @@
+// Helpers shared by the tests: a temporary folder, and a fixture that runs
+// the main window over the headless backend with the temporary folder as
+// program directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/rename_dlg.h"
+#include "ui/headless/headless_backend.h"
+
+namespace test {
+
+// A fresh folder under the system's temporary folder, removed with all its
+// content at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return m_path; }
+  std::string Join(const std::string& name) const { return m_path + "/" + name; }
+  void WriteFile(const std::string& name, const std::string& bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  void MakeFolder(const std::string& name) const;
+
+ private:
+  std::string m_path;
+};
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+// The program-wide state as at a fresh start, the headless backend in place
+// and the current directory in a temporary program folder (g_programDir is
+// taken from it when the main window initialises).
+class DialogTest : public ::testing::Test {
+ protected:
+  DialogTest();
+  ~DialogTest() override;
+
+  // Runs the main window: `body` plays the user, then Esc closes the window
+  // (which writes the settings file).
+  void RunMainWindow(const std::function<void(CRenameDlg&)>& body);
+
+  // The messages shown so far, as UTF-8 "caption: text" lines.
+  std::vector<std::string> MessageLines() const;
+
+  ui::headless::HeadlessBackend backend;
+  TempDir program_dir;
+
+ private:
+  std::string m_previousDirectory;
+};
+
+}  // namespace test

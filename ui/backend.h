@@ -1,0 +1,66 @@
+// The backend under the dialog framework: what shows the dialogs and talks
+// to the desktop. The headless backend (tests) and the Qt backend (users)
+// implement it; the dialog logic never sees which one runs.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/cstring.h"
+#include "ui/win_types.h"
+
+class CDialog;
+
+namespace ui {
+
+// The window of one dialog.
+class DialogPeer {
+ public:
+  virtual ~DialogPeer() = default;
+  // Runs until EndModalLoop is called (EndDialog); returns at once when the
+  // dialog has already been ended.
+  virtual void RunModalLoop() = 0;
+  virtual void EndModalLoop() = 0;
+  virtual void FocusFirstTabStop() = 0;
+  virtual void SetIcon(HICON icon, BOOL big) = 0;
+  virtual bool IsIconic() const = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Creates the window of a dialog whose controls exist already; the peer
+  // observes the controls and reports the user's actions to them.
+  virtual std::unique_ptr<DialogPeer> CreateDialogPeer(CDialog& dialog) = 0;
+
+  // A modal message box owned by the main window; text and caption are
+  // CP932. Returns IDOK, IDYES or IDNO.
+  virtual int ShowMessageBox(const CString& text, const CString& caption, UINT type) = 0;
+
+  // The folder browser (file-system folders only), owned by the main window.
+  // Returns the native path of the chosen folder, or nothing on cancel.
+  virtual std::optional<std::string> BrowseForFolder(const CString& title) = 0;
+
+  // Hands a file (native path) to the application the desktop associates
+  // with it. The result is not reported.
+  virtual void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) = 0;
+
+  // Whether Ctrl was held when the current keyboard event was made.
+  virtual bool IsControlDown() = 0;
+
+  // The mouse cursor's position in screen coordinates.
+  virtual POINT CursorPosition() = 0;
+
+  // Ends the process at once with the given exit code (open files are
+  // closed); used when the settings cannot be saved.
+  [[noreturn]] virtual void ExitProcess(int code) = 0;
+};
+
+// The backend in use; set once by the program (or a test) before any dialog
+// is created.
+void SetBackend(Backend* backend);
+Backend& CurrentBackend();
+
+}  // namespace ui
