@@ -1,0 +1,72 @@
+#include "app/document.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <limits>
+
+#include "app/desktop.h"
+#include "app/file_system.h"
+#include "app/program_state.h"
+#include "encoding/cp932.h"
+
+namespace {
+
+void ShowOutOfMemory() { ShowMessage(encoding::Sjis("メモリが不足しています。").c_str(), "Error", MB_OK); }
+
+// The size of the open document, or -1 when it cannot be told.
+long DocumentSize(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
+  const long size = std::ftell(file);
+  if (std::fseek(file, 0, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+}  // namespace
+
+bool OpenDocument(const CString& path) {
+  ReleaseDocument();
+  g_docFile = app::OpenFile(path, "rb");
+  struct stat status;
+  // Windows refuses to open a folder as a file; a sub-folder named like a
+  // PDF gets the same message here.
+  if (g_docFile && (fstat(fileno(g_docFile), &status) != 0 || S_ISDIR(status.st_mode))) {
+    std::fclose(g_docFile);
+    g_docFile = nullptr;
+  }
+  if (!g_docFile) {
+    ShowMessage(encoding::Sjis("ファイルを開けません。").c_str(), encoding::Sjis("原因不明のエラー").c_str(), MB_OK);
+    return false;
+  }
+  return true;
+}
+
+bool ReadDocument() {
+  const std::uint64_t text_bytes = static_cast<std::uint64_t>(g_textBufferSize) + 1;
+  g_textBuf = static_cast<char*>(std::malloc(text_bytes));
+  const long size = DocumentSize(g_docFile);
+  if (g_textBuf && size >= 0 && static_cast<unsigned long>(size) < std::numeric_limits<std::size_t>::max()) {
+    g_docBuf = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size) + 1));
+  }
+  if (!g_textBuf || !g_docBuf) {
+    ShowOutOfMemory();
+    ReleaseDocument();
+    return false;
+  }
+  g_docLen = static_cast<long>(std::fread(g_docBuf, 1, static_cast<std::size_t>(size), g_docFile));
+  g_docBuf[g_docLen] = 0;
+  g_textBuf[0] = '\0';
+  return true;
+}
+
+bool LoadDocument(const CString& path) { return OpenDocument(path) && ReadDocument(); }
+
+void ReleaseDocument() {
+  if (g_docFile) std::fclose(g_docFile);
+  g_docFile = nullptr;
+  std::free(g_docBuf);
+  g_docBuf = nullptr;
+  std::free(g_textBuf);
+  g_textBuf = nullptr;
+  g_docLen = 0;
+}
