@@ -1,0 +1,73 @@
+// Name generation: the new file name that the rename rules propose for one
+// document, from its extracted text.
+//
+// A rule applies to a text when its keyword occurs in it (first occurrence,
+// byte by byte, case-sensitive; an empty keyword occurs at the start) and a
+// line feed follows somewhere at or after that occurrence. Its template then
+// adds to the name. Template codes, "%" then one letter in either case:
+//   %D day of the month 01..31      %M month 01..12      %Y year - 2000 ("%02d")
+//   %F the current name without its last four bytes (nothing when shorter)
+//   %L1 the matched line after the keyword     %L2 the matched line
+//   %L3 the whole line the keyword stands in, its first 64 bytes
+// The matched line runs from the occurrence up to, not including, the line
+// feed. "%" before any other byte (or at the end) is dropped and that byte is
+// handled on its own, so %X gives X and %%D gives the day. Other template bytes
+// are copied when printable in code page 932 (0x20..0x7E, 0x80..0xFC) and
+// dropped otherwise. Pieces taken from the text are copied as they are.
+//
+// Everything here is pure: no clock, no file, no state between calls. Texts
+// are CP932 byte strings.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "rules/rule_file.h"
+
+namespace rules {
+
+// The longest generated name, matched line or piece: a 260-byte name buffer
+// less its terminator. The name never grows beyond it; the bytes that would
+// go beyond are dropped (see GenerateName for the character cut).
+inline constexpr std::size_t kMaxNameBytes = 259;
+
+// The %L3 piece holds at most this many bytes of its line.
+inline constexpr std::size_t kWholeLinePieceBytes = 64;
+
+struct GenerationDate { int day_of_month; int month_from_zero; int years_since_1900; };  // as struct tm holds them
+GenerationDate DateFromTime(std::time_t when);   // local time
+
+// Appends the expansion of one template (all codes %D %M %Y %F %L1 %L2 %L3 in both cases, "%" dropped
+// before other bytes, the printable-byte rule) to `name`.
+//
+// `text` is the zero-terminated document text; `occurrence` and `line_end`
+// are offsets into it: the keyword's first occurrence and the first line feed
+// at or after it. `matched_line` is text[occurrence, line_end), possibly cut
+// to kMaxNameBytes by the caller. `name` never grows beyond kMaxNameBytes.
+void ExpandTemplate(std::string_view template_text, std::string_view keyword, const char* text,
+                    std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
+                    std::string_view current_name, const GenerationDate& date, std::string& name);
+
+// Replaces \ / : ; * " < > | by a space, keeping double-byte CP932 characters whole; '?' stays.
+// A first byte at the very end of the name stays too. The length never changes.
+void SanitizeFileName(std::string& name);
+
+// The whole per-document generation: rules 0..rule_count-1 in file order over the zero-terminated text,
+// each applied rule expanded then the joined name sanitized. Returns the generated name (possibly empty).
+// The caller writes it to the list only when it is longer than 4 bytes.
+//
+// The name holds at most kMaxNameBytes bytes: the first 259 bytes of the
+// joined expansion. When that limit cuts a double-byte character in two, the
+// half is dropped, so a full name may end at 258 bytes. The text is searched
+// with memmem and memchr, once per rule: the cost is linear in the text.
+std::string GenerateName(const char* text, const char keywords[][kRuleFieldBytes],
+                         const char templates[][kRuleFieldBytes], unsigned rule_count,
+                         const GenerationDate& date, std::string_view current_name);
+
+// Rename execution's extension rule: appends ".pdf" when ".PDF" is not found anywhere in the
+// ASCII-upper-cased name; returns true when it appended.
+bool AppendPdfExtensionIfMissing(std::string& new_name);
+
+}  // namespace rules

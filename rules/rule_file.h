@@ -1,0 +1,49 @@
+// The rule file reader: turns the bytes of the rename rule file "kestrune.csv"
+// into the rule table that name generation applies.
+//
+// A rule is a keyword to look for in a document's text and a name template
+// (see rules/name_generation.h). Each line of the file is "keyword,template";
+// there is no quoting and no escaping. The reader is pure: the caller reads
+// the file (in binary) and owns the tables, and says "file not found" itself.
+#pragma once
+
+#include <string_view>
+
+namespace rules {
+
+inline constexpr int kMaxRules = 64;
+inline constexpr int kRuleFieldBytes = 64;   // 63 bytes + terminator
+
+// Bytes of one piece that the line reader yields at most (a 255-byte buffer
+// less its terminator); a longer line arrives as several pieces.
+inline constexpr int kRulePieceBytes = 254;
+
+// Parses the rule file's bytes (as read in binary) into the two tables, exactly
+// as reading the file in text mode with a 255-byte line reader would: CR LF
+// read as LF, pieces of at most 254 bytes each scanned on their own, the "*"
+// sentinel appended, the keyword/template state table (a keyword always runs
+// from the start of the piece). Returns the rule count. Never writes past the tables.
+//
+// The scan of one piece, with "*" appended, from its first byte:
+//   keyword state, ','            -> keyword := piece start .. before the comma;
+//                                    template state, the field starts after it
+//   template state, '*' '\n' ','  -> template := field start .. before this byte;
+//                                    the rule is complete; keyword state
+// A lone CR (not before LF) is an ordinary byte; there is no byte-order mark
+// handling. Entry k of both tables is rule k, in the order rules complete;
+// entries at and beyond the returned count are left untouched.
+//
+// Limits:
+// - After 64 rules the rest of the file is ignored.
+// - A keyword or template longer than 63 bytes is cut to its first 63 bytes;
+//   a double-byte character that the cut would split is left out whole, so
+//   that no table entry ends in half a character. The scan itself goes on
+//   over the whole field, so the cut never changes which rules are read.
+// - A zero byte ends the text of its piece, as it ends a zero-terminated line:
+//   the bytes after it up to the end of that piece are not scanned (the next
+//   piece starts where the line reader would have started it).
+unsigned ParseRuleFile(std::string_view file_bytes,
+                       char keywords[kMaxRules][kRuleFieldBytes],
+                       char templates[kMaxRules][kRuleFieldBytes]);
+
+}  // namespace rules

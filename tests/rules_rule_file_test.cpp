@@ -1,0 +1,189 @@
+#include "rules/rule_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "encoding/cp932.h"
+
+namespace {
+
+using encoding::Sjis;
+using Rules = std::vector<std::pair<std::string, std::string>>;
+
+// The tables with one guard entry past their end; parsing fills them from a
+// marker so that untouched entries and overruns both show.
+struct RuleTables {
+  char keywords[rules::kMaxRules + 1][rules::kRuleFieldBytes];
+  char templates[rules::kMaxRules + 1][rules::kRuleFieldBytes];
+
+  RuleTables() {
+    std::memset(keywords, '#', sizeof keywords);
+    std::memset(templates, '#', sizeof templates);
+  }
+
+  Rules Parse(std::string_view file_bytes) {
+    const unsigned count = rules::ParseRuleFile(file_bytes, keywords, templates);
+    Rules parsed;
+    for (unsigned rule = 0; rule < count; ++rule) {
+      // Every entry in use must be zero-terminated inside its 64 bytes.
+      EXPECT_NE(std::memchr(keywords[rule], '\0', rules::kRuleFieldBytes), nullptr) << rule;
+      EXPECT_NE(std::memchr(templates[rule], '\0', rules::kRuleFieldBytes), nullptr) << rule;
+      parsed.emplace_back(std::string(keywords[rule], strnlen(keywords[rule], rules::kRuleFieldBytes)),
+                          std::string(templates[rule], strnlen(templates[rule], rules::kRuleFieldBytes)));
+    }
+    return parsed;
+  }
+
+  bool GuardIntact() const {
+    for (int byte = 0; byte < rules::kRuleFieldBytes; ++byte) {
+      if (keywords[rules::kMaxRules][byte] != '#' || templates[rules::kMaxRules][byte] != '#') return false;
+    }
+    return true;
+  }
+};
+
+struct LineCase {
+  const char* name;
+  const char* line;            // UTF-8, without its line end
+  Rules expected;              // UTF-8
+};
+
+Rules ToSjis(const Rules& utf8) {
+  Rules converted;
+  for (const auto& [keyword, name_template] : utf8) converted.emplace_back(Sjis(keyword), Sjis(name_template));
+  return converted;
+}
+
+// Each line reads the same ended by LF, by CR LF, and as the file's last line
+// with no line end at all (where the "*" sentinel closes the template).
+TEST(RuleFileLines, EachLineGivesItsRulesWhateverItsLineEnd) {
+  const std::vector<LineCase> cases = {
+      {"keyword and template", "請求書,%Y%M%D_請求書", {{"請求書", "%Y%M%D_請求書"}}},
+      {"text after a second comma is ignored", "請求書,%Y%M%D_請求書,memo", {{"請求書", "%Y%M%D_請求書"}}},
+      {"a third comma starts a rule keyed from the line start", "A,B,C,D", {{"A", "B"}, {"A,B,C", "D"}}},
+      {"two empty fields at the end", "請求書,%F,,", {{"請求書", "%F"}, {"請求書,%F,", ""}}},
+      {"empty keyword", ",%Y%M%D_", {{"", "%Y%M%D_"}}},
+      {"empty template", "請求書,", {{"請求書", ""}}},
+      {"an asterisk ends a template", "K,AB*CD", {{"K", "AB"}}},
+      {"an asterisk does not end a keyword", "A*B,T", {{"A*B", "T"}}},
+      {"no comma", "見積書", {}},
+      {"empty line", "", {}},
+      {"ソ and 表 end in 0x5C and stay whole", "ソ表,表%L1", {{"ソ表", "表%L1"}}},
+  };
+  for (const LineCase& row : cases) {
+    const std::string line = Sjis(row.line);
+    for (const char* line_end : {"\n", "\r\n", ""}) {
+      RuleTables tables;
+      EXPECT_EQ(tables.Parse(line + line_end), ToSjis(row.expected))
+          << row.name << " with line end \"" << (line_end[0] == '\r' ? "CR LF" : line_end[0] ? "LF" : "none")
+          << "\"";
+    }
+  }
+}
+
+struct FileCase {
+  const char* name;
+  std::string file_bytes;
+  Rules expected;
+};
+
+// Line i of a long line holds a letter that depends on its position, so that a
+// wrong slice cannot compare equal. Positions count from 1.
+std::string PositionedBytes(int first, int last) {
+  std::string bytes;
+  for (int position = first; position <= last; ++position) bytes.push_back(static_cast<char>('a' + position % 26));
+  return bytes;
+}
+
+// A 300-byte line whose only comma is its byte `comma` (from 1).
+std::string LineWithCommaAt(int comma) {
+  std::string line = PositionedBytes(1, 300);
+  line[comma - 1] = ',';
+  return line;
+}
+
+TEST(RuleFileContents, FilesAsAWhole) {
+  const std::vector<FileCase> cases = {
+      {"empty file", "", {}},
+      {"rules keep file order", "A,1\nB,2\n", {{"A", "1"}, {"B", "2"}}},
+      {"CR LF file reads like the LF file", "A,1\r\nB,2\r\n\r\nC,3", {{"A", "1"}, {"B", "2"}, {"C", "3"}}},
+      {"a lone CR is an ordinary byte", "A,B\rC\n", {{"A", "B\rC"}}},
+      {"only the CR right before LF goes", "A,B\r\r\n", {{"A", "B\r"}}},
+      {"no byte-order mark handling", "\xEF\xBB\xBF" "A,1\n", {{"\xEF\xBB\xBF" "A", "1"}}},
+      {"a zero byte ends its line's text", std::string("A\0B,T\nC,D\n", 10), {{"C", "D"}}},
+      // First piece: bytes 1..254, no comma, nothing. Second piece: bytes
+      // 255..300 and LF, keyword 255..279, template 281..300.
+      {"300-byte line, comma at byte 280", LineWithCommaAt(280) + "\n",
+       {{PositionedBytes(255, 279), PositionedBytes(281, 300)}}},
+      {"300-byte line, comma at byte 280, CR LF", LineWithCommaAt(280) + "\r\n",
+       {{PositionedBytes(255, 279), PositionedBytes(281, 300)}}},
+      // First piece: keyword 1..99 cut to 63 bytes, template 101..254 closed
+      // by the sentinel and cut to 63; the second piece has no comma.
+      {"300-byte line, comma at byte 100", LineWithCommaAt(100) + "\nB,2\n",
+       {{PositionedBytes(1, 63), PositionedBytes(101, 163)}, {"B", "2"}}},
+      // 253 bytes and CR LF: the reader counts the LF that the CR LF became,
+      // so the line is one piece and its template ends without the CR.
+      {"CR LF right at the piece limit", std::string(250, 'k') + ",AB\r\nC,D\n",
+       {{std::string(63, 'k'), "AB"}, {"C", "D"}}},
+  };
+  for (const FileCase& row : cases) {
+    RuleTables tables;
+    EXPECT_EQ(tables.Parse(row.file_bytes), row.expected) << row.name;
+  }
+}
+
+TEST(RuleFileLimits, FieldsAreCutTo63BytesAndNeverSplitACharacter) {
+  const std::string a = Sjis("あ");  // two bytes
+  const std::vector<FileCase> cases = {
+      {"64-byte keyword and 100-byte template", std::string(64, 'k') + "," + std::string(100, 't') + "\n",
+       {{std::string(63, 'k'), std::string(63, 't')}}},
+      {"exactly 63 bytes stay whole", std::string(63, 'k') + "," + std::string(63, 't') + "\n",
+       {{std::string(63, 'k'), std::string(63, 't')}}},
+      {"a double-byte character across the cut is left out", std::string(62, 'k') + a + "," + std::string(62, 't') + a + a + "\n",
+       {{std::string(62, 'k'), std::string(62, 't')}}},
+      {"a double-byte character ending at byte 63 stays", std::string(61, 'k') + a + "x,T\n",
+       {{std::string(61, 'k') + a, "T"}}},
+  };
+  for (const FileCase& row : cases) {
+    RuleTables tables;
+    EXPECT_EQ(tables.Parse(row.file_bytes), row.expected) << row.name;
+    EXPECT_TRUE(tables.GuardIntact()) << row.name;
+  }
+}
+
+TEST(RuleFileLimits, RulesAfterThe64thAreIgnored) {
+  std::string file;
+  for (int rule = 0; rule < 70; ++rule) file += "K" + std::to_string(rule) + ",T" + std::to_string(rule) + "\n";
+  // The 64th rule completes in the middle of a line that holds two more.
+  file += "X,1,Y,2,Z,3\n";
+
+  RuleTables tables;
+  const Rules parsed = tables.Parse(file);
+  ASSERT_EQ(parsed.size(), 64u);
+  EXPECT_EQ(parsed.front(), (std::pair<std::string, std::string>("K0", "T0")));
+  EXPECT_EQ(parsed.back(), (std::pair<std::string, std::string>("K63", "T63")));
+  EXPECT_TRUE(tables.GuardIntact());
+
+  // 63 rules then a line of three: only its first rule fits.
+  std::string nearly_full;
+  for (int rule = 0; rule < 63; ++rule) nearly_full += "K,T\n";
+  nearly_full += "A,1,B,2,C,3\n";
+  RuleTables second;
+  const Rules second_parsed = second.Parse(nearly_full);
+  ASSERT_EQ(second_parsed.size(), 64u);
+  EXPECT_EQ(second_parsed.back(), (std::pair<std::string, std::string>("A", "1")));
+  EXPECT_TRUE(second.GuardIntact());
+}
+
+TEST(RuleFileTables, EntriesBeyondTheCountAreLeftAlone) {
+  RuleTables tables;
+  ASSERT_EQ(tables.Parse("A,1\n").size(), 1u);
+  EXPECT_EQ(tables.keywords[1][0], '#');
+  EXPECT_EQ(tables.templates[1][0], '#');
+}
+
+}  // namespace
