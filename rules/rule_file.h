@@ -9,10 +9,9 @@
 
 #include <string_view>
 
-namespace rules {
+#include "rules/rule_limits.h"
 
-inline constexpr int kMaxRules = 64;
-inline constexpr int kRuleFieldBytes = 64;   // 63 bytes + terminator
+namespace rules {
 
 // Bytes of one piece that the line reader yields at most (a 255-byte buffer
 // less its terminator); a longer line arrives as several pieces.
