@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that kestrune needs, when they are missing.
+# Usage: scripts/install-deps.sh run|test|bench
+# As root it runs apt-get itself; any other user is told the one line to run.
+set -euo pipefail
+
+common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev libgl-dev fonts-ipafont-gothic xdg-utils)
+case "${1:-run}" in
+  run) wanted=("${common[@]}") ;;
+  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
+  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine) ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "kestrune needs these Debian packages. Install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
