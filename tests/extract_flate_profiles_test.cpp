@@ -91,6 +91,9 @@ struct FlateCase {
   bool filler_neutral = true;  // false where the document is cut off at its end
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const FlateCase& row, std::ostream* out) { *out << row.name; }
+
 Message ZipError(std::string zlib_text) { return {"Fatal error", "ZIP routine error : " + zlib_text}; }
 
 std::vector<FlateCase> Cases() {

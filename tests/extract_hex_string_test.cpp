@@ -43,6 +43,9 @@ struct DecodeCase {
   std::size_t bound = static_cast<std::size_t>(-1);  // -1: the source's length
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const DecodeCase& row, std::ostream* out) { *out << row.name; }
+
 class DecodeHexStringTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeHexStringTest, DecodesAndReturnsThePositionOfTheLastPair) {

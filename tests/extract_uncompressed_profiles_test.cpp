@@ -59,6 +59,9 @@ struct ProfileCase {
   bool filler_neutral = true;
 };
 
+// Rows print as their names in test listings.
+void PrintTo(const ProfileCase& row, std::ostream* out) { *out << row.name; }
+
 class UncompressedProfileTest : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(UncompressedProfileTest, ExtractsTheTextLayer) {
