@@ -34,6 +34,7 @@ struct EditCase {
   int answer;  // to the question, or 0 when none is expected
   std::vector<std::string> messages;
   bool opened;
+  friend void PrintTo(const EditCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class EditRulesTest : public DialogTest, public ::testing::WithParamInterface<EditCase> {};

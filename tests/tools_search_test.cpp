@@ -152,6 +152,7 @@ struct EndingCase {
   Opening opening;
   std::string typed;
   bool press_ok;
+  friend void PrintTo(const EndingCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class DialogEndingTest : public SevenDocumentsTest, public ::testing::WithParamInterface<EndingCase> {};
@@ -212,6 +213,7 @@ struct MatchCase {
   std::string word;                // CP932
   bool add_newline;
   bool found;
+  friend void PrintTo(const MatchCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class MatchTest : public SearchTest, public ::testing::WithParamInterface<MatchCase> {};
@@ -245,6 +247,7 @@ struct LongWordCase {
   const char* name;
   std::string word;
   std::string stored;
+  friend void PrintTo(const LongWordCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class LongWordTest : public SearchTest, public ::testing::WithParamInterface<LongWordCase> {};

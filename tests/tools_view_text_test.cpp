@@ -48,6 +48,7 @@ struct ViewCase {
   std::string document;
   bool add_newline;
   std::string expected_file;
+  friend void PrintTo(const ViewCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ViewedTextTest : public ViewTextTest, public ::testing::WithParamInterface<ViewCase> {};
@@ -98,6 +99,7 @@ struct FailureCase {
   const char* name;
   Setup setup;
   std::string message;  // UTF-8 "caption: text"
+  friend void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class ViewFailureTest : public ViewTextTest, public ::testing::WithParamInterface<FailureCase> {};
