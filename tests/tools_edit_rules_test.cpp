@@ -61,7 +61,9 @@ TEST_P(EditRulesTest, Table) {
   });
 
   ASSERT_EQ(MessageLines(), row.messages);
-  if (row.answer != 0) EXPECT_EQ(backend.Messages()[0].type, MB_YESNO);
+  if (row.answer != 0) {
+    EXPECT_EQ(backend.Messages()[0].type, MB_YESNO);
+  }
   if (row.opened) {
     ASSERT_EQ(backend.OpenedFiles().size(), 1u);
     EXPECT_EQ(backend.OpenedFiles()[0].native_path, program_dir.Join(kRuleFile));
@@ -73,7 +75,9 @@ TEST_P(EditRulesTest, Table) {
     case Folder::RuleFileExists: EXPECT_EQ(program_dir.ReadFile(kRuleFile), "keyword,template\r\n"); break;
     case Folder::RuleFileMissing:
       EXPECT_EQ(program_dir.Exists(kRuleFile), row.answer == IDYES);
-      if (row.answer == IDYES) EXPECT_EQ(program_dir.ReadFile(kRuleFile), "");
+      if (row.answer == IDYES) {
+        EXPECT_EQ(program_dir.ReadFile(kRuleFile), "");
+      }
       break;
     case Folder::ProgramFolderGone: EXPECT_FALSE(program_dir.Exists("gone")); break;
     case Folder::ProgramFolderReadOnly: EXPECT_FALSE(program_dir.Exists(kRuleFile)); break;

@@ -128,7 +128,9 @@ TEST_P(ViewFailureTest, ShowsItsMessageOpensNothing) {
   ASSERT_EQ(MessageLines(), std::vector<std::string>{row.message});
   EXPECT_EQ(backend.Messages()[0].type, MB_OK);
   EXPECT_TRUE(backend.OpenedFiles().empty());
-  if (row.setup != Setup::TextFileIsFolder) EXPECT_EQ(program_dir.ReadFile(kTextFile), kOldText);
+  if (row.setup != Setup::TextFileIsFolder) {
+    EXPECT_EQ(program_dir.ReadFile(kTextFile), kOldText);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
