@@ -1,0 +1,48 @@
+// Rule file editing: "kestrune.csv" in the program folder opened in the
+// desktop's application for .csv files, created empty first on request when
+// it is missing.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "app/desktop.h"
+#include "app/file_system.h"
+#include "app/paths.h"
+#include "app/program_state.h"
+#include "app/rename_dlg.h"
+#include "encoding/cp932.h"
+
+namespace {
+
+constexpr const char* kRuleFileName = "kestrune.csv";
+
+// Whether the rule file opens for reading. Windows refuses to open a folder
+// as a file, so a folder of that name counts as missing here too (and the
+// creation then fails with its message).
+bool RuleFileOpensForReading(const CString& path) {
+  std::FILE* file = app::OpenFile(path, "rt");
+  if (!file) return false;
+  struct stat status;
+  const bool is_file = fstat(fileno(file), &status) == 0 && !S_ISDIR(status.st_mode);
+  std::fclose(file);
+  return is_file;
+}
+
+}  // namespace
+
+void CRenameDlg::OnEditRules() {
+  const CString path = JoinPath(g_programDir, kRuleFileName);
+  if (!RuleFileOpensForReading(path)) {
+    CString question;
+    question.Format(encoding::Sjis("リネーム条件定義ファイル %s が見つかりません。\n作成しますか？").c_str(),
+                    kRuleFileName);
+    if (ShowMessage(question, encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) return;
+    std::FILE* created = app::OpenFile(path, "wt");
+    if (!created) {
+      ShowMessage(encoding::Sjis("リネーム条件定義ファイルの作成に失敗しました。").c_str(), "Error", MB_OK);
+      return;
+    }
+    std::fclose(created);
+  }
+  OpenWithAssociatedApplication(OpenOwner::NoWindow, path);
+}
