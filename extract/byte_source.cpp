@@ -27,6 +27,18 @@ std::size_t ByteSource::Find(std::size_t from, std::string_view literal) const {
 #endif
 }
 
+std::size_t ByteSource::FindByAnchor(std::size_t from, std::string_view literal,
+                                     std::size_t anchor) const {
+  if (from >= bytes_.size() || anchor >= literal.size()) return kNotFound;
+  std::size_t search = from + anchor;
+  for (;;) {
+    const std::size_t hit = FindByte(search, static_cast<unsigned char>(literal[anchor]));
+    if (hit == kNotFound) return kNotFound;
+    if (Matches(hit - anchor, literal)) return hit - anchor;
+    search = hit + 1;
+  }
+}
+
 std::size_t ByteSource::FindByte(std::size_t from, unsigned char byte) const {
   if (from >= bytes_.size()) return kNotFound;
   const void* hit = std::memchr(bytes_.data() + from, byte, bytes_.size() - from);

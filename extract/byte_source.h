@@ -34,6 +34,12 @@ class ByteSource {
   // kNotFound. `from` may lie past the end.
   std::size_t Find(std::size_t from, std::string_view literal) const;
 
+  // As Find, but jumps with memchr from one occurrence of literal[anchor] to
+  // the next and compares the literal around it. For a short literal with a
+  // byte that is rare in the bytes searched this beats memmem, whose shifts
+  // are bounded by the literal's length.
+  std::size_t FindByAnchor(std::size_t from, std::string_view literal, std::size_t anchor) const;
+
   // The first position at or after `from` holding `byte`, or kNotFound.
   std::size_t FindByte(std::size_t from, unsigned char byte) const;
 

@@ -36,4 +36,13 @@ void OutputArea::Append(std::span<const unsigned char> bytes, std::uint64_t offs
   filled_ = std::max(filled_, static_cast<std::size_t>(offset) + count);
 }
 
+unsigned char* OutputArea::WindowAt(std::uint64_t offset, std::size_t count) {
+  if (offset > data_limit_ || data_limit_ - offset < count) return nullptr;
+  return bytes_ + offset;
+}
+
+void OutputArea::Keep(std::uint64_t offset, std::size_t count) {
+  filled_ = std::max(filled_, static_cast<std::size_t>(offset) + count);
+}
+
 }  // namespace extract

@@ -25,10 +25,19 @@ class OutputArea {
   // 8 GiB for the largest capacity). False when that fails.
   bool Allocate(std::uint32_t capacity_bytes, Allocator allocate);
   void Release();
+  bool allocated() const { return bytes_ != nullptr; }
+  // Empties the area for the next stream; the allocation stays.
+  void Clear() { filled_ = 0; }
 
   // Copies `bytes` to the area at `offset`, dropping what lies past the data
   // limit.
   void Append(std::span<const unsigned char> bytes, std::uint64_t offset);
+
+  // The `count` area bytes from `offset` on, for zlib to write into in place,
+  // when they lie wholly below the data limit; null otherwise.
+  unsigned char* WindowAt(std::uint64_t offset, std::size_t count);
+  // Records that `count` bytes from `offset` on were written in place.
+  void Keep(std::uint64_t offset, std::size_t count);
 
   // The inflated data kept so far.
   std::span<const unsigned char> Data() const { return {bytes_, filled_}; }

@@ -10,7 +10,8 @@ namespace extract {
 void ExtractTabHex(const ByteSource& document, TextOutput& text) {
   std::size_t scan = 0;
   for (;;) {
-    const std::size_t match = document.Find(scan, "\r\n\t<");
+    // The tab is the rarest of the four bytes, in image data as in PDF syntax.
+    const std::size_t match = document.FindByAnchor(scan, "\r\n\t<", 2);
     if (match == kNotFound) return;
     const std::size_t end =
         DecodeHexString(document, match + 3, document.size(), DigitCheck::kOff, text);

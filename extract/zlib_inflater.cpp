@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace extract {
 
@@ -30,8 +29,24 @@ bool ZlibInflater::InflateStream(const ByteSource& document, std::size_t data_st
                                  OutputArea& area) {
   std::uint64_t input_offset = 0;
   std::uint64_t output_offset = 0;
-  stream_.next_out = output_window_;
-  stream_.avail_out = kWindowBytes;
+  // Where the current output window lies: in the area itself, or the
+  // overflow window when the area has less than a window of room left.
+  bool window_in_area = false;
+  const auto point_output_window = [&] {
+    unsigned char* in_area = area.WindowAt(output_offset, kWindowBytes);
+    window_in_area = in_area != nullptr;
+    stream_.next_out = window_in_area ? in_area : overflow_window_;
+    stream_.avail_out = kWindowBytes;
+  };
+  const auto take_output_window = [&](std::size_t count) {
+    if (window_in_area) {
+      area.Keep(output_offset, count);
+    } else {
+      area.Append(std::span(overflow_window_, count), output_offset);
+    }
+  };
+
+  point_output_window();
   int result = Z_OK;
   while (result != Z_STREAM_END) {
     if (stream_.avail_in == 0) {
@@ -40,14 +55,14 @@ bool ZlibInflater::InflateStream(const ByteSource& document, std::size_t data_st
           from < document.size()
               ? static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, document.size() - from))
               : 0;
-      if (count > 0) std::memcpy(input_window_, document.data() + from, count);
-      stream_.next_in = input_window_;
+      // zlib only reads through next_in; its type lacks the const.
+      stream_.next_in = const_cast<Bytef*>(count > 0 ? document.data() + from : document.data());
       stream_.avail_in = static_cast<uInt>(count);
       input_offset += count;
     }
     result = inflate(&stream_, Z_NO_FLUSH);
     if (result == Z_STREAM_END) {
-      area.Append(std::span(output_window_, kWindowBytes - stream_.avail_out), output_offset);
+      take_output_window(kWindowBytes - stream_.avail_out);
       break;
     }
     if (result != Z_OK) {
@@ -57,10 +72,9 @@ bool ZlibInflater::InflateStream(const ByteSource& document, std::size_t data_st
       return false;
     }
     if (stream_.avail_out == 0) {
-      area.Append(std::span(output_window_, kWindowBytes), output_offset);
+      take_output_window(kWindowBytes);
       output_offset += kWindowBytes;
-      stream_.next_out = output_window_;
-      stream_.avail_out = kWindowBytes;
+      point_output_window();
     }
   }
   return true;

@@ -33,9 +33,14 @@ class ZlibInflater {
   // `area` until zlib reports the stream's end. Input passes through the
   // input window 1024 bytes at a time, never taking a byte at or past the end
   // of the document (the last window holds what is left, and then the windows
-  // are empty). Output passes through the output window into the area at a
-  // running offset. False when inflate returns an error; error_text() then
-  // holds zlib's text.
+  // are empty). Output passes through the output window, 1024 bytes at a
+  // time, into the area at a running offset; what lies past the area's data
+  // limit is dropped while inflating goes on. False when inflate returns an
+  // error; error_text() then holds zlib's text.
+  //
+  // The windows are 1024-byte slices of the document and of the area
+  // themselves, so that no byte is copied on its way; only where the area has
+  // less than a window left does the output go through a window of its own.
   bool InflateStream(const ByteSource& document, std::size_t data_start, OutputArea& area);
 
   // inflateEnd. False when it does not return Z_OK; error_text() then holds
@@ -52,8 +57,8 @@ class ZlibInflater {
   z_stream stream_{};
   bool open_ = false;
   std::string error_text_;
-  unsigned char input_window_[kWindowBytes];
-  unsigned char output_window_[kWindowBytes];
+  // Takes the output once the area has less than a window of room left.
+  unsigned char overflow_window_[kWindowBytes];
 };
 
 }  // namespace extract

@@ -120,6 +120,16 @@ std::vector<FlateCase> Cases() {
   const std::string whole = Deflate(PaperlineText({"請求書"}) + std::string(3000, '%'), 0);
   const std::string cut_off = "<< /Filter /FlateDecode >>\nstream\n" + whole.substr(0, whole.size() / 2);
 
+  // Hex strings near the end of an area of 1500 bytes (capacity 750): the
+  // first 1024 inflated bytes fill the area in one window, the next window
+  // only partly fits. The second string is cut at the area's end: its last
+  // pair reads "4" and a zero.
+  std::string straddling = "BT\n";
+  straddling.resize(1400, ' ');
+  straddling += "<58595A>";
+  straddling.resize(1490, ' ');
+  straddling += "<4142434445> Tj ET" + std::string(2000, ' ');
+
   return {
       {"Tc16Lines", kTc16, OnePageDocument({FlateImage()}, {Flate(StratosText({"請求書", "株式会社"}))}),
        "\n" + invoice + "\n" + company},
@@ -151,6 +161,9 @@ std::vector<FlateCase> Cases() {
        "ABCDEF", {}, true, 8},
       {"TextHoldsTheCapacity", kTc, OnePageDocument({}, {Flate("BT\n<414243444546474849> Tj ET")}),
        "ABCDEFGHI", {}, true, 64},
+      {"AreaEndsInsideTheSecondWindow", kTc, OnePageDocument({}, {Flate(straddling)}),
+       std::string("XYZABCD\x04", 8), {}, true, 750},
+      {"SameStreamWithRoom", kTc, OnePageDocument({}, {Flate(straddling)}), "XYZABCDE"},
       // A stream far larger than the area is still inflated to its end.
       {"LargeStreamThenText", kTc,
        OnePageDocument({}, {Flate("BT <41> Tj" + std::string(20000, ' ') + "ET"), Flate("BT <42> ET")}),
