@@ -103,6 +103,12 @@ TEST(CliUsageTest, RefusesBadCommandLines) {
 // 1 GiB that allocation fails for certain, and the document counts as not
 // loaded.
 TEST(CliExtractMemoryTest, TooLargeBufferIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer reserves terabytes of shadow memory at start, so an
+  // address space limit stops the program before main, and its allocator
+  // aborts instead of returning null.
+  GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
+#endif
   test::TempDir folder;
   folder.WriteFile("doc.pdf", TestDocument());
   folder.WriteFile("kestrune.ini", "[CONFIG]\r\nBUFFER=-1");
