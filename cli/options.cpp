@@ -19,14 +19,14 @@ enum OptionSet : unsigned {
   kDryRun = 8,
 };
 
-struct CommandSpec {
+struct CommandEntry {
   const char* name;
   Command command;
   unsigned option_set;
   std::size_t operand_count;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"extract", Command::kExtract, kExtraction, 1},
     {"names", Command::kNames, kExtraction | kJobs | kNaming, 1},
     {"rename", Command::kRename, kExtraction | kJobs | kNaming | kDryRun, 1},
@@ -116,15 +116,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (arguments.empty()) return UsageError("no command given");
 
-  const CommandSpec* spec = nullptr;
-  for (const CommandSpec& candidate : kCommands) {
-    if (arguments.front() == candidate.name) spec = &candidate;
+  const CommandEntry* entry = nullptr;
+  for (const CommandEntry& candidate : kCommands) {
+    if (arguments.front() == candidate.name) entry = &candidate;
   }
-  if (!spec) return UsageError("unknown command '" + std::string(arguments.front()) + "'");
+  if (!entry) return UsageError("unknown command '" + std::string(arguments.front()) + "'");
 
   ParsedCommandLine parsed;
   Options& options = parsed.options;
-  options.command = spec->command;
+  options.command = entry->command;
   options.extraction = ExtractionDefaults();
   const unsigned processors = std::thread::hardware_concurrency();
   options.jobs = processors == 0 ? 1 : processors;
@@ -146,7 +146,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       name = argument.substr(0, equals);
       attached = argument.substr(equals + 1);
     }
-    auto allowed = [&](unsigned set) { return (spec->option_set & set) != 0; };
+    auto allowed = [&](unsigned set) { return (entry->option_set & set) != 0; };
     const bool is_flag = name == "--raw" || name == "--dry-run";
     if (is_flag) {
       if (attached) return UsageError(std::string(name) + " takes no value");
@@ -158,12 +158,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         options.dry_run = true;
         continue;
       }
-      return UsageError("unknown option " + std::string(name) + " for " + spec->name);
+      return UsageError("unknown option " + std::string(name) + " for " + entry->name);
     }
     const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer") && allowed(kExtraction)) ||
                        (name == "--jobs" && allowed(kJobs)) ||
                        ((name == "--rules" || name == "--date") && allowed(kNaming));
-    if (!known) return UsageError("unknown option " + std::string(argument) + " for " + spec->name);
+    if (!known) return UsageError("unknown option " + std::string(argument) + " for " + entry->name);
     std::string_view value;
     if (attached) {
       value = *attached;
@@ -190,9 +190,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       if (!options.date) return UsageError(bad_value + " (YYYY-MM-DD)");
     }
   }
-  if (options.operands.size() != spec->operand_count) {
-    return UsageError(std::string(spec->name) + " takes " +
-                      (spec->operand_count == 1 ? (spec->command == Command::kExtract ? "FILE" : "FOLDER")
+  if (options.operands.size() != entry->operand_count) {
+    return UsageError(std::string(entry->name) + " takes " +
+                      (entry->operand_count == 1 ? (entry->command == Command::kExtract ? "FILE" : "FOLDER")
                                                 : "WORD and FOLDER"));
   }
   parsed.outcome = ParseOutcome::kRun;
