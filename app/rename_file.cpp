@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,12 +24,24 @@ bool MeansNoReplaceUnsupported(int error) {
   return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+// A document renamed to its own name stays as it is, as rename(2) does for
+// two names of one file: that is a success when the file is there. (The
+// no-replace modes would call the name taken.) Returns false when the paths
+// differ.
+bool IsRenameToItself(const std::string& old_path, const std::string& new_path, bool& exists) {
+  if (old_path != new_path) return false;
+  struct stat status;
+  exists = lstat(old_path.c_str(), &status) == 0;
+  return true;
+}
+
 }  // namespace
 
 // link() fails with EEXIST when the new path exists, so it never replaces.
 // The old name is dropped only after the new one stands; if that fails, the
 // new name is taken back so that the file keeps exactly its old name.
 bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::string& new_path) {
+  if (bool exists; IsRenameToItself(old_path, new_path, exists)) return exists;
   if (link(old_path.c_str(), new_path.c_str()) != 0) return false;
   if (unlink(old_path.c_str()) != 0) {
     const int error = errno;
@@ -44,6 +57,7 @@ bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_
     errno = EINVAL;
     return false;
   }
+  if (bool exists; IsRenameToItself(old_path, new_path, exists)) return exists;
   if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }

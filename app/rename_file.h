@@ -12,7 +12,8 @@ namespace app {
 // Renames old_path to new_path (native Linux paths, UTF-8) and never replaces an existing file or
 // folder: renameat2(RENAME_NOREPLACE), falling back to link()+unlink() where the file system does
 // not support it (EINVAL/ENOSYS/ENOTSUP...). A new path holding a control byte 0x01..0x1F is refused
-// (the Windows file system refuses it too). Renaming a path to itself fails and keeps the file.
+// (the Windows file system refuses it too). Renaming a path to itself changes nothing and
+// succeeds when the file exists (ENOENT otherwise).
 // Returns true on success.
 //
 // Nothing of either path is changed or cleaned: the folders of new_path must

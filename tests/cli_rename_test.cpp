@@ -36,8 +36,8 @@ TEST(CliRenameTest, RenamesEachDocumentAndAppendsPdf) {
 
 // Two documents that get the same new name, and one that keeps its own
 // name: the first renaming succeeds; the second would replace the first and
-// fails; renaming a file to its own name fails too. Every document is still
-// there.
+// fails; renaming a file to its own name changes nothing. Every document is
+// still there.
 TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   test::TempDir program;
   program.MakeFolder("docs");
@@ -49,10 +49,8 @@ TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   program.WriteFile("docs/b.pdf", second);
   program.WriteFile("docs/c.pdf", memo);
   const test_support::CliRun run = RunCli({"rename", "--jobs", "2", "docs"}, program.Path());
-  EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\n");
-  EXPECT_EQ(run.err,
-            "Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。\n"
-            "Error: 旧:docs/c.pdf\\n新:docs/c.pdf\\nのリネームに失敗しました。\n");
+  EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nc.pdf\tc.pdf\n");
+  EXPECT_EQ(run.err, "Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), first);
   EXPECT_EQ(program.ReadFile("docs/b.pdf"), second);
