@@ -1,0 +1,81 @@
+#include "extract/zlib_inflater.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace extract {
+
+ZlibInflater::~ZlibInflater() {
+  if (open_) inflateEnd(&stream_);
+}
+
+bool ZlibInflater::Init() {
+  stream_ = z_stream{};
+  stream_.zalloc = Z_NULL;
+  stream_.zfree = Z_NULL;
+  stream_.opaque = Z_NULL;
+  stream_.next_in = Z_NULL;
+  stream_.avail_in = 0;
+  const int result = inflateInit(&stream_);
+  if (result != Z_OK) {
+    KeepErrorText(result);
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+bool ZlibInflater::InflateStream(const ByteSource& document, std::size_t data_start,
+                                 OutputArea& area) {
+  std::uint64_t input_offset = 0;
+  std::uint64_t output_offset = 0;
+  stream_.next_out = output_window_;
+  stream_.avail_out = kWindowBytes;
+  int result = Z_OK;
+  while (result != Z_STREAM_END) {
+    if (stream_.avail_in == 0) {
+      const std::uint64_t from = data_start + input_offset;
+      const std::size_t count =
+          from < document.size()
+              ? static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, document.size() - from))
+              : 0;
+      if (count > 0) std::memcpy(input_window_, document.data() + from, count);
+      stream_.next_in = input_window_;
+      stream_.avail_in = static_cast<uInt>(count);
+      input_offset += count;
+    }
+    result = inflate(&stream_, Z_NO_FLUSH);
+    if (result == Z_STREAM_END) {
+      area.Append(std::span(output_window_, kWindowBytes - stream_.avail_out), output_offset);
+      break;
+    }
+    if (result != Z_OK) {
+      // Corrupt data, a stream not in zlib format, or (Z_BUF_ERROR) a stream
+      // that the end of the document cut off.
+      KeepErrorText(result);
+      return false;
+    }
+    if (stream_.avail_out == 0) {
+      area.Append(std::span(output_window_, kWindowBytes), output_offset);
+      output_offset += kWindowBytes;
+      stream_.next_out = output_window_;
+      stream_.avail_out = kWindowBytes;
+    }
+  }
+  return true;
+}
+
+bool ZlibInflater::End() {
+  open_ = false;
+  const int result = inflateEnd(&stream_);
+  if (result == Z_OK) return true;
+  KeepErrorText(result);
+  return false;
+}
+
+void ZlibInflater::KeepErrorText(int result) {
+  error_text_ = stream_.msg != nullptr ? stream_.msg : zError(result);
+}
+
+}  // namespace extract
