@@ -1,0 +1,23 @@
+// The four commands of kestrune-cli. Each returns the process's exit status.
+#pragma once
+
+#include "cli/options.h"
+
+namespace cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;  // not loaded; rule file missing; a renaming failed; nothing found
+inline constexpr int kExitUsage = 2;
+
+// The text of FILE on stdout (up to its first zero byte); 1 when the file
+// could not be loaded.
+int RunExtract(const Options& options);
+// "CURRENT<TAB>NEW" per document; 1 when the rule file is missing.
+int RunNames(const Options& options);
+// Generation, then renaming in list order; 1 when the rule file is missing
+// or any renaming failed.
+int RunRename(const Options& options);
+// The names of the documents whose text holds WORD; 1 when there is none.
+int RunSearch(const Options& options);
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+// kestrune-cli extract: one document's text, as the window's viewer would
+// take it, on stdout.
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/document_reader.h"
+#include "cli/output.h"
+
+namespace cli {
+
+int RunExtract(const Options& options) {
+  DocumentReader reader(options.extraction);
+  const ExtractedDocument document = reader.Extract(options.operands[0]);
+  for (const extract::Message& message : document.messages) PrintMessage(message);
+  if (!document.loaded) return kExitFailed;
+  const std::string text = ForOutput({document.text, document.text_length},
+                                     options.raw ? Encoding::kRaw : Encoding::kUtf8);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kExitDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+#include "cli/folder_documents.h"
+
+#include "app/file_system.h"
+
+namespace cli {
+
+std::vector<FolderDocument> ListDocuments(const std::string& native_folder) {
+  std::vector<FolderDocument> documents;
+  for (std::string& name : app::ListMatchingEntries(native_folder + "/*.pdf")) {
+    FolderDocument document;
+    document.cp932_name = app::Cp932Name(name).str();
+    document.native_path = native_folder + "/" + name;
+    document.native_name = std::move(name);
+    documents.push_back(std::move(document));
+  }
+  return documents;
+}
+
+std::vector<std::string> NativePaths(const std::vector<FolderDocument>& documents) {
+  std::vector<std::string> paths;
+  paths.reserve(documents.size());
+  for (const FolderDocument& document : documents) paths.push_back(document.native_path);
+  return paths;
+}
+
+std::string CurrentNameForOutput(const FolderDocument& document, Encoding encoding) {
+  return encoding == Encoding::kRaw ? document.cp932_name : document.native_name;
+}
+
+}  // namespace cli

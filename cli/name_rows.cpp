@@ -1,0 +1,44 @@
+#include "cli/name_rows.h"
+
+#include <ctime>
+
+#include "cli/document_pool.h"
+#include "cli/rule_table.h"
+#include "rules/name_generation.h"
+
+namespace cli {
+
+bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row) {
+  // The date is taken once, before anything else, as the window does.
+  const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
+  RuleTable table;
+  extract::Message missing;
+  if (!ReadRuleTable(options.rules_path, table, missing)) {
+    PrintMessage(missing);
+    return false;
+  }
+
+  const std::vector<FolderDocument> documents = ListDocuments(options.operands[0]);
+  std::vector<std::string> generated(documents.size());
+  ExtractEach(
+      NativePaths(documents), options.extraction, options.jobs,
+      [&](std::size_t index, const ExtractedDocument& document) {
+        generated[index] = rules::GenerateName(document.text, table.keywords, table.templates, table.count, date,
+                                               documents[index].cp932_name);
+      },
+      [&](std::size_t index, const DocumentReport& report) {
+        for (const extract::Message& message : report.messages) PrintMessage(message);
+        NamedDocument row;
+        row.document = documents[index];
+        row.generated = report.loaded && generated[index].size() > 4;
+        if (row.generated) row.generated_cp932 = std::move(generated[index]);
+        on_row(row);
+      });
+  return true;
+}
+
+std::string NewNameForOutput(const NamedDocument& row, Encoding encoding) {
+  return row.generated ? ForOutput(row.generated_cp932, encoding) : CurrentNameForOutput(row.document, encoding);
+}
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+// Name generation over a folder, shared by `names` and `rename`: every
+// document of the list, loaded and extracted (in parallel with --jobs), the
+// rules applied in file order, and the generated name kept when it is longer
+// than 4 bytes, as the window writes it into column 0.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "cli/folder_documents.h"
+#include "cli/options.h"
+#include "cli/output.h"
+
+namespace cli {
+
+struct NamedDocument {
+  FolderDocument document;
+  bool generated = false;        // a generated name replaced the current one
+  std::string generated_cp932;   // the generated name, when `generated`
+};
+
+// Reads the rule file, then hands each document's row to `on_row` in list
+// order, after printing that document's messages. False when the rule file
+// is missing (its message printed, no document read).
+bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row);
+
+// The new name as printed: the generated one, or the current name.
+std::string NewNameForOutput(const NamedDocument& row, Encoding encoding);
+
+}  // namespace cli

@@ -1,0 +1,15 @@
+// kestrune-cli names: the names that generation proposes, changing nothing.
+#include "cli/commands.h"
+#include "cli/name_rows.h"
+
+namespace cli {
+
+int RunNames(const Options& options) {
+  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
+  const bool rules_read = GenerateNames(options, [&](const NamedDocument& row) {
+    PrintNamePair(CurrentNameForOutput(row.document, encoding), NewNameForOutput(row, encoding));
+  });
+  return rules_read ? kExitDone : kExitFailed;
+}
+
+}  // namespace cli

@@ -1,0 +1,197 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+
+#include "app/settings.h"
+
+namespace cli {
+namespace {
+
+// The options each command accepts beyond its operands.
+enum OptionSet : unsigned {
+  kExtraction = 1,  // --profile --newline --buffer --raw
+  kJobs = 2,
+  kNaming = 4,      // --rules --date
+  kDryRun = 8,
+};
+
+struct CommandSpec {
+  const char* name;
+  Command command;
+  unsigned option_set;
+  std::size_t operand_count;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"extract", Command::kExtract, kExtraction, 1},
+    {"names", Command::kNames, kExtraction | kJobs | kNaming, 1},
+    {"rename", Command::kRename, kExtraction | kJobs | kNaming | kDryRun, 1},
+    {"search", Command::kSearch, kExtraction | kJobs, 2},
+};
+
+template <typename Number>
+bool ParseWhole(std::string_view text, Number& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// YYYY-MM-DD, a real calendar day.
+std::optional<rules::GenerationDate> ParseDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int year, month, day;
+  if (!ParseWhole(text.substr(0, 4), year) || !ParseWhole(text.substr(5, 2), month) ||
+      !ParseWhole(text.substr(8, 2), day)) {
+    return std::nullopt;
+  }
+  static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  const int days = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+  if (day > days) return std::nullopt;
+  return rules::GenerationDate{day, month - 1, year - 1900};
+}
+
+ParsedCommandLine UsageError(std::string error) {
+  ParsedCommandLine parsed;
+  parsed.outcome = ParseOutcome::kUsageError;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+}  // namespace
+
+extract::ExtractOptions ExtractionDefaults() {
+  extract::ExtractOptions options;
+  options.profile = settings::kDefaultScanner;
+  options.capacity_bytes = settings::kDefaultBuffer;
+  options.add_newline = settings::kDefaultAddNewline != 0;
+  const CString path = settings::SettingsPath(".");
+  CString value;
+  if (settings::ReadKey(path, settings::kScanner, value)) options.profile = settings::ParseInteger(value);
+  if (settings::ReadKey(path, settings::kBuffer, value)) options.capacity_bytes = settings::ParseUnsigned(value);
+  if (settings::ReadKey(path, settings::kAddNewline, value)) {
+    // The window pushes the value into its check box, which takes 1 and 2
+    // as checked and replaces anything outside 0..2 by 0.
+    const std::uint32_t add_newline = settings::ParseUnsigned(value);
+    options.add_newline = add_newline == 1 || add_newline == 2;
+  }
+  return options;
+}
+
+std::string UsageText() {
+  return "usage: kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--raw] FILE\n"
+         "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] FOLDER\n"
+         "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
+         "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
+         "\n"
+         "OPTIONS: --profile N      device profile 0..4 (others extract as 0)\n"
+         "         --newline 0|1    line breaks in the extracted text\n"
+         "         --buffer BYTES   text capacity\n"
+         "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
+         "         --jobs N         documents read at once (default: the number of processors)\n"
+         "Defaults of --profile, --newline and --buffer: SCANNER, ADD_NEWLINE and BUFFER of\n"
+         "./kestrune.ini, else 0, 1 and 1048576. --rules defaults to ./kestrune.csv.\n"
+         "Exit status: 0 done (search: found), 1 failure (search: not found), 2 usage error.\n";
+}
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  for (std::string_view argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
+      ParsedCommandLine parsed;
+      parsed.outcome = ParseOutcome::kHelp;
+      return parsed;
+    }
+  }
+  if (arguments.empty()) return UsageError("no command given");
+
+  const CommandSpec* spec = nullptr;
+  for (const CommandSpec& candidate : kCommands) {
+    if (arguments.front() == candidate.name) spec = &candidate;
+  }
+  if (!spec) return UsageError("unknown command '" + std::string(arguments.front()) + "'");
+
+  ParsedCommandLine parsed;
+  Options& options = parsed.options;
+  options.command = spec->command;
+  options.extraction = ExtractionDefaults();
+  const unsigned processors = std::thread::hardware_concurrency();
+  options.jobs = processors == 0 ? 1 : processors;
+
+  bool options_ended = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    std::string_view argument = arguments[i];
+    if (options_ended || argument.size() < 2 || argument.substr(0, 2) != "--") {
+      options.operands.emplace_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string_view name = argument;
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      attached = argument.substr(equals + 1);
+    }
+    auto allowed = [&](unsigned set) { return (spec->option_set & set) != 0; };
+    const bool is_flag = name == "--raw" || name == "--dry-run";
+    if (is_flag) {
+      if (attached) return UsageError(std::string(name) + " takes no value");
+      if (name == "--raw" && allowed(kExtraction)) {
+        options.raw = true;
+        continue;
+      }
+      if (name == "--dry-run" && allowed(kDryRun)) {
+        options.dry_run = true;
+        continue;
+      }
+      return UsageError("unknown option " + std::string(name) + " for " + spec->name);
+    }
+    const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer") && allowed(kExtraction)) ||
+                       (name == "--jobs" && allowed(kJobs)) ||
+                       ((name == "--rules" || name == "--date") && allowed(kNaming));
+    if (!known) return UsageError("unknown option " + std::string(argument) + " for " + spec->name);
+    std::string_view value;
+    if (attached) {
+      value = *attached;
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return UsageError(std::string(name) + " needs a value");
+    }
+    const std::string bad_value = "bad value '" + std::string(value) + "' for " + std::string(name);
+    if (name == "--profile") {
+      if (!ParseWhole(value, options.extraction.profile)) return UsageError(bad_value);
+    } else if (name == "--newline") {
+      if (value != "0" && value != "1") return UsageError(bad_value);
+      options.extraction.add_newline = value == "1";
+    } else if (name == "--buffer") {
+      if (!ParseWhole(value, options.extraction.capacity_bytes)) return UsageError(bad_value);
+    } else if (name == "--jobs") {
+      if (!ParseWhole(value, options.jobs) || options.jobs == 0) return UsageError(bad_value);
+    } else if (name == "--rules") {
+      if (value.empty()) return UsageError(bad_value);
+      options.rules_path = value;
+    } else if (name == "--date") {
+      options.date = ParseDate(value);
+      if (!options.date) return UsageError(bad_value + " (YYYY-MM-DD)");
+    }
+  }
+  if (options.operands.size() != spec->operand_count) {
+    return UsageError(std::string(spec->name) + " takes " +
+                      (spec->operand_count == 1 ? (spec->command == Command::kExtract ? "FILE" : "FOLDER")
+                                                : "WORD and FOLDER"));
+  }
+  parsed.outcome = ParseOutcome::kRun;
+  return parsed;
+}
+
+}  // namespace cli

@@ -1,0 +1,56 @@
+// The command line of kestrune-cli: which command, its options and operands.
+//
+//   kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--raw] FILE
+//   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] FOLDER
+//   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
+//   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
+//
+// The extraction options default to the window's settings in ./kestrune.ini
+// (SCANNER, ADD_NEWLINE, BUFFER, read with the window's reader and rules),
+// else profile 0, line breaks on and 1048576 bytes. An option takes its value
+// as the next argument or after '=' ("--jobs=4"); "--" ends the options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract/extract.h"
+#include "rules/name_generation.h"
+
+namespace cli {
+
+enum class Command { kExtract, kNames, kRename, kSearch };
+
+struct Options {
+  Command command = Command::kExtract;
+  extract::ExtractOptions extraction;
+  bool raw = false;        // CP932 bytes as they are instead of UTF-8
+  unsigned jobs = 1;       // documents loaded and extracted at once
+  std::string rules_path = "./kestrune.csv";
+  std::optional<rules::GenerationDate> date;  // none: today, taken once
+  bool dry_run = false;
+  std::vector<std::string> operands;  // FILE; FOLDER; or WORD and FOLDER
+};
+
+enum class ParseOutcome { kRun, kHelp, kUsageError };
+
+struct ParsedCommandLine {
+  ParseOutcome outcome = ParseOutcome::kUsageError;
+  Options options;
+  std::string error;  // what was wrong, for a usage error
+};
+
+// Parses argv (argv[0] is the program). Reads ./kestrune.ini for the
+// defaults of the extraction options before applying the ones given.
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+// The usage text, ending with a line feed.
+std::string UsageText();
+
+// The settings file's extraction options, or the defaults where a key (or
+// the file) is missing. ADD_NEWLINE outside 0..2 counts as off, as the
+// window's check box takes it.
+extract::ExtractOptions ExtractionDefaults();
+
+}  // namespace cli

@@ -1,0 +1,69 @@
+// kestrune-cli rename: generation over every document, then the window's
+// rename execution over every row, without the question and never
+// replacing a file.
+#include <string>
+#include <vector>
+
+#include "app/file_system.h"
+#include "app/rename_file.h"
+#include "cli/commands.h"
+#include "cli/name_rows.h"
+#include "rules/name_generation.h"
+
+namespace cli {
+namespace {
+
+struct PlannedRename {
+  std::string current_output;  // as printed
+  std::string new_output;
+  std::string current_path;    // native
+  std::string new_path;
+};
+
+PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encoding) {
+  PlannedRename plan;
+  plan.current_output = CurrentNameForOutput(row.document, encoding);
+  plan.current_path = row.document.native_path;
+  if (row.generated) {
+    rules::AppendPdfExtensionIfMissing(row.generated_cp932);
+    // A backslash of the new name is a separator at the file system edge.
+    plan.new_path = folder + "/" + app::NativePath(row.generated_cp932);
+  } else {
+    // The row keeps its current name, which always matches *.pdf already.
+    rules::AppendPdfExtensionIfMissing(row.document.native_name);
+    rules::AppendPdfExtensionIfMissing(row.document.cp932_name);
+    plan.new_path = folder + "/" + row.document.native_name;
+  }
+  plan.new_output = NewNameForOutput(row, encoding);
+  return plan;
+}
+
+}  // namespace
+
+int RunRename(const Options& options) {
+  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
+  const std::string& folder = options.operands[0];
+  std::vector<PlannedRename> plans;
+  const bool rules_read = GenerateNames(
+      options, [&](const NamedDocument& row) { plans.push_back(Plan(row, folder, encoding)); });
+  if (!rules_read) return kExitFailed;
+
+  bool any_failed = false;
+  for (const PlannedRename& plan : plans) {
+    if (options.dry_run) {
+      PrintNamePair(plan.current_output, plan.new_output);
+      continue;
+    }
+    // Requested for every row, also when both names are equal; the file
+    // system's answer is handled like any other.
+    if (app::RenameWithoutReplacing(plan.current_path, plan.new_path)) {
+      PrintNamePair(plan.current_output, plan.new_output);
+    } else {
+      any_failed = true;
+      PrintMessageUtf8("Error", "旧:" + plan.current_path + "\n新:" + plan.new_path + "\nのリネームに失敗しました。");
+    }
+  }
+  return any_failed ? kExitFailed : kExitDone;
+}
+
+}  // namespace cli

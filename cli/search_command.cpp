@@ -1,0 +1,52 @@
+// kestrune-cli search: the documents whose text holds a word, compared byte
+// by byte as the window's search does (strstr over the text up to its first
+// zero byte, no regard for double-byte characters).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/document_pool.h"
+#include "cli/folder_documents.h"
+#include "cli/output.h"
+#include "encoding/cp932.h"
+
+namespace cli {
+
+int RunSearch(const Options& options) {
+  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
+  std::string word = options.operands[0];
+  if (encoding == Encoding::kUtf8) {
+    const encoding::Conversion converted = encoding::Utf8ToCp932(word);
+    if (!converted.exact) {
+      PrintMessageUtf8("kestrune-cli", "WORD holds characters without a Shift_JIS form");
+      return kExitUsage;
+    }
+    word = converted.text;
+  }
+  // The window never searches for an empty word, and keeps at most 255
+  // bytes of one (a 256-byte buffer).
+  if (word.empty() || word.size() > 255 || word.find('\0') != std::string::npos) {
+    PrintMessageUtf8("kestrune-cli", "WORD must hold 1 to 255 bytes in Shift_JIS");
+    return kExitUsage;
+  }
+
+  const std::vector<FolderDocument> documents = ListDocuments(options.operands[1]);
+  // One byte per document (not vector<bool>): threads write their own.
+  std::vector<unsigned char> found(documents.size(), 0);
+  bool any_found = false;
+  ExtractEach(
+      NativePaths(documents), options.extraction, options.jobs,
+      [&](std::size_t index, const ExtractedDocument& document) {
+        found[index] = memmem(document.text, document.text_length, word.data(), word.size()) != nullptr;
+      },
+      [&](std::size_t index, const DocumentReport& report) {
+        for (const extract::Message& message : report.messages) PrintMessage(message);
+        if (!found[index]) return;
+        any_found = true;
+        PrintName(CurrentNameForOutput(documents[index], encoding));
+      });
+  return any_found ? kExitDone : kExitFailed;
+}
+
+}  // namespace cli

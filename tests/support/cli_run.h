@@ -1,0 +1,29 @@
+// Runs the real kestrune-cli (its path is the compile definition
+// KESTRUNE_CLI_PATH) in a given working folder and captures what it wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct CliRun {
+  std::string out;   // stdout bytes
+  std::string err;   // stderr bytes
+  int exit_status = -1;  // -1 when it did not exit normally
+};
+
+// `arguments` follow the program name; the program runs with
+// `working_folder` as its current folder. stdout and stderr go to scratch
+// files, so large outputs never block. A non-zero address space limit is set
+// on the child (RLIMIT_AS), to make large allocations fail for certain.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::string& working_folder,
+              std::uint64_t address_space_limit_bytes = 0);
+
+// A one-page document whose text layer is in the TX series form (profile 0):
+// an uncompressed content stream "stream\nBT" with one hex string per line,
+// each followed by a Tc. `lines` are CP932.
+std::string TxDocument(const std::vector<std::string>& cp932_lines);
+
+}  // namespace test_support
