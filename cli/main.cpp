@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
       std::fputs(cli::UsageText().c_str(), stdout);
       return cli::kExitDone;
     case cli::ParseOutcome::kUsageError:
-      std::fprintf(stderr, "kestrune-cli: %s\n%s", parsed.error.c_str(), cli::UsageText().c_str());
+      cli::PrintUsageError(parsed.error);
       return cli::kExitUsage;
     case cli::ParseOutcome::kRun:
       break;

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <string_view>
 #include <thread>
@@ -97,6 +98,10 @@ std::string UsageText() {
          "Defaults of --profile, --newline and --buffer: SCANNER, ADD_NEWLINE and BUFFER of\n"
          "./kestrune.ini, else 0, 1 and 1048576. --rules defaults to ./kestrune.csv.\n"
          "Exit status: 0 done (search: found), 1 failure (search: not found), 2 usage error.\n";
+}
+
+void PrintUsageError(const std::string& error) {
+  std::fprintf(stderr, "kestrune-cli: %s\n%s", error.c_str(), UsageText().c_str());
 }
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {

@@ -48,6 +48,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv);
 // The usage text, ending with a line feed.
 std::string UsageText();
 
+// "kestrune-cli: ERROR" and the usage text on stderr.
+void PrintUsageError(const std::string& error);
+
 // The settings file's extraction options, or the defaults where a key (or
 // the file) is missing. ADD_NEWLINE outside 0..2 counts as off, as the
 // window's check box takes it.

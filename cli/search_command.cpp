@@ -19,7 +19,7 @@ int RunSearch(const Options& options) {
   if (encoding == Encoding::kUtf8) {
     const encoding::Conversion converted = encoding::Utf8ToCp932(word);
     if (!converted.exact) {
-      PrintMessageUtf8("kestrune-cli", "WORD holds characters without a Shift_JIS form");
+      PrintUsageError("WORD holds characters without a Shift_JIS form");
       return kExitUsage;
     }
     word = converted.text;
@@ -27,7 +27,7 @@ int RunSearch(const Options& options) {
   // The window never searches for an empty word, and keeps at most 255
   // bytes of one (a 256-byte buffer).
   if (word.empty() || word.size() > 255 || word.find('\0') != std::string::npos) {
-    PrintMessageUtf8("kestrune-cli", "WORD must hold 1 to 255 bytes in Shift_JIS");
+    PrintUsageError("WORD must hold 1 to 255 bytes of Shift_JIS");
     return kExitUsage;
   }
 

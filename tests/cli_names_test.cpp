@@ -1,0 +1,132 @@
+// kestrune-cli names on a real folder: list order, the 4-byte threshold,
+// rule file messages, --raw, control bytes in names, --jobs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using encoding::Sjis;
+using test_support::RunCli;
+using test_support::TxDocument;
+
+const std::string kRules = Sjis("株式会社,%L2_\r\n請求書,請求書%Y%M%D\r\nXY,%D\r\n");
+
+// The folder "docs" of the program folder, and the rule file beside it.
+void MakeFolder(const test::TempDir& program) {
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", kRules);
+  program.WriteFile("docs/a.pdf", TxDocument({Sjis("株式会社ABC"), Sjis("請求書")}));
+  program.WriteFile("docs/b.PDF", TxDocument({"memo"}));
+  program.WriteFile("docs/c.pdf", TxDocument({Sjis("請求書")}));
+  program.MakeFolder("docs/e.pdf");                       // cannot be loaded: its name stays
+  program.WriteFile("docs/notes.txt", TxDocument({Sjis("請求書")}));  // not listed
+  program.WriteFile("docs/short.pdf", TxDocument({"XY"}));          // "10": 2 bytes, not taken
+  program.WriteFile("docs/tab\tname.pdf", TxDocument({"none"}));
+  program.WriteFile("docs/報告.pdf", TxDocument({Sjis("請求書")}));
+}
+
+TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
+  test::TempDir program;
+  MakeFolder(program);
+  const test_support::CliRun run = RunCli({"names", "--date", "2008-12-10", "docs"}, program.Path());
+  EXPECT_EQ(run.out,
+            "a.pdf\t株式会社ABC_請求書081210\n"
+            "b.PDF\tb.PDF\n"
+            "c.pdf\t請求書081210\n"
+            "e.pdf\te.pdf\n"
+            "short.pdf\tshort.pdf\n"
+            "tab\\x09name.pdf\ttab\\x09name.pdf\n"
+            "報告.pdf\t請求書081210\n");
+  EXPECT_EQ(run.err, "原因不明のエラー: ファイルを開けません。\n");
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(CliNamesTest, RawWritesShiftJisNames) {
+  test::TempDir program;
+  MakeFolder(program);
+  const test_support::CliRun run = RunCli({"names", "--raw", "--date=2008-12-10", "docs"}, program.Path());
+  const std::string last_line = Sjis("報告.pdf\t請求書081210\n");
+  ASSERT_GE(run.out.size(), last_line.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - last_line.size()), last_line);
+  EXPECT_NE(run.out.find(Sjis("a.pdf\t株式会社ABC_請求書081210\n")), std::string::npos);
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(CliNamesTest, MissingRuleFileNamesTheFileAndFails) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string file_name;
+  };
+  const std::vector<Row> rows = {
+      {{"names", "docs"}, "kestrune.csv"},
+      {{"names", "--rules", "docs/my_rules.csv", "docs"}, "my_rules.csv"},
+      {{"rename", "docs"}, "kestrune.csv"},
+  };
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("docs/a.pdf", TxDocument({Sjis("請求書")}));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file_name);
+    const test_support::CliRun run = RunCli(row.arguments, program.Path());
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "確認: リネーム条件設定ファイル " + row.file_name +
+                           " が見つかりません。\\nプログラムと同じフォルダに置いて実行してください。\n");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_TRUE(program.Exists("docs/a.pdf"));
+  }
+}
+
+TEST(CliNamesTest, RulesOptionAndSettingsApply) {
+  test::TempDir program;
+  MakeFolder(program);
+  program.WriteFile("other.csv", Sjis("memo,%L2-%Y\r\n"));
+  // Line breaks off: the text is one line without a line feed, so no rule applies.
+  program.WriteFile("kestrune.ini", "[CONFIG]\r\nADD_NEWLINE=0");
+  const test_support::CliRun off = RunCli({"names", "--rules", "other.csv", "--date", "2008-12-10", "docs"}, program.Path());
+  EXPECT_NE(off.out.find("b.PDF\tb.PDF\n"), std::string::npos);
+  const test_support::CliRun on =
+      RunCli({"names", "--rules", "other.csv", "--newline", "1", "--date", "2008-12-10", "docs"}, program.Path());
+  EXPECT_NE(on.out.find("b.PDF\tmemo-08\n"), std::string::npos);
+}
+
+// Many documents, some that cannot be loaded, some with messages of the
+// engine: the output of several threads is that of one, byte for byte.
+TEST(CliJobsTest, OutputIsTheSameWithOneOrSeveralJobs) {
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", kRules);
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "docs/" + std::to_string(i) + ".pdf";
+    if (i % 7 == 3) {
+      program.MakeFolder(name);
+    } else {
+      program.WriteFile(name, TxDocument({Sjis(i % 2 ? "株式会社K" : "請求書"), "n" + std::to_string(i)}));
+    }
+  }
+  const std::vector<std::vector<std::string>> commands = {
+      {"names", "--date", "2008-12-10"},
+      {"names", "--profile", "2"},  // the compressed-stream profile finds no text here
+      {"search", "請求書"},
+      {"search", "--raw", Sjis("株式会社")},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[1]);
+    std::vector<std::string> one = command, four = command;
+    one.insert(one.end(), {"--jobs", "1", "docs"});
+    four.insert(four.end(), {"--jobs", "4", "docs"});
+    const test_support::CliRun serial = RunCli(one, program.Path());
+    const test_support::CliRun parallel = RunCli(four, program.Path());
+    EXPECT_FALSE(serial.out.empty());
+    EXPECT_EQ(parallel.out, serial.out);
+    EXPECT_EQ(parallel.err, serial.err);
+    EXPECT_EQ(parallel.exit_status, serial.exit_status);
+  }
+}
+
+}  // namespace

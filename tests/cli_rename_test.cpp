@@ -1,0 +1,77 @@
+// kestrune-cli rename on a real folder: files renamed for real, ".pdf"
+// appended, a taken name never replaced, --dry-run changing nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "encoding/cp932.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using encoding::Sjis;
+using test_support::RunCli;
+using test_support::TxDocument;
+
+const std::string kRules = Sjis("請求書,報告書\r\n見積書,見積%Y%M%D.PDF\r\n");
+
+TEST(CliRenameTest, RenamesEachDocumentAndAppendsPdf) {
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", kRules);
+  const std::string invoice = TxDocument({Sjis("請求書")});
+  const std::string estimate = TxDocument({Sjis("見積書")});
+  program.WriteFile("docs/x.pdf", invoice);
+  program.WriteFile("docs/y.pdf", estimate);
+  const test_support::CliRun run = RunCli({"rename", "--date", "2008-12-10", "docs"}, program.Path());
+  EXPECT_EQ(run.out, "x.pdf\t報告書.pdf\ny.pdf\t見積081210.PDF\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), invoice);
+  EXPECT_EQ(program.ReadFile("docs/見積081210.PDF"), estimate);
+  EXPECT_FALSE(program.Exists("docs/x.pdf"));
+  EXPECT_FALSE(program.Exists("docs/y.pdf"));
+}
+
+// Two documents that get the same new name, and one that keeps its own
+// name: the first renaming succeeds; the second would replace the first and
+// fails; renaming a file to its own name fails too. Every document is still
+// there.
+TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", kRules);
+  const std::string first = TxDocument({Sjis("請求書"), "first"});
+  const std::string second = TxDocument({Sjis("請求書"), "second"});
+  const std::string memo = TxDocument({"memo"});
+  program.WriteFile("docs/a.pdf", first);
+  program.WriteFile("docs/b.pdf", second);
+  program.WriteFile("docs/c.pdf", memo);
+  const test_support::CliRun run = RunCli({"rename", "--jobs", "2", "docs"}, program.Path());
+  EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\n");
+  EXPECT_EQ(run.err,
+            "Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。\n"
+            "Error: 旧:docs/c.pdf\\n新:docs/c.pdf\\nのリネームに失敗しました。\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), first);
+  EXPECT_EQ(program.ReadFile("docs/b.pdf"), second);
+  EXPECT_EQ(program.ReadFile("docs/c.pdf"), memo);
+}
+
+TEST(CliRenameTest, DryRunPrintsThePlanAndChangesNothing) {
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", kRules);
+  program.WriteFile("docs/a.pdf", TxDocument({Sjis("請求書")}));
+  program.WriteFile("docs/b.pdf", TxDocument({Sjis("請求書")}));
+  const test_support::CliRun run = RunCli({"rename", "--dry-run", "docs"}, program.Path());
+  EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nb.pdf\t報告書.pdf\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(program.Exists("docs/a.pdf"));
+  EXPECT_TRUE(program.Exists("docs/b.pdf"));
+  EXPECT_FALSE(program.Exists("docs/報告書.pdf"));
+}
+
+}  // namespace
