@@ -43,6 +43,7 @@ constexpr std::array kDeviceRows = {
     "Velmor Color Stratos series (STC / Relay-サーチャブルPDF)",
     "Velmor Paperline PKシリーズ (GrabClear 3.0 / OCR PDF)",
     "Harvel DeskLink Pro Ver.2(透明文字付きPDF)",
+    "その他の機種・OCRソフト (汎用テキスト抽出)",
 };
 
 }  // namespace

@@ -90,7 +90,7 @@ std::string UsageText() {
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
          "\n"
-         "OPTIONS: --profile N      device profile 0..4 (others extract as 0)\n"
+         "OPTIONS: --profile N      device profile 0..5 (others extract as 0)\n"
          "         --newline 0|1    line breaks in the extracted text\n"
          "         --buffer BYTES   text capacity\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "extract/byte_source.h"
+#include "extract/pdf_text_profile.h"
 #include "extract/profiles.h"
 #include "extract/text_output.h"
 
@@ -27,7 +28,10 @@ std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOp
     case PROFILE_TAB_HEX:
       ExtractTabHex(source, text);
       break;
-    default:  // PROFILE_PLAIN_BT, and every value outside 1..4
+    case PROFILE_PDF_TEXT:
+      ExtractPdfText(document, options.capacity_bytes, text, sink);
+      break;
+    default:  // PROFILE_PLAIN_BT, and every value outside 1..5
       ExtractPlainBt(source, text);
       break;
   }

@@ -42,7 +42,8 @@ enum DeviceProfile : int {
   PROFILE_RKSJ_RAW = 1,    // raw bytes of the stream after "/90ms-RKSJ-V"
   PROFILE_FLATE_TC16 = 2,  // compressed text streams, line break at "1..6..Tc"
   PROFILE_FLATE_TC = 3,    // compressed text streams, line break at "Tc"
-  PROFILE_TAB_HEX = 4      // hex strings after CR LF TAB
+  PROFILE_TAB_HEX = 4,     // hex strings after CR LF TAB
+  PROFILE_PDF_TEXT = 5     // any searchable PDF, read through poppler
 };
 
 struct ExtractOptions {

@@ -4,7 +4,8 @@
 # As root it runs apt-get itself; any other user is told the one line to run.
 set -euo pipefail
 
-common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev libgl-dev fonts-ipafont-gothic xdg-utils)
+common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev libgl-dev fonts-ipafont-gothic xdg-utils
+        libpoppler-cpp-dev poppler-data)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
