@@ -35,7 +35,7 @@
 namespace {
 
 using test_support::StreamFilter;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 enum class Family { kPlainBt, kRksjRaw, kTabHex, kFlate };
 constexpr std::size_t kMegabyte = 1 << 20;
@@ -105,14 +105,14 @@ std::string BuildDocument(Family family, std::size_t target_bytes) {
   std::size_t size = 0;
   int count = 0;
   while (size < target_bytes) {
-    StreamSpec image;
+    PdfStream image;
     image.dictionary = "/Type /XObject /Subtype /Image /Width 1728 /Height 2200";
     image.data = raw_image;
     image.extra_filters = "/DCTDecode";
     std::string xobjects = "/Im1 " + std::to_string(writer.AddStream(image)) + " 0 R";
     size += raw_image.size();
     if (family == Family::kFlate) {
-      StreamSpec bilevel;
+      PdfStream bilevel;
       bilevel.dictionary = "/Type /XObject /Subtype /Image /Width 1728 /Height 2200 /BitsPerComponent 1";
       bilevel.data = flate_image;
       bilevel.dictionary += " /Filter /FlateDecode";  // already compressed
@@ -123,7 +123,7 @@ std::string BuildDocument(Family family, std::size_t target_bytes) {
       // Its font object stands right before each page's text.
       writer.AddObject("<< /Type /Font /Subtype /Type0 /Encoding /90ms-RKSJ-V >>");
     }
-    StreamSpec content;
+    PdfStream content;
     content.data = text;
     content.filter = family == Family::kFlate ? StreamFilter::kFlate : StreamFilter::kNone;
     const int contents = writer.AddStream(content);
@@ -308,6 +308,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const auto found = run.counters.find("bytes_per_second");
       if (found == run.counters.end()) continue;
+      // With --benchmark_repetitions, the median stands for the benchmark.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       // The name without the "/real_time" that UseRealTime adds.
       std::string name = run.benchmark_name();
       name = name.substr(0, name.rfind("/real_time"));

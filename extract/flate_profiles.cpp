@@ -49,7 +49,8 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
     if (inflated.At(0) == 'B' && inflated.At(1) == 'T') {
       // Past the inflated data the area reads as zero, which starts nothing:
       // walking the inflated data is walking the whole area.
-      WalkTextStream(inflated, 0, HexStringRule{area.data_limit(), DigitCheck::kOn}, trigger, text);
+      TextStreamWalker walker(inflated, HexStringRule{area.data_limit(), DigitCheck::kOn}, trigger, text);
+      walker.Walk(0);
     }
     area.Clear();
     if (!inflater.End()) sink.Report(InflateEndFailedMessage(inflater.error_text()));

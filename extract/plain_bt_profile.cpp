@@ -7,15 +7,15 @@
 namespace extract {
 
 void ExtractPlainBt(const ByteSource& document, TextOutput& text) {
-  const HexStringRule document_variant{document.size(), DigitCheck::kOff};
+  TextStreamWalker walker(document, HexStringRule{document.size(), DigitCheck::kOff},
+                          LineBreakTrigger::kTc, text);
   std::size_t scan = 0;
   for (;;) {
     const std::size_t match = document.Find(scan, "stream\nBT");
     if (match == kNotFound) return;
     // The walk starts at the 't' of the keyword, so a 'c' right after the BT
     // makes "Tc" there.
-    const std::size_t end =
-        WalkTextStream(document, match + 1, document_variant, LineBreakTrigger::kTc, text);
+    const std::size_t end = walker.Walk(match + 1);
     if (end == kNotFound) return;
     // The next search starts at the 'e' of "endstream": its own "stream"
     // counts when "\nBT" follows.

@@ -1,7 +1,5 @@
 #include "extract/text_walk.h"
 
-#include <array>
-
 namespace extract {
 
 bool LineBreakTriggerAt(const ByteSource& source, std::size_t position, LineBreakTrigger trigger) {
@@ -15,24 +13,28 @@ bool LineBreakTriggerAt(const ByteSource& source, std::size_t position, LineBrea
   return false;
 }
 
-std::size_t WalkTextStream(const ByteSource& source, std::size_t start, HexStringRule hex_rule,
-                           LineBreakTrigger trigger, TextOutput& text) {
-  // The bytes that can start a step: 'e' of "endstream", '<', and the
-  // trigger's first byte when line breaks are wanted at all.
-  const unsigned char trigger_first = trigger == LineBreakTrigger::kTc ? 'T' : '1';
-  const std::array<unsigned char, 3> starters = {'e', '<', trigger_first};
-  CandidateFinder candidates(source, std::span(starters).first(text.line_breaks_wanted() ? 3 : 2));
+TextStreamWalker::TextStreamWalker(const ByteSource& source, HexStringRule hex_rule,
+                                   LineBreakTrigger trigger, TextOutput& text)
+    : source_(source),
+      hex_rule_(hex_rule),
+      trigger_(trigger),
+      text_(text),
+      // The bytes that can start a step: 'e' of "endstream", '<', and the
+      // trigger's first byte when line breaks are wanted at all.
+      starters_{'e', '<', static_cast<unsigned char>(trigger == LineBreakTrigger::kTc ? 'T' : '1')},
+      candidates_(source, std::span(starters_).first(text.line_breaks_wanted() ? 3 : 2)) {}
 
+std::size_t TextStreamWalker::Walk(std::size_t start) {
   std::size_t position = start;
   for (;;) {
-    position = candidates.Next(position);
+    position = candidates_.Next(position);
     if (position == kNotFound) return kNotFound;
-    if (source.Matches(position, "endstream")) return position;
-    if (source.At(position) == '<') {
-      position = DecodeHexString(source, position, hex_rule.bound, hex_rule.check, text);
+    if (source_.Matches(position, "endstream")) return position;
+    if (source_.At(position) == '<') {
+      position = DecodeHexString(source_, position, hex_rule_.bound, hex_rule_.check, text_);
     }
     // The trigger is tested where the decoder left off too.
-    if (LineBreakTriggerAt(source, position, trigger)) text.BreakLine();
+    if (LineBreakTriggerAt(source_, position, trigger_)) text_.BreakLine();
     ++position;
   }
 }

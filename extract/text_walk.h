@@ -2,6 +2,7 @@
 // the compressed-stream profiles (over the inflated data of one stream) share.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "extract/byte_source.h"
@@ -25,16 +26,33 @@ struct HexStringRule {
 
 bool LineBreakTriggerAt(const ByteSource& source, std::size_t position, LineBreakTrigger trigger);
 
-// Walks `source` from `start`, one position after another:
+// Walks text streams in one source, one position after another:
 //   1. where "endstream" matches, the walk ends;
 //   2. at a '<' the hex string is decoded and the walk goes on from the
 //      position that the decoder returns;
 //   3. where the trigger is met, a line break is added (when wanted);
 //   4. one byte on.
-// Returns the position where "endstream" matched, or kNotFound when the walk
-// ran off the end of the source. Only the positions that can start one of the
-// steps are visited; every other position does nothing.
-std::size_t WalkTextStream(const ByteSource& source, std::size_t start, HexStringRule hex_rule,
-                           LineBreakTrigger trigger, TextOutput& text);
+// Only the positions that can start one of the steps are visited; every other
+// position does nothing. One walker serves all the walks over a source, so
+// that the search for each step's first byte runs once over the source
+// however many streams it holds; successive walks must start at ever larger
+// positions.
+class TextStreamWalker {
+ public:
+  TextStreamWalker(const ByteSource& source, HexStringRule hex_rule, LineBreakTrigger trigger,
+                   TextOutput& text);
+
+  // Walks from `start`. Returns the position where "endstream" matched, or
+  // kNotFound when the walk ran off the end of the source.
+  std::size_t Walk(std::size_t start);
+
+ private:
+  const ByteSource& source_;
+  HexStringRule hex_rule_;
+  LineBreakTrigger trigger_;
+  TextOutput& text_;
+  std::array<unsigned char, 3> starters_;
+  CandidateFinder candidates_;
+};
 
 }  // namespace extract

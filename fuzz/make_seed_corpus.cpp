@@ -14,23 +14,23 @@ namespace {
 using test_support::Deflate;
 using test_support::OnePageDocument;
 using test_support::StreamFilter;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 // 請求書 and 株式会社 in Shift_JIS.
 const std::string kInvoice = "<90BF8B818F91>";
 const std::string kCompany = "<8A948EAE89EF8ED0>";
 
-StreamSpec Stream(std::string data, StreamFilter filter = StreamFilter::kNone,
+PdfStream Stream(std::string data, StreamFilter filter = StreamFilter::kNone,
                   std::string line_end = "\n") {
-  StreamSpec stream;
+  PdfStream stream;
   stream.data = std::move(data);
   stream.filter = filter;
   stream.keyword_line_end = std::move(line_end);
   return stream;
 }
 
-StreamSpec Image() {
-  StreamSpec image = Stream(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF stream <41>\xFF\xD9", 24));
+PdfStream Image() {
+  PdfStream image = Stream(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF stream <41>\xFF\xD9", 24));
   image.dictionary = "/Type /XObject /Subtype /Image";
   image.extra_filters = "/DCTDecode";
   return image;
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   const std::string paperline = "BT\n0 Tc\n" + kInvoice + " Tj\n0 Tc\n" + kCompany + " Tj\nET\n";
   std::string bad_check = Deflate(paperline);
   bad_check.back() ^= 1;
-  StreamSpec corrupt = Stream(bad_check);
+  PdfStream corrupt = Stream(bad_check);
   corrupt.dictionary = "/Filter /FlateDecode";
   const std::string flate_doc =
       OnePageDocument({Image()}, {Stream(stratos, StreamFilter::kFlate), Stream(paperline, StreamFilter::kFlate)});

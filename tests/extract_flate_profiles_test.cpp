@@ -32,13 +32,13 @@ using extract::Message;
 using test_support::Deflate;
 using test_support::HexDigits;
 using test_support::OnePageDocument;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 constexpr int kTc16 = extract::PROFILE_FLATE_TC16;
 constexpr int kTc = extract::PROFILE_FLATE_TC;
 
-StreamSpec Flate(std::string data, std::string keyword_line_end = "\n") {
-  StreamSpec stream;
+PdfStream Flate(std::string data, std::string keyword_line_end = "\n") {
+  PdfStream stream;
   stream.data = std::move(data);
   stream.filter = test_support::StreamFilter::kFlate;
   stream.keyword_line_end = std::move(keyword_line_end);
@@ -47,18 +47,18 @@ StreamSpec Flate(std::string data, std::string keyword_line_end = "\n") {
 
 // A stream whose dictionary names /FlateDecode but whose bytes are given as
 // they stand (corrupt or hand-made zlib data).
-StreamSpec FlateNamedRaw(std::string bytes) {
-  StreamSpec stream;
+PdfStream FlateNamedRaw(std::string bytes) {
+  PdfStream stream;
   stream.dictionary = "/Filter /FlateDecode";
   stream.data = std::move(bytes);
   return stream;
 }
 
 // A compressed page image: its data do not begin with BT.
-StreamSpec FlateImage() {
+PdfStream FlateImage() {
   std::string pixels;
   for (int row = 0; row < 200; ++row) pixels += std::string(40, '\xFF') + std::string(row % 7, '\x00');
-  StreamSpec image = Flate(pixels);
+  PdfStream image = Flate(pixels);
   image.dictionary = "/Type /XObject /Subtype /Image /Width 320 /Height 200 /BitsPerComponent 1";
   return image;
 }

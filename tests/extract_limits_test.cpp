@@ -16,7 +16,7 @@ namespace {
 using encoding::Sjis;
 using test_support::HexDigits;
 using test_support::RunExtract;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 const std::vector<int> kEveryProfile = {0, 1, 2, 3, 4, 7, -1};
 
@@ -24,9 +24,9 @@ const std::vector<int> kEveryProfile = {0, 1, 2, 3, 4, 7, -1};
 // stream after "/90ms-RKSJ-V", CR LF TAB hex lines and a compressed stream.
 std::string DocumentForEveryProfile() {
   const std::string hex = "<" + HexDigits(Sjis("請求書御中")) + ">";
-  StreamSpec raw;
+  PdfStream raw;
   raw.data = "BT\n" + hex + " Tj 0 Tc\r\n\t" + hex + " Tj\nET";
-  StreamSpec flate;
+  PdfStream flate;
   flate.data = "BT 0 Tc " + hex + " Tj 1 16 0Tc " + hex + " Tj ET";
   flate.filter = test_support::StreamFilter::kFlate;
   return test_support::OnePageDocument({}, {raw, flate}, "/90ms-RKSJ-V");

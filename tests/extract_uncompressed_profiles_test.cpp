@@ -16,11 +16,11 @@ using encoding::Sjis;
 using test_support::HexDigits;
 using test_support::OnePageDocument;
 using test_support::RunExtract;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 // A raw (uncompressed) stream.
-StreamSpec Raw(std::string data, std::string keyword_line_end = "\n") {
-  StreamSpec stream;
+PdfStream Raw(std::string data, std::string keyword_line_end = "\n") {
+  PdfStream stream;
   stream.data = std::move(data);
   stream.keyword_line_end = std::move(keyword_line_end);
   return stream;
@@ -28,8 +28,8 @@ StreamSpec Raw(std::string data, std::string keyword_line_end = "\n") {
 
 // The page image that every scanned page carries: bytes of no interest that
 // a profile must skip.
-StreamSpec ScanImage() {
-  StreamSpec image = Raw("\xFF\xD8\xFF\xE0 stream-like <41> bytes \r\n <42> \xFF\xD9");
+PdfStream ScanImage() {
+  PdfStream image = Raw("\xFF\xD8\xFF\xE0 stream-like <41> bytes \r\n <42> \xFF\xD9");
   image.dictionary = "/Type /XObject /Subtype /Image /Width 8 /Height 8";
   image.extra_filters = "/DCTDecode";
   return image;

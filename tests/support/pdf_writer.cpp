@@ -40,7 +40,7 @@ void PdfWriter::SetObject(int number, std::string body) {
   objects_.at(static_cast<std::size_t>(number - 1)) = std::move(body);
 }
 
-int PdfWriter::AddStream(const StreamSpec& stream) {
+int PdfWriter::AddStream(const PdfStream& stream) {
   const std::string data =
       stream.filter == StreamFilter::kFlate ? Deflate(stream.data) : stream.data;
   std::string dictionary = "<< " + stream.dictionary;
@@ -75,8 +75,8 @@ std::string PdfWriter::Finish(int root) const {
   return file;
 }
 
-std::string OnePageDocument(const std::vector<StreamSpec>& images,
-                            const std::vector<StreamSpec>& contents,
+std::string OnePageDocument(const std::vector<PdfStream>& images,
+                            const std::vector<PdfStream>& contents,
                             std::string_view font_encoding) {
   PdfWriter writer;
   const int catalog = writer.ReserveObject();
@@ -91,7 +91,7 @@ std::string OnePageDocument(const std::vector<StreamSpec>& images,
   const int font = writer.AddObject("<< /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding " +
                                     std::string(font_encoding) + " >>");
   std::string content_refs;
-  for (const StreamSpec& content : contents) {
+  for (const PdfStream& content : contents) {
     content_refs += std::to_string(writer.AddStream(content)) + " 0 R ";
   }
   const int page = writer.AddObject(

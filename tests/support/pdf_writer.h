@@ -19,7 +19,7 @@ std::string HexDigits(std::string_view bytes);
 
 enum class StreamFilter { kNone, kFlate };
 
-struct StreamSpec {
+struct PdfStream {
   std::string dictionary;            // entries without /Length and /Filter, e.g. "/Type /XObject"
   std::string data;                  // the bytes before any compression
   StreamFilter filter = StreamFilter::kNone;
@@ -32,7 +32,7 @@ class PdfWriter {
   // Adds "N 0 obj <body> endobj" and returns N (objects are numbered from 1).
   int AddObject(std::string body);
   // Adds a stream object and returns its number.
-  int AddStream(const StreamSpec& stream);
+  int AddStream(const PdfStream& stream);
   // Reserves the next object number for an object added later with SetObject.
   int ReserveObject();
   void SetObject(int number, std::string body);
@@ -48,8 +48,8 @@ class PdfWriter {
 // A one-page document: catalog, pages, the image streams, a font whose
 // encoding is `font_encoding` (e.g. "/90ms-RKSJ-V"), the `contents` streams and
 // the page, in this order.
-std::string OnePageDocument(const std::vector<StreamSpec>& images,
-                            const std::vector<StreamSpec>& contents,
+std::string OnePageDocument(const std::vector<PdfStream>& images,
+                            const std::vector<PdfStream>& contents,
                             std::string_view font_encoding = "/Identity-H");
 
 }  // namespace test_support
