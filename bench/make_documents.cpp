@@ -22,7 +22,7 @@ namespace {
 
 using test_support::HexDigits;
 using test_support::PdfWriter;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 // Pixels that compress badly and hold nothing a text scanner looks for.
 std::string ImageBytes(std::size_t size, std::uint32_t seed) {
@@ -58,16 +58,16 @@ std::string Document(int number, bool last, std::size_t image_bytes) {
   const int catalog = writer.ReserveObject();
   const int pages = writer.ReserveObject();
   const std::size_t side = 1024;
-  StreamSpec image;
+  PdfStream image;
   image.dictionary = "/Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
                      std::to_string(image_bytes / side) + " /ColorSpace /DeviceGray /BitsPerComponent 8";
   image.data = ImageBytes(side * (image_bytes / side), static_cast<std::uint32_t>(number));
   const int image_object = writer.AddStream(image);
   const int font = writer.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  StreamSpec draw;
+  PdfStream draw;
   draw.data = "q 595 0 0 842 0 0 cm /Im1 Do Q";
   const int draw_object = writer.AddStream(draw);
-  StreamSpec text;
+  PdfStream text;
   text.data = TextLayer(number, last);
   const int text_object = writer.AddStream(text);
   const int page = writer.AddObject("<< /Type /Page /Parent " + std::to_string(pages) +

@@ -20,18 +20,18 @@ using encoding::Sjis;
 using extract::Message;
 using test_support::HexDigits;
 using test_support::RunExtract;
-using test_support::StreamSpec;
+using test_support::PdfStream;
 
 constexpr int kPdfText = extract::PROFILE_PDF_TEXT;
 
-StreamSpec Raw(std::string data) {
-  StreamSpec stream;
+PdfStream Raw(std::string data) {
+  PdfStream stream;
   stream.data = std::move(data);
   return stream;
 }
 
-StreamSpec Flate(std::string data) {
-  StreamSpec stream = Raw(std::move(data));
+PdfStream Flate(std::string data) {
+  PdfStream stream = Raw(std::move(data));
   stream.filter = test_support::StreamFilter::kFlate;
   return stream;
 }
@@ -43,7 +43,7 @@ std::string Hex(std::string_view utf8) { return "<" + HexDigits(Sjis(utf8)) + ">
 // suite or an OCR program writes it (the descendant font and its descriptor
 // are what the scanners leave out); half-width CIDs get half-width advances so
 // that "ABC 御中" stays one word group. /F2 is Helvetica in WinAnsi.
-std::string Document(const std::vector<StreamSpec>& pages) {
+std::string Document(const std::vector<PdfStream>& pages) {
   test_support::PdfWriter writer;
   const int catalog = writer.ReserveObject();
   const int page_tree = writer.ReserveObject();
@@ -59,7 +59,7 @@ std::string Document(const std::vector<StreamSpec>& pages) {
       " /DescendantFonts [" + std::to_string(cid_font) + " 0 R] >>");
   const int latin = writer.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   std::string kids;
-  for (const StreamSpec& content : pages) {
+  for (const PdfStream& content : pages) {
     const int contents = writer.AddStream(content);
     const int page = writer.AddObject(
         "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R /MediaBox [0 0 595 842]"
@@ -74,28 +74,28 @@ std::string Document(const std::vector<StreamSpec>& pages) {
 }
 
 // An invoice page: three lines 30 points apart.
-StreamSpec InvoicePage() {
+PdfStream InvoicePage() {
   return Raw("BT /F1 12 Tf 72 760 Td " + Hex("請求書") + " Tj 0 -30 Td " + Hex("株式会社ABC 御中") +
              " Tj 0 -30 Td /F2 12 Tf (2008/12/10) Tj ET");
 }
 
 // The text layers of the five device families, as their profiles' tests
 // write them.
-StreamSpec TxLayout() {  // PROFILE_PLAIN_BT
+PdfStream TxLayout() {  // PROFILE_PLAIN_BT
   return Raw("BT\n/F1 10.5 Tf\n1 0 0 1 72 760 Tm\n" + Hex("請求書") + " Tj\n0 Tc\n" + Hex("株式会社") +
              " Tj\n0 Tc\nET");
 }
-StreamSpec RksjRawLayout() {  // PROFILE_RKSJ_RAW: literal strings of CP932 bytes
+PdfStream RksjRawLayout() {  // PROFILE_RKSJ_RAW: literal strings of CP932 bytes
   return Raw("BT /F1 12 Tf 72 700 Td (" + Sjis("請求書") + ") Tj\n(" + Sjis("株式会社") + ") ' ET");
 }
-StreamSpec StratosLayout() {  // PROFILE_FLATE_TC16
+PdfStream StratosLayout() {  // PROFILE_FLATE_TC16
   return Flate("BT\n/F1 16 Tf\n1 16 0Tc\n" + Hex("請求書") + "Tj\n1 16 0Tc\n" + Hex("株式会社") + "Tj\nET\n");
 }
-StreamSpec PaperlineLayout() {  // PROFILE_FLATE_TC
+PdfStream PaperlineLayout() {  // PROFILE_FLATE_TC
   return Flate("BT\n/F1 12 Tf\n72 760 Td\n0 Tc\n" + Hex("請求書") + " Tj\n0 Tc\n" + Hex("株式会社") +
                " Tj\nET\n");
 }
-StreamSpec HarvelLayout() {  // PROFILE_TAB_HEX
+PdfStream HarvelLayout() {  // PROFILE_TAB_HEX
   return Raw("BT\r\n/F1 9 Tf\r\n\t" + Hex("請求書") + " Tj\r\n\t" + Hex("株式会社") + " Tj\r\nET");
 }
 
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PdfTextProfileTest, testing::ValuesIn(Cases()),
 TEST(PdfTextProfileDeviceFixtures, ScannerFontsGiveNoWordsAndNoMessage) {
   const struct {
     const char* name;
-    std::vector<StreamSpec> contents;
+    std::vector<PdfStream> contents;
     const char* encoding;
   } layouts[] = {
       {"tx", {TxLayout()}, "/Identity-H"},
