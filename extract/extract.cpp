@@ -1,0 +1,37 @@
+#include "extract/extract.h"
+
+#include <cstdlib>
+
+#include "extract/byte_source.h"
+#include "extract/profiles.h"
+#include "extract/text_output.h"
+
+namespace extract {
+
+std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOptions& options,
+                        char* text_out, MessageSink& sink) {
+  const ByteSource source(document);
+  TextOutput text(text_out, options.capacity_bytes, options.add_newline);
+  switch (options.profile) {
+    case PROFILE_RKSJ_RAW:
+      ExtractRksjRaw(source, text);
+      break;
+    case PROFILE_FLATE_TC16:
+      ExtractFlate(source, options.capacity_bytes, LineBreakTrigger::kTc16, text, sink,
+                   &std::malloc);
+      break;
+    case PROFILE_FLATE_TC:
+      ExtractFlate(source, options.capacity_bytes, LineBreakTrigger::kTc, text, sink,
+                   &std::malloc);
+      break;
+    case PROFILE_TAB_HEX:
+      ExtractTabHex(source, text);
+      break;
+    default:  // PROFILE_PLAIN_BT, and every value outside 1..4
+      ExtractPlainBt(source, text);
+      break;
+  }
+  return text.Terminate();
+}
+
+}  // namespace extract

@@ -1,0 +1,73 @@
+// The text extraction engine: pulls the hidden text layer out of the bytes of
+// one scanned PDF by the device profile of the family that wrote it.
+//
+// The engine is pure and re-entrant: it reads no file, keeps no state between
+// calls and shows no window. Several documents may be extracted at once from
+// different threads, each with its own output buffer and sink.
+//
+// Choices made where the behaviour of the device families leaves room:
+// - A full text drops further bytes and the extraction goes on to the end of
+//   the document. The compressed-stream profiles still inflate every stream
+//   (and so still report a corrupt one), and the raw-stream profile
+//   (PROFILE_RKSJ_RAW), which starts the text over at every stream it finds,
+//   ends with the first capacity_bytes bytes of its last stream.
+// - The compressed-stream profiles never hand zlib a byte at or past the end
+//   of the document: the last input window holds only the bytes that are
+//   left, and once none are left zlib is called with an empty window. A
+//   stream cut off by the end of the file therefore ends the extraction with
+//   "ZIP routine error : buffer error" (caption "Fatal error"); the text of the
+//   streams before it stays.
+// - Where zlib gives no message text of its own, the %s of the messages shows
+//   zlib's description of the result code (zError), e.g. "buffer error".
+// - The output area of a compressed stream (2 x capacity_bytes + 1 bytes) is
+//   taken with malloc; when that fails, "メモリが不足しています。" is reported
+//   with caption "Error" and the extraction ends with the text found so far.
+//   Only the pages that inflated data reach are ever touched, and the walk
+//   over the area stops at the end of the inflated data (the zero bytes past
+//   it can start nothing), so the work is bounded by the document and the
+//   inflated data, never by the capacity.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace extract {
+
+// The device profiles, numbered by their row in the device list. Any other
+// value extracts as PROFILE_PLAIN_BT.
+enum DeviceProfile : int {
+  PROFILE_PLAIN_BT = 0,    // hex strings of uncompressed "stream\nBT" streams
+  PROFILE_RKSJ_RAW = 1,    // raw bytes of the stream after "/90ms-RKSJ-V"
+  PROFILE_FLATE_TC16 = 2,  // compressed text streams, line break at "1..6..Tc"
+  PROFILE_FLATE_TC = 3,    // compressed text streams, line break at "Tc"
+  PROFILE_TAB_HEX = 4      // hex strings after CR LF TAB
+};
+
+struct ExtractOptions {
+  int profile = PROFILE_PLAIN_BT;
+  bool add_newline = true;                 // append 0x0A at the line-break triggers
+  std::uint32_t capacity_bytes = 1048576;  // most text bytes kept before the terminator
+};
+
+// A message for the user, CP932 bytes, as the message box shows them.
+struct Message {
+  std::string caption;
+  std::string text;
+};
+
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual void Report(const Message& message) = 0;
+};
+
+// Extracts the text layer of `document` into `text_out`, which must hold
+// options.capacity_bytes + 1 bytes. The text is always zero-terminated; no byte
+// is written past text_out[capacity_bytes]. Returns the number of text bytes
+// written before the terminator (the output index). Messages go to `sink`.
+std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOptions& options,
+                        char* text_out, MessageSink& sink);
+
+}  // namespace extract

@@ -1,0 +1,25 @@
+#include "extract/messages.h"
+
+#include <string>
+
+#include "encoding/cp932.h"
+
+namespace extract {
+
+Message InflateInitFailedMessage() {
+  return {"Error", encoding::Sjis("ZIPルーチン初期化に失敗")};
+}
+
+Message OutOfMemoryMessage() {
+  return {"Error", encoding::Sjis("メモリが不足しています。")};
+}
+
+Message InflateErrorMessage(std::string_view zlib_text) {
+  return {"Fatal error", "ZIP routine error : " + std::string(zlib_text)};
+}
+
+Message InflateEndFailedMessage(std::string_view zlib_text) {
+  return {"Error", "inflateEnd: " + std::string(zlib_text) + "\n"};
+}
+
+}  // namespace extract

@@ -1,0 +1,16 @@
+// The messages of the compressed-stream profiles, byte for byte as the
+// message box shows them (CP932).
+#pragma once
+
+#include <string_view>
+
+#include "extract/extract.h"
+
+namespace extract {
+
+Message InflateInitFailedMessage();                           // "ZIPルーチン初期化に失敗", "Error"
+Message OutOfMemoryMessage();                                 // "メモリが不足しています。", "Error"
+Message InflateErrorMessage(std::string_view zlib_text);      // "ZIP routine error : %s", "Fatal error"
+Message InflateEndFailedMessage(std::string_view zlib_text);  // "inflateEnd: %s\n", "Error"
+
+}  // namespace extract

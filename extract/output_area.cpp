@@ -1,0 +1,48 @@
+#include "extract/output_area.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace extract {
+
+bool OutputArea::Allocate(std::uint32_t capacity_bytes, Allocator allocate) {
+  Release();
+  const std::uint64_t limit = 2 * static_cast<std::uint64_t>(capacity_bytes);
+  if (limit + 1 > std::numeric_limits<std::size_t>::max()) return false;
+  // malloc rather than new: a failure is an ordinary outcome here, and the
+  // pages past the inflated data are never touched, so even a large area
+  // costs only what the stream fills.
+  bytes_ = static_cast<unsigned char*>(allocate(static_cast<std::size_t>(limit + 1)));
+  if (bytes_ == nullptr) return false;
+  data_limit_ = static_cast<std::size_t>(limit);
+  filled_ = 0;
+  return true;
+}
+
+void OutputArea::Release() {
+  std::free(bytes_);
+  bytes_ = nullptr;
+  data_limit_ = 0;
+  filled_ = 0;
+}
+
+void OutputArea::Append(std::span<const unsigned char> bytes, std::uint64_t offset) {
+  if (offset >= data_limit_) return;
+  const std::size_t count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), data_limit_ - offset));
+  if (count == 0) return;
+  std::memcpy(bytes_ + offset, bytes.data(), count);
+  filled_ = std::max(filled_, static_cast<std::size_t>(offset) + count);
+}
+
+unsigned char* OutputArea::WindowAt(std::uint64_t offset, std::size_t count) {
+  if (offset > data_limit_ || data_limit_ - offset < count) return nullptr;
+  return bytes_ + offset;
+}
+
+void OutputArea::Keep(std::uint64_t offset, std::size_t count) {
+  filled_ = std::max(filled_, static_cast<std::size_t>(offset) + count);
+}
+
+}  // namespace extract
