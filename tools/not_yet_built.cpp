@@ -2,9 +2,6 @@
 // This file is deleted when they land; nothing here ships.
 #include "app/rename_dlg.h"
 
-void CRenameDlg::ExtractText() {}
-void CRenameDlg::OnGenerateNames() {}
-void CRenameDlg::OnExecuteRename() {}
 void CRenameDlg::OnViewText() {}
 void CRenameDlg::OnFullTextSearch() {}
 void CRenameDlg::FindNext() {}

@@ -1,0 +1,30 @@
+// The dialog side of the extraction engine: the loaded document's text into
+// g_textBuf, by the settings in force at the moment of the call, with the
+// engine's messages shown as message boxes of the main window.
+#include "app/desktop.h"
+#include "app/program_state.h"
+#include "app/rename_dlg.h"
+#include "extract/extract.h"
+
+namespace {
+
+class MessageBoxSink : public extract::MessageSink {
+ public:
+  void Report(const extract::Message& message) override {
+    ShowMessage(message.text.c_str(), message.caption.c_str(), MB_OK);
+  }
+};
+
+}  // namespace
+
+void CRenameDlg::ExtractText() {
+  // Device profile, line-break option and capacity are read afresh on every
+  // call, so a change applies from the next document on. g_textBuf was
+  // allocated by the read phase with the same g_textBufferSize + 1 bytes.
+  extract::ExtractOptions options;
+  options.profile = g_deviceProfile;
+  options.add_newline = m_addNewline != 0;
+  options.capacity_bytes = g_textBufferSize;
+  MessageBoxSink sink;
+  extract::ExtractText({g_docBuf, static_cast<std::size_t>(g_docLen)}, options, g_textBuf, sink);
+}
