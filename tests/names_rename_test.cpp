@@ -78,6 +78,7 @@ struct RenameCase {
   std::vector<std::pair<std::string, std::string>> rows;  // current name -> column 0, UTF-8, all selected
   Folder after;                                            // the folder's files afterwards
   std::vector<std::string> messages;
+  friend void PrintTo(const RenameCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class RenameTableTest : public RenameTest, public ::testing::WithParamInterface<RenameCase> {};
@@ -131,6 +132,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"a.pdf", "a.pdf"}, {"good.pdf", "b.pdf"}},
                    {Failure("a.pdf", "bad\rname.pdf")}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The headless backend that also notes what column 0 shows while a message
+// box is open, in the middle of the command (the refresh at its end rebuilds
+// the column).
+class ColumnWatchingBackend : public ui::headless::HeadlessBackend {
+ public:
+  const CRenameDlg* dialog = nullptr;
+  std::vector<std::vector<std::string>> new_names_at_messages;
+
+  int ShowMessageBox(const CString& text, const CString& caption, UINT type) override {
+    new_names_at_messages.push_back(Column(*dialog, 0));
+    return HeadlessBackend::ShowMessageBox(text, caption, type);
+  }
+};
+
+TEST_F(RenameTest, AppendedExtensionIsShownInColumnZero) {
+  Fill({"a.pdf", "b.pdf", "c.pdf"});
+  ColumnWatchingBackend watching;
+  ui::SetBackend(&watching);
+  CRenameDlg dialog;
+  watching.dialog = &dialog;
+  watching.QueueModal([&](CDialog&) {
+    SetNewName(dialog, "a.pdf", "報告");
+    SetNewName(dialog, "b.pdf", "報告");
+    SetNewName(dialog, "c.pdf", "d");
+    Select(dialog, "a.pdf");
+    Select(dialog, "b.pdf");
+    Select(dialog, "c.pdf");
+    Rename(dialog);
+    dialog.SendCommand(IDCANCEL, BN_CLICKED);
+  });
+  dialog.DoModal();
+  ui::SetBackend(&backend);
+  // b's renaming fails: by then rows a and b show the extended names, row c
+  // not yet.
+  ASSERT_EQ(watching.new_names_at_messages.size(), 1u);
+  EXPECT_EQ(watching.new_names_at_messages[0], (std::vector<std::string>{"報告.pdf", "報告.pdf", "d"}));
+  EXPECT_EQ(Content(), (Folder{{"報告.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}, {"d.pdf", "c.pdf"}}));
+}
 
 TEST_F(RenameTest, NoToTheQuestionKeepsFilesAndNames) {
   Fill({"a.pdf", "b.pdf"});
