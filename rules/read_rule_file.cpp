@@ -1,5 +1,7 @@
 #include "rules/read_rule_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,13 @@
 
 std::optional<unsigned> ReadRuleFile() {
   std::FILE* file = app::OpenFile(JoinPath(g_programDir, kRuleFileName), "rt");
+  struct stat status;
+  // Windows refuses to open a folder as a file; a folder named kestrune.csv
+  // counts as a missing rule file here too.
+  if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (!file) {
     CString text;
     text.Format(encoding::Sjis("リネーム条件設定ファイル %s が見つかりません。\nプログラムと同じフォルダに置いて実行してください。").c_str(),

@@ -94,6 +94,15 @@ TEST_F(NameGenerationTest, MissingRuleFileEndsBeforeTheFirstDocument) {
   });
 }
 
+TEST_F(NameGenerationTest, FolderInPlaceOfTheRuleFileIsNotARuleFile) {
+  program_dir.MakeFolder("kestrune.csv");
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Generate(dialog);
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{kRulesMissing});
+  });
+}
+
 TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
   WriteRules();
   backend.QueueAnswer(IDYES);
