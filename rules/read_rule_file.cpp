@@ -1,0 +1,37 @@
+#include "rules/read_rule_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/file_system.h"
+#include "app/paths.h"
+#include "app/program_state.h"
+#include "encoding/cp932.h"
+#include "rules/rule_file.h"
+
+std::optional<unsigned> ReadRuleFile() {
+  std::FILE* file = app::OpenFile(JoinPath(g_programDir, kRuleFileName), "rt");
+  struct stat status;
+  // Windows refuses to open a folder as a file; a folder named kestrune.csv
+  // counts as a missing rule file here too.
+  if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
+    std::fclose(file);
+    file = nullptr;
+  }
+  if (!file) {
+    CString text;
+    text.Format(encoding::Sjis("リネーム条件設定ファイル %s が見つかりません。\nプログラムと同じフォルダに置いて実行してください。").c_str(),
+                kRuleFileName);
+    ShowMessage(text, encoding::Sjis("確認").c_str(), MB_OK);
+    return std::nullopt;
+  }
+  std::string content;
+  // A read error ends the reading like the end of the file does; whatever
+  // arrived before it is parsed.
+  app::ReadAll(file, content);
+  std::fclose(file);
+  return rules::ParseRuleFile(content, g_ruleKeywords, g_ruleTemplates);
+}

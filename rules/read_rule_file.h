@@ -1,0 +1,20 @@
+// Reading the rename rule file "kestrune.csv" of the program folder into the
+// program-wide rule table (g_ruleKeywords, g_ruleTemplates), once per name
+// generation.
+#pragma once
+
+#include <optional>
+
+// The file name of the rule file; it lives in g_programDir.
+inline constexpr const char* kRuleFileName = "kestrune.csv";
+
+// Opens the rule file, reads it whole, closes it and parses it into the rule
+// table (rules::ParseRuleFile: text-mode line ends, 254-byte pieces, at most
+// 64 rules of 63-byte fields). Returns the rule count.
+//
+// When the file cannot be opened it shows "リネーム条件設定ファイル kestrune.csv
+// が見つかりません。..." (the file name alone, not the path) with caption "確認"
+// and an OK button, leaves the table as it was and returns nothing. A read
+// error part-way counts as the end of the file: the rules read until then are
+// kept.
+std::optional<unsigned> ReadRuleFile();

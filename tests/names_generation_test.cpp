@@ -1,0 +1,155 @@
+// Name generation through the main window over a real folder of documents:
+// the question, the rule file, documents that cannot be opened, the 4-byte
+// threshold, repeated generations and the selection.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "res/resource.h"
+#include "rules/clock.h"
+#include "tests/support/pdf_writer.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using encoding::Sjis;
+
+// A document of the TX series (PROFILE_PLAIN_BT): one uncompressed text
+// stream, each line a hex string shown with Tj and ended by a Tc.
+std::string TextDocument(std::vector<std::string_view> lines) {
+  test_support::StreamSpec text;
+  text.data = "BT\n/F1 10.5 Tf\n";
+  for (std::string_view line : lines) text.data += "<" + test_support::HexDigits(Sjis(line)) + "> Tj\n0 Tc\n";
+  text.data += "ET";
+  return test_support::OnePageDocument({}, {text});
+}
+
+std::time_t NoonOfTenthDecember2008() {
+  std::tm local{};
+  local.tm_year = 108;
+  local.tm_mon = 11;
+  local.tm_mday = 10;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+std::vector<std::string> NewNames(const CRenameDlg& dialog) {
+  std::vector<std::string> names;
+  for (int row = 0; row < dialog.m_renameList.GetItemCount(); ++row) {
+    names.push_back(encoding::Cp932ToUtf8(dialog.m_renameList.GetItemText(row, 0).view()).text);
+  }
+  return names;
+}
+
+const std::string kQuestion =
+    "確認: 全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
+const std::string kRulesMissing =
+    "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\nプログラムと同じフォルダに置いて実行してください。";
+const std::string kCannotOpen = "原因不明のエラー: ファイルを開けません。";
+
+// Four rows in list order:
+//   a.pdf  invoice: "%Y%M%D_%F" gives 081210_a (set)
+//   b.pdf  a folder, which cannot be opened as a document
+//   c.pdf  estimate: "%D%M" gives 1012, 4 bytes (not set)
+//   d.pdf  delivery note: "%D.%M" gives 10.12, 5 bytes (set)
+class NameGenerationTest : public test::DialogTest {
+ protected:
+  NameGenerationTest() {
+    rules::SetTimeSource([] { return NoonOfTenthDecember2008(); });
+    program_dir.WriteFile("kestrune.ini", "[CONFIG]\r\nTARGET_FOLDER=scans\r\n");
+    program_dir.MakeFolder("scans/b.pdf");
+    program_dir.WriteFile("scans/a.pdf", TextDocument({"株式会社ABC", "請求書"}));
+    program_dir.WriteFile("scans/c.pdf", TextDocument({"見積書"}));
+    program_dir.WriteFile("scans/d.pdf", TextDocument({"納品書"}));
+  }
+  ~NameGenerationTest() override { rules::SetTimeSource(nullptr); }
+
+  void WriteRules() const {
+    program_dir.WriteFile("kestrune.csv", Sjis("請求書,%Y%M%D_%F\r\n見積書,%D%M\r\n納品書,%D.%M\r\n"));
+  }
+  void Generate(CRenameDlg& dialog) const { dialog.GetDlgItem(IDC_GENERATE_NAMES)->UserClick(); }
+};
+
+TEST_F(NameGenerationTest, NoToTheQuestionEndsBeforeTheRulesAreRead) {
+  backend.QueueAnswer(IDNO);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Generate(dialog);
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{kQuestion});
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "d.pdf"}));
+  });
+}
+
+TEST_F(NameGenerationTest, MissingRuleFileEndsBeforeTheFirstDocument) {
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Generate(dialog);
+    // No "cannot open" message: the folder b.pdf was never loaded.
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kRulesMissing}));
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "d.pdf"}));
+  });
+}
+
+TEST_F(NameGenerationTest, FolderInPlaceOfTheRuleFileIsNotARuleFile) {
+  program_dir.MakeFolder("kestrune.csv");
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Generate(dialog);
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{kRulesMissing});
+  });
+}
+
+TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
+  WriteRules();
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Generate(dialog);
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kCannotOpen}));
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "c.pdf", "10.12"}));
+    EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), "a.pdf");
+  });
+}
+
+TEST_F(NameGenerationTest, SecondGenerationReplacesAndKeepsShortResults) {
+  WriteRules();
+  backend.QueueAnswer(IDYES);
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Generate(dialog);
+    ui::ListView& list = *dialog.m_renameList.Control();
+    list.UserEndLabelEdit(0, "edited");
+    list.UserEndLabelEdit(2, Sjis("見積"));
+    Generate(dialog);
+    // Row 0 is generated afresh, not appended to; row 2's 4-byte result
+    // leaves the user's edit.
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "見積", "10.12"}));
+  });
+}
+
+TEST_F(NameGenerationTest, SelectedRowsOnlyWithoutTheQuestion) {
+  WriteRules();
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.m_renameList.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    Generate(dialog);
+    EXPECT_TRUE(MessageLines().empty());
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "10.12"}));
+    EXPECT_EQ(dialog.m_renameList.GetNextItem(-1, LVNI_SELECTED), 3);
+  });
+}
+
+TEST_F(NameGenerationTest, RulesAreReadAfreshForEachGeneration) {
+  WriteRules();
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Generate(dialog);
+    program_dir.WriteFile("kestrune.csv", Sjis("株式会社,%L2_%L1\n"));
+    Generate(dialog);
+    EXPECT_EQ(NewNames(dialog)[0], "株式会社ABC_ABC");
+  });
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// Rename execution through the main window over a real folder: the ".pdf"
+// rule, names that are taken, empty or the file's own, sub-folders, refused
+// bytes, the question and the selection. No case may lose or replace a
+// document: every file holds its original name as content, and the folder's
+// whole content is compared afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "res/resource.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using encoding::Sjis;
+using Folder = std::map<std::string, std::string>;  // UTF-8 path below the folder -> bytes
+
+std::string Utf8(const CString& cp932) { return encoding::Cp932ToUtf8(cp932.view()).text; }
+
+// The row whose current name (column 1) is `current`, UTF-8.
+int RowOf(const CRenameDlg& dialog, const std::string& current) {
+  for (int row = 0; row < dialog.m_renameList.GetItemCount(); ++row) {
+    if (Utf8(dialog.m_renameList.GetItemText(row, 1)) == current) return row;
+  }
+  ADD_FAILURE() << "no row " << current;
+  return -1;
+}
+
+std::vector<std::string> Column(const CRenameDlg& dialog, int column) {
+  std::vector<std::string> texts;
+  for (int row = 0; row < dialog.m_renameList.GetItemCount(); ++row) {
+    texts.push_back(Utf8(dialog.m_renameList.GetItemText(row, column)));
+  }
+  return texts;
+}
+
+std::string Failure(const std::string& current, const std::string& renamed) {
+  return "Error: 旧:scans\\" + current + "\n新:scans\\" + renamed + "\nのリネームに失敗しました。";
+}
+
+class RenameTest : public test::DialogTest {
+ protected:
+  RenameTest() {
+    program_dir.WriteFile("kestrune.ini", "[CONFIG]\r\nTARGET_FOLDER=scans\r\n");
+    program_dir.MakeFolder("scans");
+  }
+
+  // Files named by `names`, each holding its own name.
+  void Fill(const std::vector<std::string>& names) const {
+    for (const std::string& name : names) program_dir.WriteFile("scans/" + name, name);
+  }
+
+  Folder Content() const {
+    Folder content;
+    const fs::path root = program_dir.Join("scans");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.is_regular_file()) content[fs::relative(entry.path(), root).string()] = test::ReadFileBytes(entry.path());
+    }
+    return content;
+  }
+
+  void SetNewName(CRenameDlg& dialog, const std::string& current, const std::string& renamed) const {
+    dialog.m_renameList.SetItemText(RowOf(dialog, current), 0, Sjis(renamed).c_str());
+  }
+  void Select(CRenameDlg& dialog, const std::string& current) const {
+    dialog.m_renameList.SetItemState(RowOf(dialog, current), LVIS_SELECTED, LVIS_SELECTED);
+  }
+  void Rename(CRenameDlg& dialog) const { dialog.GetDlgItem(IDC_EXECUTE_RENAME)->UserClick(); }
+};
+
+struct RenameCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> rows;  // current name -> column 0, UTF-8, all selected
+  Folder after;                                            // the folder's files afterwards
+  std::vector<std::string> messages;
+  friend void PrintTo(const RenameCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RenameTableTest : public RenameTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenameTableTest, SelectedRows) {
+  const RenameCase& row = GetParam();
+  std::vector<std::string> names;
+  for (const auto& [current, renamed] : row.rows) names.push_back(current);
+  Fill(names);
+  program_dir.MakeFolder("scans/sub");
+  RunMainWindow([&](CRenameDlg& dialog) {
+    for (const auto& [current, renamed] : row.rows) {
+      SetNewName(dialog, current, renamed);
+      Select(dialog, current);
+    }
+    Rename(dialog);
+    EXPECT_EQ(MessageLines(), row.messages);
+    EXPECT_EQ(Content(), row.after);
+    // The list is rebuilt from the folder.
+    EXPECT_EQ(Column(dialog, 0), Column(dialog, 1));
+    EXPECT_EQ(dialog.m_renameList.GetNextItem(-1, LVNI_SELECTED), -1);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RenameTableTest,
+    ::testing::Values(
+        RenameCase{"PdfAppended", {{"a.pdf", "報告"}}, {{"報告.pdf", "a.pdf"}}, {}},
+        RenameCase{"UpperCaseExtensionKept", {{"a.pdf", "報告.PDF"}}, {{"報告.PDF", "a.pdf"}}, {}},
+        RenameCase{"PdfInsideTheName", {{"a.pdf", "report.pdf.old"}}, {{"report.pdf.old", "a.pdf"}}, {}},
+        RenameCase{"EmptyNameBecomesExtension", {{"a.pdf", ""}}, {{".pdf", "a.pdf"}}, {}},
+        RenameCase{"OwnNameKeepsTheFile",
+                   {{"a.pdf", "a.pdf"}},
+                   {{"a.pdf", "a.pdf"}},
+                   {Failure("a.pdf", "a.pdf")}},
+        RenameCase{"SecondOfTwoEqualNamesFails",
+                   {{"a.pdf", "same.pdf"}, {"b.pdf", "same"}},
+                   {{"same.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}},
+                   {Failure("b.pdf", "same.pdf")}},
+        RenameCase{"TakenByAFileOutsideTheRun",
+                   {{"a.pdf", "b.pdf"}, {"b.pdf", "c.pdf"}},
+                   {{"a.pdf", "a.pdf"}, {"c.pdf", "b.pdf"}},
+                   {Failure("a.pdf", "b.pdf")}},
+        RenameCase{"BackslashIntoSubFolder", {{"a.pdf", "sub\\x"}}, {{"sub/x.pdf", "a.pdf"}}, {}},
+        RenameCase{"BackslashIntoMissingFolder",
+                   {{"a.pdf", "none\\x"}},
+                   {{"a.pdf", "a.pdf"}},
+                   {Failure("a.pdf", "none\\x.pdf")}},
+        RenameCase{"CarriageReturnRefused",
+                   {{"a.pdf", "bad\rname"}, {"b.pdf", "good"}},
+                   {{"a.pdf", "a.pdf"}, {"good.pdf", "b.pdf"}},
+                   {Failure("a.pdf", "bad\rname.pdf")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The headless backend that also notes what column 0 shows while a message
+// box is open, in the middle of the command (the refresh at its end rebuilds
+// the column).
+class ColumnWatchingBackend : public ui::headless::HeadlessBackend {
+ public:
+  const CRenameDlg* dialog = nullptr;
+  std::vector<std::vector<std::string>> new_names_at_messages;
+
+  int ShowMessageBox(const CString& text, const CString& caption, UINT type) override {
+    new_names_at_messages.push_back(Column(*dialog, 0));
+    return HeadlessBackend::ShowMessageBox(text, caption, type);
+  }
+};
+
+TEST_F(RenameTest, AppendedExtensionIsShownInColumnZero) {
+  Fill({"a.pdf", "b.pdf", "c.pdf"});
+  ColumnWatchingBackend watching;
+  ui::SetBackend(&watching);
+  CRenameDlg dialog;
+  watching.dialog = &dialog;
+  watching.QueueModal([&](CDialog&) {
+    SetNewName(dialog, "a.pdf", "報告");
+    SetNewName(dialog, "b.pdf", "報告");
+    SetNewName(dialog, "c.pdf", "d");
+    Select(dialog, "a.pdf");
+    Select(dialog, "b.pdf");
+    Select(dialog, "c.pdf");
+    Rename(dialog);
+    dialog.SendCommand(IDCANCEL, BN_CLICKED);
+  });
+  dialog.DoModal();
+  ui::SetBackend(&backend);
+  // b's renaming fails: by then rows a and b show the extended names, row c
+  // not yet.
+  ASSERT_EQ(watching.new_names_at_messages.size(), 1u);
+  EXPECT_EQ(watching.new_names_at_messages[0], (std::vector<std::string>{"報告.pdf", "報告.pdf", "d"}));
+  EXPECT_EQ(Content(), (Folder{{"報告.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}, {"d.pdf", "c.pdf"}}));
+}
+
+TEST_F(RenameTest, NoToTheQuestionKeepsFilesAndNames) {
+  Fill({"a.pdf", "b.pdf"});
+  backend.QueueAnswer(IDNO);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    SetNewName(dialog, "a.pdf", "報告");
+    Rename(dialog);
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{"確認: 全てのファイルをリネームします。\nよろしいですか？"});
+    EXPECT_EQ(Content(), (Folder{{"a.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}}));
+    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"報告", "b.pdf"}));
+  });
+}
+
+TEST_F(RenameTest, YesToTheQuestionRenamesEveryRow) {
+  Fill({"a.pdf", "b.pdf"});
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    SetNewName(dialog, "a.pdf", "x");
+    SetNewName(dialog, "b.pdf", "y.pdf");
+    Rename(dialog);
+    EXPECT_EQ(MessageLines().size(), 1u);
+    EXPECT_EQ(Content(), (Folder{{"x.pdf", "a.pdf"}, {"y.pdf", "b.pdf"}}));
+    EXPECT_EQ(Column(dialog, 1), (std::vector<std::string>{"x.pdf", "y.pdf"}));
+  });
+}
+
+TEST_F(RenameTest, UnselectedRowsAreLeftAndLoseTheirNewNames) {
+  Fill({"a.pdf", "b.pdf"});
+  RunMainWindow([&](CRenameDlg& dialog) {
+    SetNewName(dialog, "a.pdf", "x");
+    SetNewName(dialog, "b.pdf", "y");
+    Select(dialog, "b.pdf");
+    Rename(dialog);
+    EXPECT_TRUE(MessageLines().empty());
+    EXPECT_EQ(Content(), (Folder{{"a.pdf", "a.pdf"}, {"y.pdf", "b.pdf"}}));
+    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"a.pdf", "y.pdf"}));
+  });
+}
+
+TEST_F(RenameTest, EmptyListAfterYesOnlyRefreshes) {
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    // A file added behind the list's back appears only through the refresh.
+    Fill({"late.pdf"});
+    Rename(dialog);
+    EXPECT_EQ(MessageLines().size(), 1u);
+    EXPECT_EQ(Column(dialog, 1), std::vector<std::string>{"late.pdf"});
+    EXPECT_EQ(Content(), (Folder{{"late.pdf", "late.pdf"}}));
+  });
+}
+
+}  // namespace
