@@ -21,7 +21,7 @@ using encoding::Sjis;
 // A document of the TX series (PROFILE_PLAIN_BT): one uncompressed text
 // stream, each line a hex string shown with Tj and ended by a Tc.
 std::string TextDocument(std::vector<std::string_view> lines) {
-  test_support::StreamSpec text;
+  test_support::PdfStream text;
   text.data = "BT\n/F1 10.5 Tf\n";
   for (std::string_view line : lines) text.data += "<" + test_support::HexDigits(Sjis(line)) + "> Tj\n0 Tc\n";
   text.data += "ET";
