@@ -189,7 +189,6 @@ void QtDialogPeer::RunModalLoop() {
   if (m_dialog.IsModalEnded()) return;
   PlaceWindow();
   m_window->show();
-  m_window->raise();
   m_window->activateWindow();
   if (m_firstFocus) m_firstFocus->setFocus(Qt::TabFocusReason);
   m_looping = true;
