@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,80 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt) {
     EXPECT_EQ(backend.folder_requests, 1);
     EXPECT_FALSE(main.dialog.IsModalEnded());
   });
+}
+
+QPushButton* ButtonWithText(QWidget* window, const QString& text) {
+  for (auto* button : window->findChildren<QPushButton*>()) {
+    if (button->text() == text) return button;
+  }
+  return nullptr;
+}
+
+TEST_F(MainWindowTest, TabMovesThroughTheControlsInTemplateOrder) {
+  RunMainWindow([&](MainWindow& main) {
+    QWidget* choose = ButtonWithText(main.window, QStringLiteral("選択"));
+    QWidget* refresh = ButtonWithText(main.window, QStringLiteral("リスト更新＆初期化(F5)"));
+    QWidget* view_text = ButtonWithText(main.window, QStringLiteral("テキストを抽出して閲覧"));
+    QWidget* devices = main.window->findChild<QComboBox*>();
+    EXPECT_EQ(QApplication::focusWidget(), choose) << "the first tab stop has the focus at start";
+    struct Case {
+      const char* name;
+      QWidget* from;
+      int key;
+      QWidget* to;
+    };
+    const Case cases[] = {
+        {"from the choose button to the folder edit", choose, Qt::Key_Tab, main.folder_edit},
+        {"out of the list forwards", main.list, Qt::Key_Tab, refresh},
+        {"out of the list backwards", main.list, Qt::Key_Backtab, main.folder_edit},
+        {"out of the device list", devices, Qt::Key_Tab, view_text},
+    };
+    for (const Case& test_case : cases) {
+      SCOPED_TRACE(test_case.name);
+      test_case.from->setFocus();
+      QApplication::processEvents();
+      PressKey(test_case.from, test_case.key, test_case.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), test_case.to);
+    }
+  });
+}
+
+// Dialog 133 has a default OK button: there Enter in the edit ends the
+// dialog with IDOK, and Esc with IDCANCEL.
+TEST_F(MainWindowTest, TheSearchDialogEndsWithOkOnEnterAndWithCancelOnEsc) {
+  struct Case {
+    const char* name;
+    int key;
+    INT_PTR result;
+  };
+  const Case cases[] = {{"Enter", Qt::Key_Return, IDOK}, {"Esc", Qt::Key_Escape, IDCANCEL}};
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    RunMainWindow([&](MainWindow& main) {
+      CDialog search(IDD_SEARCH_DIALOG, &main.dialog);
+      QTimer::singleShot(10, [&] {
+        QWidget* window = backend.WindowOf(search);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("全文検索"));
+        EXPECT_LE((window->geometry().center() - main.window->geometry().center()).manhattanLength(), 4)
+            << "centred over the main window";
+        QPushButton* ok = ButtonWithText(window, QStringLiteral("OK"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isDefault());
+        auto* edit = window->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        TypeText(edit, QStringLiteral("請求"));
+        PressKey(edit, test_case.key);
+        if (!search.IsModalEnded()) search.EndDialog(-1);
+      });
+      EXPECT_EQ(search.DoModal(), test_case.result);
+      EXPECT_EQ(search.GetDlgItem(IDC_SEARCH_WORD)->GetText(), encoding::Sjis("請求"));
+      EXPECT_FALSE(main.dialog.IsModalEnded()) << "the main window stays open";
+    });
+  }
 }
 
 }  // namespace
