@@ -280,6 +280,47 @@ TEST_F(MainWindowTest, ADoubleClickOnTheCurrentNameOpensThatPdf) {
   });
 }
 
+TEST_F(MainWindowTest, TheHitTestMapsScreenPositionsToRowsAndColumns) {
+  WriteSettingsNamingPdfFolder();
+  RunMainWindow([&](MainWindow& main) {
+    ListTable& list = *main.list;
+    QWidget* viewport = list.viewport();
+    const QPoint header = list.horizontalHeader()->mapToGlobal(QPoint(10, 5));
+    struct Case {
+      const char* name;
+      QPoint screen;
+      int row;
+      int column;
+    };
+    const Case cases[] = {
+        {"current name of row 1", viewport->mapToGlobal(CellCentre(list, 1, 1)), 1, 1},
+        {"new name of row 2", viewport->mapToGlobal(CellCentre(list, 2, 0)), 2, 0},
+        {"below the last row", viewport->mapToGlobal(CellCentre(list, 2, 0) + QPoint(0, 60)), -1, 0},
+        {"on the header", header, -1, 0},
+    };
+    for (const Case& test_case : cases) {
+      SCOPED_TRACE(test_case.name);
+      LVHITTESTINFO hit;
+      hit.pt = POINT{test_case.screen.x(), test_case.screen.y()};
+      main.dialog.m_renameList.ScreenToClient(&hit.pt);
+      EXPECT_EQ(main.dialog.m_renameList.SubItemHitTest(&hit), test_case.row);
+      EXPECT_EQ(hit.iSubItem, test_case.column);
+    }
+  });
+}
+
+TEST_F(MainWindowTest, EnsureVisibleScrollsTheRowFullyIntoView) {
+  for (int number = 0; number < 40; ++number) AddPdf("page" + std::to_string(100 + number) + ".pdf");
+  WriteSettingsNamingPdfFolder();
+  RunMainWindow([&](MainWindow& main) {
+    ListTable& list = *main.list;
+    const int last = list.model()->rowCount() - 1;
+    ASSERT_FALSE(list.viewport()->rect().contains(list.visualRect(list.model()->index(last, 0))));
+    main.dialog.m_renameList.EnsureVisible(last, FALSE);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(list.model()->index(last, 0))));
+  });
+}
+
 TEST_F(MainWindowTest, TheCheckBoxAndTheDeviceListReachTheirHandlers) {
   RunMainWindow([&](MainWindow& main) {
     auto* check_box = main.window->findChild<QCheckBox*>();
