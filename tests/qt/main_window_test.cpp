@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -394,6 +395,42 @@ QPushButton* ButtonWithText(QWidget* window, const QString& text) {
     if (button->text() == text) return button;
   }
   return nullptr;
+}
+
+// The real message box, owned by the main window: Yes is the default of a
+// Yes/No box, OK the one button of the other.
+TEST_F(MainWindowTest, MessageBoxesAreOwnedByTheMainWindowAndAnswerWithTheirButtons) {
+  struct Case {
+    const char* name;
+    UINT type;
+    bool press_no;  // otherwise Enter takes the default button
+    int answer;
+  };
+  const Case cases[] = {
+      {"OK box", MB_OK, false, IDOK},
+      {"Enter on a Yes/No box is Yes", MB_YESNO, false, IDYES},
+      {"No on a Yes/No box", MB_YESNO, true, IDNO},
+  };
+  RunMainWindow([&](MainWindow& main) {
+    for (const Case& test_case : cases) {
+      SCOPED_TRACE(test_case.name);
+      QTimer::singleShot(10, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), main.window);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
+        EXPECT_EQ(box->text(), QStringLiteral("続けますか？"));
+        if (test_case.press_no) {
+          box->button(QMessageBox::No)->click();
+        } else {
+          PressKey(box, Qt::Key_Return);
+        }
+      });
+      const int answer = backend.QtBackend::ShowMessageBox(encoding::Sjis("続けますか？"), encoding::Sjis("確認"),
+                                                           test_case.type);
+      EXPECT_EQ(answer, test_case.answer);
+    }
+  });
 }
 
 TEST_F(MainWindowTest, TabMovesThroughTheControlsInTemplateOrder) {
