@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, ShowsEveryControlTextAndMenuCommandOfTheMainDialog) {
     // Without SCANNER in the settings no device row is selected: the field is empty.
     auto* devices = window->findChild<QComboBox*>();
     ASSERT_NE(devices, nullptr);
-    EXPECT_EQ(devices->count(), 5);
+    EXPECT_EQ(devices->count(), 6);
     EXPECT_EQ(devices->currentIndex(), -1);
     EXPECT_TRUE(devices->currentText().isEmpty());
     EXPECT_EQ(devices->itemText(4), QStringLiteral("Harvel DeskLink Pro Ver.2(透明文字付きPDF)"));
@@ -273,11 +273,13 @@ TEST_F(MainWindowTest, ADoubleClickOnTheCurrentNameOpensThatPdf) {
     DoubleClick(list.viewport(), on_current_name);
     ASSERT_EQ(backend.opened_files.size(), 1u);
     EXPECT_EQ(std::filesystem::absolute(backend.opened_files[0]), pdf_folder / kPdfNames[2]);
-    // On the new name the text viewer runs instead, which opens no PDF.
+    // On the new name the text viewer runs instead, for the selected row: it
+    // opens the extracted text, not a PDF.
     const QPoint on_new_name = CellCentre(list, 0, 0);
     QCursor::setPos(list.viewport()->mapToGlobal(on_new_name));
     DoubleClick(list.viewport(), on_new_name);
-    EXPECT_EQ(backend.opened_files.size(), 1u);
+    ASSERT_EQ(backend.opened_files.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(backend.opened_files[1]).filename(), "kestrune_temp.txt");
   });
 }
 
@@ -498,6 +500,20 @@ TEST_F(MainWindowTest, TheSearchDialogEndsWithOkOnEnterAndWithCancelOnEsc) {
       EXPECT_FALSE(main.dialog.IsModalEnded()) << "the main window stays open";
     });
   }
+}
+
+TEST_F(MainWindowTest, TheMenuCommandsReachTheirHandlers) {
+  std::ofstream(program_dir / "kestrune.csv", std::ios::binary) << "";
+  RunMainWindow([&](MainWindow& main) {
+    auto* menu_bar = main.window->findChild<QMenuBar*>();
+    ASSERT_NE(menu_bar, nullptr);
+    const QList<QAction*> actions = menu_bar->actions();
+    ASSERT_EQ(actions.size(), 2);
+    // Rule editing opens the existing rule file at once.
+    actions[0]->trigger();
+    ASSERT_EQ(backend.opened_files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(backend.opened_files[0]).filename(), "kestrune.csv");
+  });
 }
 
 }  // namespace
