@@ -1,9 +1,12 @@
 #include "ui/qt/dialog_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -152,6 +155,14 @@ void QtDialogPeer::CreateControls(QWidget* surface) {
     // A drop-down list's template height includes its list; the field has
     // the toolkit's own height.
     if (control->Kind() == ControlKind::ComboBox) geometry.setHeight(widget->sizeHint().height());
+    // The templates were measured with the fonts of the desktop they were
+    // made on; where the font here sets a label wider, the label takes the
+    // room it needs (within the dialog) rather than cutting its last words,
+    // as "検索したい単語を入力してください。" of the search dialog would be.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().contains(QLatin1Char('\n'))) {
+      const int text_width = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+      geometry.setWidth(std::min(std::max(geometry.width(), text_width), surface->width() - geometry.x()));
+    }
     widget->setGeometry(geometry);
     // The template order is the tab order.
     if (resource.style & WS_TABSTOP) {
