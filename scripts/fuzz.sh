@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz": clang++, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs them for SECONDS seconds in all: two
-# thirds for the extraction engine, one third for the rule file reader. Exits non-zero on any finding; the crashing input is left in
+# UndefinedBehaviorSanitizer) and runs them for SECONDS seconds in all: half
+# for the device profiles, a quarter each for the general text extraction row
+# and for the rule file reader. Exits non-zero on any finding; the crashing input is left in
 # build/fuzz/artifacts/.
 #
 #   bash scripts/fuzz.sh SECONDS
@@ -14,7 +15,7 @@ cd "$root"
 # Coverage instrumentation for the core library too, not only for the
 # fuzzer's own source: without it libFuzzer would be blind inside the engine.
 cmake --preset fuzz -G Ninja -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
-cmake --build --preset fuzz -j4 --target extract_fuzzer rule_file_fuzzer
+cmake --build --preset fuzz -j4 --target extract_fuzzer pdf_text_fuzzer rule_file_fuzzer
 
 # The seeds: small documents of every device family from the tests' writer.
 seeds="build/fuzz/seeds/extract"
@@ -26,14 +27,21 @@ build/fuzz/make_seed_corpus "$seeds"
 
 # The first folder takes the inputs that libFuzzer finds; the seeds stay as
 # they are. Every finding ends the run with a non-zero status.
-extract_seconds=$(( seconds * 2 / 3 ))
+extract_seconds=$(( seconds / 2 ))
+pdf_text_seconds=$(( seconds / 4 ))
 build/fuzz/extract_fuzzer "$corpus" "$seeds" \
   -dict=fuzz/extract.dict -max_total_time="$extract_seconds" -max_len=65536 -timeout=20 \
+  -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
+
+pdf_corpus="build/fuzz/corpus/pdf_text"
+mkdir -p "$pdf_corpus"
+build/fuzz/pdf_text_fuzzer "$pdf_corpus" "$seeds" \
+  -dict=fuzz/extract.dict -max_total_time="$pdf_text_seconds" -max_len=65536 -timeout=20 \
   -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
 
 rules_corpus="build/fuzz/corpus/rule_file"
 mkdir -p "$rules_corpus"
 printf '請求書,%%Y%%M%%D_請求書\nA,B,C,D\n,%%L3\n' > "$rules_corpus/seed.csv"
 build/fuzz/rule_file_fuzzer "$rules_corpus" \
-  -max_total_time="$(( seconds - extract_seconds ))" -max_len=4096 -timeout=20 \
+  -max_total_time="$(( seconds - extract_seconds - pdf_text_seconds ))" -max_len=4096 -timeout=20 \
   -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
