@@ -12,10 +12,10 @@ seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-# Coverage instrumentation for the core library too, not only for the
-# fuzzer's own source: without it libFuzzer would be blind inside the engine.
-cmake --preset fuzz -G Ninja -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
-cmake --build --preset fuzz -j4 --target extract_fuzzer pdf_text_fuzzer rule_file_fuzzer
+# The preset instruments the core library for coverage too, not only the
+# fuzzers' own sources: without it libFuzzer would be blind inside the engine.
+cmake --preset fuzz -G Ninja > /dev/null
+cmake --build --preset fuzz -j"$(nproc)" --target extract_fuzzer pdf_text_fuzzer rule_file_fuzzer
 
 # The seeds: small documents of every device family from the tests' writer.
 seeds="build/fuzz/seeds/extract"
