@@ -1,7 +1,5 @@
 #include "app/document.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <limits>
 
@@ -26,14 +24,9 @@ long DocumentSize(std::FILE* file) {
 
 bool OpenDocument(const CString& path) {
   ReleaseDocument();
+  // Only a regular file opens: a sub-folder named like a PDF gets the same
+  // message as a missing file, as on Windows.
   g_docFile = app::OpenFile(path, "rb");
-  struct stat status;
-  // Windows refuses to open a folder as a file; a sub-folder named like a
-  // PDF gets the same message here.
-  if (g_docFile && (fstat(fileno(g_docFile), &status) != 0 || S_ISDIR(status.st_mode))) {
-    std::fclose(g_docFile);
-    g_docFile = nullptr;
-  }
   if (!g_docFile) {
     ShowMessage(encoding::Sjis("ファイルを開けません。").c_str(), encoding::Sjis("原因不明のエラー").c_str(), MB_OK);
     return false;

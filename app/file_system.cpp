@@ -1,6 +1,9 @@
 #include "app/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -55,12 +58,42 @@ std::string NativePath(std::string_view cp932_path) {
 CString Cp932Name(std::string_view native_name) { return encoding::Utf8ToCp932(native_name).text; }
 
 std::FILE* OpenFile(const CString& cp932_path, const char* mode) {
-  std::string native_mode;
-  for (const char* c = mode; *c; ++c) {
-    if (*c != 't') native_mode.push_back(*c);
+  return OpenNativeFile(NativePath(cp932_path.view()), mode);
+}
+
+std::FILE* OpenNativeFile(const std::string& native_path, const char* mode) {
+  const std::string_view kind(mode);
+  const bool update = kind.find('+') != std::string_view::npos;
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  const char* stream_mode;
+  switch (kind.empty() ? 'r' : kind.front()) {
+    case 'w':
+      flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+      stream_mode = update ? "w+b" : "wb";
+      break;
+    case 'a':
+      flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      stream_mode = update ? "a+b" : "ab";
+      break;
+    default:
+      flags |= update ? O_RDWR : O_RDONLY;
+      stream_mode = update ? "r+b" : "rb";
+      break;
   }
-  if (native_mode.find('b') == std::string::npos) native_mode.push_back('b');
-  return std::fopen(NativePath(cp932_path.view()).c_str(), native_mode.c_str());
+  // Only a regular file opens, as on Windows: a folder, a device or a named
+  // pipe fails here. O_NONBLOCK keeps a named pipe from making the open wait
+  // for its other end; on a regular file it changes nothing.
+  const int descriptor = open(native_path.c_str(), flags, 0666);
+  if (descriptor < 0) return nullptr;
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return nullptr;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(descriptor, stream_mode);
+  if (!file) close(descriptor);
+  return file;
 }
 
 bool WriteText(std::FILE* file, std::string_view text) {

@@ -24,7 +24,11 @@ CString Cp932Name(std::string_view native_name);
 
 // Opens a file like fopen. Text modes ("rt", "wt") are opened in binary: the
 // callers translate line ends themselves (WriteText, and the rule reader).
+// Only regular files open: a folder, a device or a named pipe gives null, as
+// Windows refuses to open a folder as a file, and nothing can make it wait.
 std::FILE* OpenFile(const CString& cp932_path, const char* mode);
+// The same for a native path (the command line's own arguments).
+std::FILE* OpenNativeFile(const std::string& native_path, const char* mode);
 
 // Writes text as a text-mode stream of Windows does: every line feed as
 // carriage return and line feed. Returns false on a write error.

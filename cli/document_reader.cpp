@@ -48,11 +48,13 @@ bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
 
 ExtractedDocument DocumentReader::Extract(const std::string& native_path) {
   ExtractedDocument result;
-  FileCloser file{open(native_path.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Non-blocking, so that a named pipe called like a PDF cannot make the open
+  // wait for a writer; only a regular file is a document. Windows refuses to
+  // open a folder as a file, and a sub-folder named like a PDF gets the same
+  // message here.
+  FileCloser file{open(native_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   struct stat status;
-  // Windows refuses to open a folder as a file; a sub-folder named like a
-  // PDF gets the same message here.
-  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
     result.messages.push_back(CannotOpenMessage());
     return result;
   }

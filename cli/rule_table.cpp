@@ -1,6 +1,5 @@
 #include "cli/rule_table.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,11 +11,10 @@
 namespace cli {
 
 bool ReadRuleTable(const std::string& native_path, RuleTable& table, extract::Message& missing) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(native_path.c_str(), "rb"), std::fclose);
-  struct stat status;
+  // Only a regular file opens: a folder of that name counts as missing.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(app::OpenNativeFile(native_path, "rb"), std::fclose);
   std::string content;
-  if (!file || fstat(fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode) ||
-      !app::ReadAll(file.get(), content)) {
+  if (!file || !app::ReadAll(file.get(), content)) {
     const std::size_t slash = native_path.rfind('/');
     const std::string name = slash == std::string::npos ? native_path : native_path.substr(slash + 1);
     missing.caption = encoding::Sjis("確認");

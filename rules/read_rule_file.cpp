@@ -1,6 +1,5 @@
 #include "rules/read_rule_file.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -13,14 +12,9 @@
 #include "rules/rule_file.h"
 
 std::optional<unsigned> ReadRuleFile() {
+  // Only a regular file opens: a folder named kestrune.csv counts as a
+  // missing rule file, as on Windows.
   std::FILE* file = app::OpenFile(JoinPath(g_programDir, kRuleFileName), "rt");
-  struct stat status;
-  // Windows refuses to open a folder as a file; a folder named kestrune.csv
-  // counts as a missing rule file here too.
-  if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
-    std::fclose(file);
-    file = nullptr;
-  }
   if (!file) {
     CString text;
     text.Format(encoding::Sjis("リネーム条件設定ファイル %s が見つかりません。\nプログラムと同じフォルダに置いて実行してください。").c_str(),

@@ -1,6 +1,7 @@
 // kestrune-cli extract run for real: stdout bytes, messages and exit status,
 // options against the defaults of ./kestrune.ini.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ TEST_P(CliExtractTest, WritesTheTextAndExitStatus) {
   test::TempDir folder;
   folder.WriteFile("doc.pdf", TestDocument());
   folder.MakeFolder("folder.pdf");
+  ASSERT_EQ(mkfifo(folder.Join("pipe.pdf").c_str(), 0600), 0);
   if (!row.settings_file.empty()) folder.WriteFile("kestrune.ini", row.settings_file);
   const test_support::CliRun run = RunCli(row.arguments, folder.Path());
   EXPECT_EQ(run.out, row.expected_out);
@@ -62,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"OptionOverridesSettings", "[CONFIG]\r\nADD_NEWLINE=0", {"extract", "--newline", "1", "doc.pdf"}, kUtf8Text, "", 0},
         ExtractCase{"SettingsBuffer", "[CONFIG]\r\nBUFFER=2", {"extract", "--raw", "doc.pdf"}, Sjis("請"), "", 0},
         ExtractCase{"MissingFile", "", {"extract", "missing.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1},
-        ExtractCase{"FolderCannotBeOpened", "", {"extract", "folder.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1}),
+        ExtractCase{"FolderCannotBeOpened", "", {"extract", "folder.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1},
+        // A named pipe would make a plain open wait for a writer forever.
+        ExtractCase{"NamedPipeCannotBeOpened", "", {"extract", "pipe.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1}),
     [](const testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
 
 // Usage errors: status 2 and the usage text on stderr, nothing on stdout.

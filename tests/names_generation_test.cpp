@@ -2,6 +2,9 @@
 // the question, the rule file, documents that cannot be opened, the 4-byte
 // threshold, repeated generations and the selection.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <ctime>
 #include <string>
@@ -111,6 +114,18 @@ TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
     EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kCannotOpen}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "c.pdf", "10.12"}));
     EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), "a.pdf");
+  });
+}
+
+TEST_F(NameGenerationTest, NamedPipeCalledLikeAPdfIsNotWaitedFor) {
+  WriteRules();
+  std::filesystem::remove(program_dir.Join("scans/b.pdf"));
+  ASSERT_EQ(mkfifo(program_dir.Join("scans/b.pdf").c_str(), 0600), 0);
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Generate(dialog);
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kCannotOpen}));
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "c.pdf", "10.12"}));
   });
 }
 

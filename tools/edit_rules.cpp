@@ -1,7 +1,6 @@
 // Rule file editing: "kestrune.csv" in the program folder opened in the
 // desktop's application for .csv files, created empty first on request when
 // it is missing.
-#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -16,16 +15,14 @@ namespace {
 
 constexpr const char* kRuleFileName = "kestrune.csv";
 
-// Whether the rule file opens for reading. Windows refuses to open a folder
-// as a file, so a folder of that name counts as missing here too (and the
-// creation then fails with its message).
+// Whether the rule file opens for reading. Only a regular file opens, so a
+// folder of that name counts as missing, as on Windows (and the creation then
+// fails with its message).
 bool RuleFileOpensForReading(const CString& path) {
   std::FILE* file = app::OpenFile(path, "rt");
   if (!file) return false;
-  struct stat status;
-  const bool is_file = fstat(fileno(file), &status) == 0 && !S_ISDIR(status.st_mode);
   std::fclose(file);
-  return is_file;
+  return true;
 }
 
 }  // namespace
