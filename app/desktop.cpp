@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "app/file_system.h"
@@ -15,7 +16,16 @@ int ShowMessage(const CString& text, const CString& caption, UINT buttons) {
 }
 
 void OpenWithAssociatedApplication(OpenOwner owner, const CString& path) {
-  ui::CurrentBackend().OpenWithDesktop(app::NativePath(path.view()), owner == OpenOwner::MainWindow);
+  // Relative paths (a relative target folder, the program folder ".") are
+  // resolved against the current directory here, as the shell does: the
+  // desktop's opener takes only absolute file locations.
+  std::string native = app::NativePath(path.view());
+  if (!native.empty()) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(native, ignored);
+    if (!absolute.empty()) native = absolute.string();
+  }
+  ui::CurrentBackend().OpenWithDesktop(native, owner == OpenOwner::MainWindow);
 }
 
 std::optional<CString> PickFolder(const CString& title) {
@@ -24,13 +34,7 @@ std::optional<CString> PickFolder(const CString& title) {
   return CString(encoding::Utf8ToCp932(*folder).text);
 }
 
-std::vector<CString> ListFiles(const CString& pattern) {
-  std::vector<CString> names;
-  for (const std::string& entry : app::ListMatchingEntries(app::NativePath(pattern.view()))) {
-    names.push_back(app::Cp932Name(entry));
-  }
-  return names;
-}
+std::vector<CString> ListFiles(const CString& pattern) { return app::ListCp932Names(pattern.view()); }
 
 CString ReadProfileString(const CString& path, const char* section, const char* key,
                           const char* default_value, int capacity) {
@@ -51,11 +55,14 @@ CString CurrentDirectory() {
   std::string buffer(4096, '\0');
   if (!getcwd(buffer.data(), buffer.size())) return CString(".");
   buffer.resize(buffer.find('\0'));
-  std::string cp932 = encoding::Utf8ToCp932(buffer).text;
-  // A directory too long for the 260-byte buffers is named relatively: "."
-  // is the same folder, and every path built on it stays short.
-  if (cp932.size() > 259) return CString(".");
-  return CString(std::move(cp932));
+  const encoding::Conversion cp932 = encoding::Utf8ToCp932(buffer);
+  // A directory too long for the 260-byte buffers, or one whose name has no
+  // CP932 form that leads back to it, is named relatively: "." is the same folder, and every path
+  // built on it stays short and exact.
+  if (!cp932.exact || encoding::Cp932ToUtf8(cp932.text).text != buffer || cp932.text.size() > 259) {
+    return CString(".");
+  }
+  return CString(cp932.text);
 }
 
 bool IsControlDown() { return ui::CurrentBackend().IsControlDown(); }

@@ -33,8 +33,8 @@ std::vector<CString> ListFiles(const CString& pattern);
 CString ReadProfileString(const CString& path, const char* section, const char* key,
                           const char* default_value, int capacity);
 
-// The process's current directory, at most 259 bytes: "." when it is longer
-// or has no name that can be read.
+// The process's current directory, at most 259 bytes: "." when it is longer,
+// cannot be read or has no CP932 form that leads back to it.
 CString CurrentDirectory();
 
 // Whether Ctrl was held when the current keyboard event was made.

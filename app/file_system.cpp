@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "encoding/cp932.h"
 
@@ -46,7 +49,48 @@ bool NameOrder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::string NativePath(std::string_view cp932_path) {
+// The names of the folders listed so far whose CP932 forms do not lead back
+// to the entry by plain conversion: a name with 〜 (U+301C), whose CP932 form
+// converts back to ～ (U+FF5E); a name stored in raw Shift_JIS bytes; a name
+// with characters that CP932 lacks ('?' in its CP932 form). Column 1 of the
+// list holds the CP932 forms, so opening or renaming such a document needs
+// its real name. Two entries with the same CP932 form are ambiguous and name
+// no file at all, so that a command never takes one document for another.
+namespace {
+
+struct FolderNames {
+  std::map<std::string, std::string> real_names;  // CP932 form -> native name
+  std::set<std::string> ambiguous;                // CP932 forms of several entries
+};
+
+std::mutex g_folderNamesMutex;
+std::map<std::string, FolderNames> g_folderNames;  // by native folder path
+
+// The folder part of a native path, as the listing and the lookups both
+// take it, and the position where the last component starts.
+std::string FolderOf(const std::string& native_path, size_t& name_start) {
+  const size_t slash = native_path.rfind('/');
+  name_start = slash == std::string::npos ? 0 : slash + 1;
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : native_path.substr(0, slash);
+}
+
+// The last component of a CP932 path: after the last backslash or slash
+// that is not the second byte of a double-byte character.
+std::string_view LastCp932Component(std::string_view cp932_path) {
+  size_t start = 0;
+  for (size_t i = 0; i < cp932_path.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(cp932_path[i]);
+    if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+      ++i;
+    } else if (byte == '\\' || byte == '/') {
+      start = i + 1;
+    }
+  }
+  return cp932_path.substr(std::min(start, cp932_path.size()));
+}
+
+std::string PlainNativePath(std::string_view cp932_path) {
   // UTF-8 never holds the byte 0x5C inside a character, so after the
   // conversion every backslash is a separator; before it, 0x5C can be the
   // second byte of a CP932 character such as ソ.
@@ -55,7 +99,48 @@ std::string NativePath(std::string_view cp932_path) {
   return native;
 }
 
-CString Cp932Name(std::string_view native_name) { return encoding::Utf8ToCp932(native_name).text; }
+}  // namespace
+
+std::string NativePath(std::string_view cp932_path) {
+  std::string native = PlainNativePath(cp932_path);
+  size_t name_start;
+  const std::string folder = FolderOf(native, name_start);
+  const std::string name(LastCp932Component(cp932_path));
+  std::lock_guard lock(g_folderNamesMutex);
+  const auto listed = g_folderNames.find(folder);
+  if (listed == g_folderNames.end()) return native;
+  if (listed->second.ambiguous.count(name)) return std::string();
+  const auto real = listed->second.real_names.find(name);
+  if (real != listed->second.real_names.end()) native.replace(name_start, std::string::npos, real->second);
+  return native;
+}
+
+bool IsExactCp932(std::string_view cp932) { return encoding::Cp932ToUtf8(cp932).exact; }
+
+CString Cp932Name(std::string_view native_name) {
+  // A name written in raw Shift_JIS bytes (by an unpacker or a share that
+  // did not convert it) is taken as the CP932 text it is.
+  if (!encoding::IsValidUtf8(native_name) && IsExactCp932(native_name)) return CString(native_name);
+  return encoding::Utf8ToCp932(native_name).text;
+}
+
+std::vector<CString> ListCp932Names(std::string_view cp932_pattern) {
+  const std::string native_pattern = PlainNativePath(cp932_pattern);
+  size_t name_start;
+  const std::string folder = FolderOf(native_pattern, name_start);
+  std::vector<CString> names;
+  FolderNames folder_names;
+  std::map<std::string, int> entries_by_name;
+  for (const std::string& entry : ListMatchingEntries(native_pattern)) {
+    CString name = Cp932Name(entry);
+    if (++entries_by_name[name.str()] > 1) folder_names.ambiguous.insert(name.str());
+    if (encoding::Cp932ToUtf8(name.view()).text != entry) folder_names.real_names[name.str()] = entry;
+    names.push_back(std::move(name));
+  }
+  std::lock_guard lock(g_folderNamesMutex);
+  g_folderNames[folder] = std::move(folder_names);
+  return names;
+}
 
 std::FILE* OpenFile(const CString& cp932_path, const char* mode) {
   return OpenNativeFile(NativePath(cp932_path.view()), mode);

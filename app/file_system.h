@@ -14,13 +14,26 @@ namespace app {
 
 // A CP932 path as a native one: converted to UTF-8, every backslash a '/'.
 // Repeated separators are left as they are (the system reads them as one),
-// and an empty folder in front of a separator names the root.
+// and an empty folder in front of a separator names the root. When the last
+// component is a name that ListCp932Names gave for that folder and plain
+// conversion does not lead back to its entry (〜, raw Shift_JIS bytes,
+// characters shown as '?'), it becomes the entry's real name; a name that
+// several entries share gives an empty path, which names no file.
 std::string NativePath(std::string_view cp932_path);
 
-// A native file name as CP932. A character without a CP932 form becomes '?'
-// (as the ANSI file functions of Windows show it); such a name then names no
-// file, and opening or renaming it fails with the usual message.
+// Whether the bytes are CP932 text throughout (a name with other bytes
+// cannot be given to the file system as it stands).
+bool IsExactCp932(std::string_view cp932);
+
+// A native file name as CP932. Raw Shift_JIS bytes are taken as they are; a
+// character without a CP932 form becomes '?' (as the ANSI file functions of
+// Windows show it).
 CString Cp932Name(std::string_view native_name);
+
+// The CP932 names of the entries that match a pattern such as
+// "folder\\*.pdf" (see ListMatchingEntries), remembering for NativePath the
+// real names of those that plain conversion does not lead back to.
+std::vector<CString> ListCp932Names(std::string_view cp932_pattern);
 
 // Opens a file like fopen. Text modes ("rt", "wt") are opened in binary: the
 // callers translate line ends themselves (WriteText, and the rule reader).

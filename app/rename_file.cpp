@@ -53,11 +53,13 @@ bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::str
 }
 
 bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_path) {
+  // A name that stays as it is may hold anything the file system holds
+  // already; only a new name with a control byte is refused.
+  if (bool exists; IsRenameToItself(old_path, new_path, exists)) return exists;
   if (HoldsControlByte(new_path)) {
     errno = EINVAL;
     return false;
   }
-  if (bool exists; IsRenameToItself(old_path, new_path, exists)) return exists;
   if (renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }

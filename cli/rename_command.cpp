@@ -18,6 +18,9 @@ struct PlannedRename {
   std::string new_output;
   std::string current_path;    // native
   std::string new_path;
+  // A generated name with bytes that are not CP932 text cannot be given to
+  // the file system as it stands; its renaming fails.
+  bool representable = true;
 };
 
 PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encoding) {
@@ -28,6 +31,7 @@ PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encodi
     rules::AppendPdfExtensionIfMissing(row.generated_cp932);
     // A backslash of the new name is a separator at the file system edge.
     plan.new_path = folder + "/" + app::NativePath(row.generated_cp932);
+    plan.representable = app::IsExactCp932(row.generated_cp932);
   } else {
     // The row keeps its current name, which always matches *.pdf already.
     rules::AppendPdfExtensionIfMissing(row.document.native_name);
@@ -56,7 +60,7 @@ int RunRename(const Options& options) {
     }
     // Requested for every row, also when both names are equal; the file
     // system's answer is handled like any other.
-    if (app::RenameWithoutReplacing(plan.current_path, plan.new_path)) {
+    if (plan.representable && app::RenameWithoutReplacing(plan.current_path, plan.new_path)) {
       PrintNamePair(plan.current_output, plan.new_output);
     } else {
       any_failed = true;

@@ -59,6 +59,8 @@ Conversion Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8",
 
 Conversion Cp932ToUtf8(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932); }
 
+bool IsValidUtf8(std::string_view bytes) { return Convert("UTF-16LE", "UTF-8", bytes).exact; }
+
 std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8).text; }
 
 }  // namespace encoding

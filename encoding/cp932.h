@@ -24,6 +24,9 @@ Conversion Utf8ToCp932(std::string_view utf8);
 // CP932 to UTF-8. Bytes that do not form a CP932 character become '?'.
 Conversion Cp932ToUtf8(std::string_view cp932);
 
+// Whether the bytes are well-formed UTF-8 (file names on Linux need not be).
+bool IsValidUtf8(std::string_view bytes);
+
 // Shorthand for the program's own literals, which are written in UTF-8 in
 // the source and used as CP932 inside: Sjis("確認").
 std::string Sjis(std::string_view utf8);

@@ -32,7 +32,12 @@ void CRenameDlg::OnExecuteRename() {
     // Never replaces an existing file: a taken new name fails here as it
     // does on Windows, and the document keeps its current name. Equal paths
     // are passed on as well; the file system's answer is taken as it comes.
-    if (!app::RenameWithoutReplacing(app::NativePath(current_path.view()), app::NativePath(new_path.view()))) {
+    // A new name with bytes that are not CP932 text (an %L piece can copy
+    // any byte of the text) fails too, rather than reaching the file system
+    // altered.
+    const bool representable = app::IsExactCp932(new_path.view());
+    if (!representable ||
+        !app::RenameWithoutReplacing(app::NativePath(current_path.view()), app::NativePath(new_path.view()))) {
       CString text;
       text.Format(encoding::Sjis("旧:%s\n新:%s\nのリネームに失敗しました。").c_str(),
                   static_cast<const char*>(current_path), static_cast<const char*>(new_path));

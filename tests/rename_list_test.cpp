@@ -172,7 +172,9 @@ TEST_F(RenameListTest, DoubleClickOnCurrentNameOpensThePdf) {
     backend.SetCursorPosition(ui::headless::HeadlessBackend::CellPosition(list, 2, 1));
     list.UserDoubleClick();
     ASSERT_EQ(backend.OpenedFiles().size(), 1u);
-    EXPECT_EQ(backend.OpenedFiles()[0].native_path, "scans/old.pdf");
+    // The relative folder is resolved against the current directory for the
+    // desktop's opener.
+    EXPECT_EQ(backend.OpenedFiles()[0].native_path, std::filesystem::absolute("scans/old.pdf").string());
     EXPECT_FALSE(backend.OpenedFiles()[0].owned_by_main_window);
   });
 }
