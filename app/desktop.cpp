@@ -31,7 +31,7 @@ void OpenWithAssociatedApplication(OpenOwner owner, const CString& path) {
 std::optional<CString> PickFolder(const CString& title) {
   std::optional<std::string> folder = ui::CurrentBackend().BrowseForFolder(title);
   if (!folder) return std::nullopt;
-  return CString(encoding::Utf8ToCp932(*folder).text);
+  return app::Cp932FolderPath(*folder);
 }
 
 std::vector<CString> ListFiles(const CString& pattern) { return app::ListCp932Names(pattern.view()); }

@@ -90,13 +90,33 @@ std::string_view LastCp932Component(std::string_view cp932_path) {
   return cp932_path.substr(std::min(start, cp932_path.size()));
 }
 
+// Folders chosen in the folder picker whose CP932 text does not lead back to
+// them by plain conversion: CP932 text -> native path.
+std::map<std::string, std::string, std::less<>> g_chosenFolders;
+
 std::string PlainNativePath(std::string_view cp932_path) {
+  std::string native_prefix;
+  {
+    // The longest chosen folder that the path starts with, up to a separator.
+    std::lock_guard lock(g_folderNamesMutex);
+    size_t longest = 0;
+    for (const auto& [cp932_folder, native_folder] : g_chosenFolders) {
+      if (cp932_folder.size() <= longest || !cp932_path.starts_with(cp932_folder)) continue;
+      if (cp932_path.size() > cp932_folder.size() && cp932_path[cp932_folder.size()] != '\\' &&
+          cp932_path[cp932_folder.size()] != '/') {
+        continue;
+      }
+      longest = cp932_folder.size();
+      native_prefix = native_folder;
+    }
+    cp932_path.remove_prefix(longest);
+  }
   // UTF-8 never holds the byte 0x5C inside a character, so after the
   // conversion every backslash is a separator; before it, 0x5C can be the
   // second byte of a CP932 character such as ソ.
   std::string native = encoding::Cp932ToUtf8(cp932_path).text;
   std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
+  return native_prefix + native;
 }
 
 }  // namespace
@@ -113,6 +133,15 @@ std::string NativePath(std::string_view cp932_path) {
   const auto real = listed->second.real_names.find(name);
   if (real != listed->second.real_names.end()) native.replace(name_start, std::string::npos, real->second);
   return native;
+}
+
+CString Cp932FolderPath(const std::string& native_folder) {
+  const encoding::Conversion cp932 = encoding::Utf8ToCp932(native_folder);
+  if (!cp932.exact || encoding::Cp932ToUtf8(cp932.text).text != native_folder) {
+    std::lock_guard lock(g_folderNamesMutex);
+    g_chosenFolders[cp932.text] = native_folder;
+  }
+  return CString(cp932.text);
 }
 
 bool IsExactCp932(std::string_view cp932) { return encoding::Cp932ToUtf8(cp932).exact; }

@@ -21,6 +21,12 @@ namespace app {
 // several entries share gives an empty path, which names no file.
 std::string NativePath(std::string_view cp932_path);
 
+// The CP932 text of a folder chosen in the folder picker. When plain
+// conversion of that text would not lead back to the folder (〜, characters
+// CP932 lacks), the folder is remembered, and paths that begin with the text
+// lead to it.
+CString Cp932FolderPath(const std::string& native_folder);
+
 // Whether the bytes are CP932 text throughout (a name with other bytes
 // cannot be given to the file system as it stands).
 bool IsExactCp932(std::string_view cp932);

@@ -90,6 +90,24 @@ TEST_F(FileSystemNamesTest, NameWithAControlByteKeptAsItIsIsNoFailure) {
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"x\ty.pdf", "T"}}));
 }
 
+TEST_F(FileSystemNamesTest, ChosenFolderWithoutAPlainRoundTripIsListedAndRenamedIn) {
+  const std::vector<std::string> folders{"\xE3\x80\x9C" "scans", "r\xC3\xA9sum\xC3\xA9s"};  // 〜scans, résumés
+  for (const std::string& folder : folders) {
+    program_dir.MakeFolder(folder);
+    program_dir.WriteFile(folder + "/a.pdf", folder);
+    backend.QueueFolder(program_dir.Join(folder));
+  }
+  RunMainWindow([&](CRenameDlg& dialog) {
+    for (const std::string& folder : folders) {
+      dialog.GetDlgItem(IDC_SELECT_FOLDER)->UserClick();
+      ASSERT_EQ(dialog.m_renameList.GetItemCount(), 1) << folder;
+      RenameAll(dialog, {"b"});
+      EXPECT_EQ(program_dir.ReadFile(folder + "/b.pdf"), folder);
+    }
+  });
+  EXPECT_TRUE(backend.Messages().empty());
+}
+
 TEST_F(FileSystemNamesTest, ProgramFolderWithoutCp932FormIsTakenAsTheCurrentFolder) {
   // é has no CP932 form: the folder is named "." so that the settings are
   // still found and written where they are.
