@@ -201,6 +201,11 @@ TEST_F(MainWindowTest, ClicksSelectRowsAndSetTheSelectionMark) {
       {"a click selects one row", {{1, Qt::NoModifier}}, {1}, 1},
       {"Shift+click extends from the mark", {{0, Qt::NoModifier}, {2, Qt::ShiftModifier}}, {0, 1, 2}, 0},
       {"Ctrl+click adds a row", {{0, Qt::NoModifier}, {2, Qt::ControlModifier}}, {0, 2}, 2},
+      {"a plain click narrows a selection", {{0, Qt::NoModifier}, {2, Qt::ControlModifier}, {0, Qt::NoModifier}}, {0}, 0},
+      {"Shift+click replaces the selection", {{0, Qt::NoModifier}, {1, Qt::ControlModifier}, {2, Qt::ShiftModifier}},
+       {1, 2}, 1},
+      {"Ctrl+Shift+click adds the range",
+       {{2, Qt::NoModifier}, {0, Qt::ControlModifier}, {1, Qt::ControlModifier | Qt::ShiftModifier}}, {0, 1, 2}, 0},
   };
   WriteSettingsNamingPdfFolder();
   for (const Case& test_case : cases) {
@@ -244,6 +249,71 @@ TEST_F(MainWindowTest, F2EditsColumnZeroAndEnterKeepsTheTextWhileEscCancels) {
     EXPECT_EQ(Cell(list, 1, 0), "新しい名前.pdf") << "Esc cancels the edit";
     EXPECT_EQ(list.indexWidget(list.model()->index(1, 0)), nullptr);
     EXPECT_FALSE(main.dialog.IsModalEnded()) << "Esc in the editor does not reach the dialog";
+  });
+}
+
+TEST_F(MainWindowTest, KeysMoveBetweenRowsAsInAWin32List) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;  // after a click on row 0
+    std::vector<int> selected;
+    int focused;
+    int mark;
+  };
+  const std::vector<Case> cases = {
+      {"Down moves the selection", {{Qt::Key_Down, Qt::NoModifier}}, {1}, 1, 1},
+      {"End goes to the last row", {{Qt::Key_End, Qt::NoModifier}}, {2}, 2, 2},
+      {"Home goes back to the first row", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Home, Qt::NoModifier}}, {0}, 0, 0},
+      {"Shift+Down extends from the mark", {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
+       {0, 1, 2}, 2, 0},
+      {"Ctrl+Down moves the focus only", {{Qt::Key_Down, Qt::ControlModifier}}, {0}, 1, 0},
+      {"Ctrl+Space toggles the focused row", {{Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Space, Qt::ControlModifier}},
+       {0, 1}, 1, 0},
+      {"Right scrolls, it does not change rows", {{Qt::Key_Right, Qt::NoModifier}}, {0}, 0, 0},
+  };
+  WriteSettingsNamingPdfFolder();
+  for (const Case& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    RunMainWindow([&](MainWindow& main) {
+      ListTable& list = *main.list;
+      Click(list.viewport(), CellCentre(list, 0, 1));
+      for (const auto& [key, modifiers] : test_case.keys) PressKey(&list, key, modifiers);
+      EXPECT_EQ(SelectedRows(list), test_case.selected);
+      EXPECT_EQ(list.ListControl().GetNextItem(-1, LVNI_FOCUSED), test_case.focused);
+      EXPECT_EQ(list.ListControl().GetSelectionMark(), test_case.mark);
+    });
+  }
+}
+
+TEST_F(MainWindowTest, SelectAllDoesNotScrollAndARefreshShowsTheFirstRow) {
+  for (int number = 0; number < 200; ++number) AddPdf("more_" + std::to_string(1000 + number) + ".pdf");
+  WriteSettingsNamingPdfFolder();
+  RunMainWindow([&](MainWindow& main) {
+    ListTable& list = *main.list;
+    Click(list.viewport(), CellCentre(list, 0, 1));
+    PressKey(&list, Qt::Key_A, Qt::ControlModifier);
+    ProcessEventsFor(50);
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0) << "select-all only sets the states";
+    EXPECT_EQ(list.ListControl().GetNextItem(-1, LVNI_FOCUSED), list.ListControl().GetItemCount() - 1);
+    PressKey(&list, Qt::Key_End);
+    EXPECT_GT(list.verticalScrollBar()->value(), 0) << "a key move scrolls to its row";
+    PressKey(&list, Qt::Key_F5);
+    ProcessEventsFor(50);
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
+  });
+}
+
+TEST_F(MainWindowTest, AClickOnOneRowOfASelectionNarrowsItWithoutEditing) {
+  WriteSettingsNamingPdfFolder();
+  RunMainWindow([&](MainWindow& main) {
+    ListTable& list = *main.list;
+    Click(list.viewport(), CellCentre(list, 0, 0));
+    Click(list.viewport(), CellCentre(list, 2, 0), Qt::ControlModifier);
+    Click(list.viewport(), CellCentre(list, 0, 0));
+    ProcessEventsFor(QApplication::doubleClickInterval() + 100);
+    EXPECT_EQ(SelectedRows(list), std::vector<int>{0});
+    EXPECT_EQ(list.indexWidget(list.model()->index(0, 0)), nullptr);
   });
 }
 
@@ -422,6 +492,13 @@ TEST_F(MainWindowTest, MessageBoxesAreOwnedByTheMainWindowAndAnswerWithTheirButt
         EXPECT_EQ(box->parentWidget(), main.window);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("確認"));
         EXPECT_EQ(box->text(), QStringLiteral("続けますか？"));
+        if (test_case.type == MB_YESNO) {
+          EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+          EXPECT_EQ(box->button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+          // Esc is no answer of a Yes/No box: it stays open.
+          PressKey(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+          EXPECT_TRUE(box->isVisible());
+        }
         if (test_case.press_no) {
           box->button(QMessageBox::No)->click();
         } else {

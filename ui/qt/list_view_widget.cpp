@@ -1,5 +1,7 @@
 #include "ui/qt/list_view_widget.h"
 
+#include <QApplication>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -94,7 +96,17 @@ ListTable::ListTable(ListView& list, QWidget* parent)
   setItemDelegate(new LabelEditDelegate(this));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
-  setEditTriggers(QAbstractItemView::SelectedClicked);
+  // The click that edits a label is handled here, with the Win32 rules
+  // (mousePressEvent); Qt's own edit triggers would also keep a
+  // multi-selection alive on a plain click.
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_labelEditTimer = new QTimer(this);
+  m_labelEditTimer->setSingleShot(true);
+  connect(m_labelEditTimer, &QTimer::timeout, this, [this] {
+    const int row = m_labelClickRow;
+    m_labelClickRow = -1;
+    if (row >= 0 && row < m_model->rowCount()) BeginLabelEdit(row);
+  });
   // Tab leaves the list for the next control, as in a dialog.
   setTabKeyNavigation(false);
   setSortingEnabled(false);
@@ -169,6 +181,9 @@ void ListTable::SyncNow() {
     m_mirroring = true;
     m_model->Reset();
     ApplyColumns();
+    // Rows deleted and inserted anew show from the first one.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     m_mirroring = false;
     // The reset dropped the view's selection; the control's states stand.
     m_selectionPending = true;
@@ -235,10 +250,82 @@ void ListTable::OnCurrentChanged(const QModelIndex& current, const QModelIndex& 
 
 void ListTable::BeginLabelEdit(int row) {
   SyncNow();
+  CancelPendingLabelEdit();
   const QModelIndex label = m_model->index(row, 0);
   if (!label.isValid()) return;
-  scrollTo(label);
+  // The label being edited comes into view, horizontally too.
+  QTableView::scrollTo(label);
   edit(label);
+}
+
+void ListTable::CancelPendingLabelEdit() {
+  m_labelClickRow = -1;
+  m_labelEditTimer->stop();
+}
+
+void ListTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (m_mirroring || !index.isValid()) return;
+  const int horizontal = horizontalScrollBar()->value();
+  QTableView::scrollTo(index, hint);
+  horizontalScrollBar()->setValue(horizontal);
+}
+
+void ListTable::SelectFromUser(int row, Qt::KeyboardModifiers modifiers, bool by_click) {
+  const int last_column = m_model->columnCount() - 1;
+  if (row < 0 || row >= m_model->rowCount() || last_column < 0) return;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool control = modifiers & Qt::ControlModifier;
+  const auto rows = [&](int from, int to) {
+    return QItemSelection(m_model->index(std::min(from, to), 0), m_model->index(std::max(from, to), last_column));
+  };
+  QItemSelectionModel* selection = selectionModel();
+  if (shift) {
+    const int mark = m_list.GetSelectionMark();
+    const int anchor = mark >= 0 && mark < m_model->rowCount() ? mark : row;
+    selection->select(rows(anchor, row), (control ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect));
+  } else if (control) {
+    if (by_click) selection->select(rows(row, row), QItemSelectionModel::Toggle);
+  } else {
+    selection->select(rows(row, row), QItemSelectionModel::ClearAndSelect);
+  }
+  selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+  // The mark stays where a Shift selection started, and a Ctrl key move
+  // carries only the focus.
+  if (!shift && (by_click || !control)) m_list.UserSetSelectionMark(row);
+  scrollTo(m_model->index(row, 0));
+}
+
+bool ListTable::MoveByKey(QKeyEvent* event) {
+  const int rows = m_model->rowCount();
+  if (rows == 0) return false;
+  const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+  const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)) - 1);
+  int target;
+  switch (event->key()) {
+    case Qt::Key_Up: target = current < 0 ? 0 : current - 1; break;
+    case Qt::Key_Down: target = current + 1; break;
+    case Qt::Key_PageUp: target = current - page; break;
+    case Qt::Key_PageDown: target = current < 0 ? page : current + page; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = rows - 1; break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      // Left and Right scroll the columns; they do not move between rows.
+      QScrollBar* bar = horizontalScrollBar();
+      bar->setValue(bar->value() + (event->key() == Qt::Key_Left ? -bar->singleStep() : bar->singleStep()));
+      return true;
+    }
+    case Qt::Key_Space:
+      // Ctrl+Space toggles the focused row.
+      if (!(event->modifiers() & Qt::ControlModifier) || current < 0) return false;
+      selectionModel()->select(QItemSelection(m_model->index(current, 0), m_model->index(current, m_model->columnCount() - 1)),
+                               QItemSelectionModel::Toggle);
+      return true;
+    default:
+      return false;
+  }
+  SelectFromUser(std::clamp(target, 0, rows - 1), event->modifiers(), false);
+  return true;
 }
 
 void ListTable::EnsureRowVisible(int row) {
@@ -287,29 +374,83 @@ void ListTable::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const int focused_before = currentIndex().row();
-  QTableView::keyPressEvent(event);
-  const int focused_after = currentIndex().row();
-  if (!(event->modifiers() & Qt::ShiftModifier) && focused_after >= 0 && focused_after != focused_before) {
-    m_list.UserSetSelectionMark(focused_after);
+  CancelPendingLabelEdit();
+  if (MoveByKey(event)) {
+    event->accept();
+    return;
   }
+  QTableView::keyPressEvent(event);
 }
 
 void ListTable::mousePressEvent(QMouseEvent* event) {
   SyncNow();
-  QTableView::mousePressEvent(event);
-  // A Shift+click extends the selection from the mark and leaves it.
-  if (event->modifiers() & Qt::ShiftModifier) return;
+  if (event->button() != Qt::LeftButton) {
+    QTableView::mousePressEvent(event);
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  CancelPendingLabelEdit();
   const QModelIndex cell = indexAt(event->position().toPoint());
-  if (cell.isValid()) m_list.UserSetSelectionMark(cell.row());
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (!cell.isValid()) {
+    // A click below the rows clears the selection, unless Ctrl or Shift
+    // is held.
+    if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) selectionModel()->clearSelection();
+    event->accept();
+    return;
+  }
+  const int row = cell.row();
+  const bool only_selected_and_focused = currentIndex().isValid() && currentIndex().row() == row &&
+                                         selectionModel()->selectedRows().size() == 1 &&
+                                         selectionModel()->isRowSelected(row, QModelIndex());
+  SelectFromUser(row, modifiers, true);
+  // A second click on the label of the row that was already the selected
+  // one edits it, once it is clear that no double click follows.
+  if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) && only_selected_and_focused &&
+      cell.column() == 0) {
+    m_labelClickRow = row;
+  }
+  event->accept();
+}
+
+void ListTable::mouseMoveEvent(QMouseEvent* event) {
+  // No drag selection: a Win32 report view in this style selects by clicks.
+  if (event->buttons() & Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QTableView::mouseMoveEvent(event);
+}
+
+void ListTable::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QTableView::mouseReleaseEvent(event);
+    return;
+  }
+  if (m_labelClickRow >= 0) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (cell.isValid() && cell.row() == m_labelClickRow && cell.column() == 0) {
+      m_labelEditTimer->start(QApplication::doubleClickInterval());
+    } else {
+      m_labelClickRow = -1;
+    }
+  }
+  event->accept();
 }
 
 // Taken from the viewport's own events, so that a double click below the
 // last row reaches the handler too.
 void ListTable::mouseDoubleClickEvent(QMouseEvent* event) {
   SyncNow();
-  QTableView::mouseDoubleClickEvent(event);
-  if (event->button() == Qt::LeftButton) m_list.UserDoubleClick();
+  if (event->button() != Qt::LeftButton) {
+    QTableView::mouseDoubleClickEvent(event);
+    return;
+  }
+  CancelPendingLabelEdit();
+  // The first click of the pair has made the selection; the second one
+  // changes nothing but is the double click.
+  event->accept();
+  m_list.UserDoubleClick();
 }
 
 // --- Binding ------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QItemSelection>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <memory>
 
 #include "ui/controls.h"
@@ -90,9 +91,24 @@ class ListTable : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // Scrolls only vertically, and not for focus changes mirrored from code:
+  // a Win32 list view scrolls for the user's moves and EnsureVisible alone.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  private:
+  // The Win32 list view's selection rules for a click or a key move to
+  // `row`: alone, it selects just that row and sets the selection mark;
+  // with Shift, the rows from the mark to it (added to the selection with
+  // Ctrl as well); with Ctrl alone, a click toggles the row and a key moves
+  // only the focus.
+  void SelectFromUser(int row, Qt::KeyboardModifiers modifiers, bool by_click);
+  // Handles the keys that move the focus; false for any other key.
+  bool MoveByKey(QKeyEvent* event);
+  void CancelPendingLabelEdit();
+
   void ScheduleSync();
   void ApplyColumns();
   void MirrorSelection();
@@ -108,6 +124,10 @@ class ListTable : public QTableView {
   // Set while changes from code are mirrored, so that they are not written
   // back to the control as the user's.
   bool m_mirroring = false;
+  // A click on the label of the row that was already the only selected and
+  // focused one starts editing it once the double-click time has passed.
+  int m_labelClickRow = -1;
+  QTimer* m_labelEditTimer = nullptr;
 };
 
 // The binding of a list view control: its widget, observer and peer.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +31,19 @@ std::unique_ptr<DialogPeer> QtBackend::CreateDialogPeer(CDialog& dialog) {
   return std::make_unique<QtDialogPeer>(*this, dialog, owner);
 }
 
+namespace {
+
+// Swallows Esc, which a Win32 Yes/No box does not take as an answer.
+class IgnoreEscape : public QObject {
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+    return QObject::eventFilter(object, event);
+  }
+};
+
+}  // namespace
+
 int QtBackend::ShowMessageBox(const CString& text, const CString& caption, UINT type) {
   QMessageBox box(OwnerWindow());
   box.setWindowTitle(ToDisplayText(caption));
@@ -37,8 +52,15 @@ int QtBackend::ShowMessageBox(const CString& text, const CString& caption, UINT 
   box.setIcon(QMessageBox::NoIcon);
   if (type == MB_YESNO) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    // Yes is the default button of a Win32 Yes/No box.
+    // The buttons of a Japanese Win32 Yes/No box, with Y and N as their keys.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    // Yes is the default button of a Win32 Yes/No box, and Esc does not
+    // answer it: the box has no Cancel.
     box.setDefaultButton(QMessageBox::Yes);
+    IgnoreEscape ignore_escape;
+    box.installEventFilter(&ignore_escape);
+    for (QAbstractButton* button : box.buttons()) button->installEventFilter(&ignore_escape);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
   }
