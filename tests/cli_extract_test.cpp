@@ -8,6 +8,7 @@
 
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/text_layer.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct ExtractCase {
 // The document "doc.pdf" of every row: two lines, then a hex pair 00 that
 // ends the text for its users, then a line that must never show.
 std::string TestDocument() {
-  return test_support::TxDocument({Sjis("請求書"), "ABC", std::string("X\0", 2), "hidden"});
+  return test_support::TextLayerDocument({Sjis("請求書"), "ABC", std::string("X\0", 2), "hidden"});
 }
 
 class CliExtractTest : public testing::TestWithParam<ExtractCase> {};

@@ -7,13 +7,14 @@
 
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/text_layer.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using encoding::Sjis;
 using test_support::RunCli;
-using test_support::TxDocument;
+using test_support::TextLayerDocument;
 
 const std::string kRules = Sjis("株式会社,%L2_\r\n請求書,請求書%Y%M%D\r\nXY,%D\r\n");
 
@@ -21,14 +22,14 @@ const std::string kRules = Sjis("株式会社,%L2_\r\n請求書,請求書%Y%M%D\
 void MakeFolder(const test::TempDir& program) {
   program.MakeFolder("docs");
   program.WriteFile("kestrune.csv", kRules);
-  program.WriteFile("docs/a.pdf", TxDocument({Sjis("株式会社ABC"), Sjis("請求書")}));
-  program.WriteFile("docs/b.PDF", TxDocument({"memo"}));
-  program.WriteFile("docs/c.pdf", TxDocument({Sjis("請求書")}));
+  program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("株式会社ABC"), Sjis("請求書")}));
+  program.WriteFile("docs/b.PDF", TextLayerDocument({"memo"}));
+  program.WriteFile("docs/c.pdf", TextLayerDocument({Sjis("請求書")}));
   program.MakeFolder("docs/e.pdf");                       // cannot be loaded: its name stays
-  program.WriteFile("docs/notes.txt", TxDocument({Sjis("請求書")}));  // not listed
-  program.WriteFile("docs/short.pdf", TxDocument({"XY"}));          // "10": 2 bytes, not taken
-  program.WriteFile("docs/tab\tname.pdf", TxDocument({"none"}));
-  program.WriteFile("docs/報告.pdf", TxDocument({Sjis("請求書")}));
+  program.WriteFile("docs/notes.txt", TextLayerDocument({Sjis("請求書")}));  // not listed
+  program.WriteFile("docs/short.pdf", TextLayerDocument({"XY"}));          // "10": 2 bytes, not taken
+  program.WriteFile("docs/tab\tname.pdf", TextLayerDocument({"none"}));
+  program.WriteFile("docs/報告.pdf", TextLayerDocument({Sjis("請求書")}));
 }
 
 TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
@@ -70,7 +71,7 @@ TEST(CliNamesTest, MissingRuleFileNamesTheFileAndFails) {
   };
   test::TempDir program;
   program.MakeFolder("docs");
-  program.WriteFile("docs/a.pdf", TxDocument({Sjis("請求書")}));
+  program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("請求書")}));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file_name);
     const test_support::CliRun run = RunCli(row.arguments, program.Path());
@@ -106,7 +107,7 @@ TEST(CliJobsTest, OutputIsTheSameWithOneOrSeveralJobs) {
     if (i % 7 == 3) {
       program.MakeFolder(name);
     } else {
-      program.WriteFile(name, TxDocument({Sjis(i % 2 ? "株式会社K" : "請求書"), "n" + std::to_string(i)}));
+      program.WriteFile(name, TextLayerDocument({Sjis(i % 2 ? "株式会社K" : "請求書"), "n" + std::to_string(i)}));
     }
   }
   const std::vector<std::vector<std::string>> commands = {

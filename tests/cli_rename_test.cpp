@@ -6,13 +6,14 @@
 
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/text_layer.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using encoding::Sjis;
 using test_support::RunCli;
-using test_support::TxDocument;
+using test_support::TextLayerDocument;
 
 const std::string kRules = Sjis("請求書,報告書\r\n見積書,見積%Y%M%D.PDF\r\n");
 
@@ -20,8 +21,8 @@ TEST(CliRenameTest, RenamesEachDocumentAndAppendsPdf) {
   test::TempDir program;
   program.MakeFolder("docs");
   program.WriteFile("kestrune.csv", kRules);
-  const std::string invoice = TxDocument({Sjis("請求書")});
-  const std::string estimate = TxDocument({Sjis("見積書")});
+  const std::string invoice = TextLayerDocument({Sjis("請求書")});
+  const std::string estimate = TextLayerDocument({Sjis("見積書")});
   program.WriteFile("docs/x.pdf", invoice);
   program.WriteFile("docs/y.pdf", estimate);
   const test_support::CliRun run = RunCli({"rename", "--date", "2008-12-10", "docs"}, program.Path());
@@ -42,9 +43,9 @@ TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   test::TempDir program;
   program.MakeFolder("docs");
   program.WriteFile("kestrune.csv", kRules);
-  const std::string first = TxDocument({Sjis("請求書"), "first"});
-  const std::string second = TxDocument({Sjis("請求書"), "second"});
-  const std::string memo = TxDocument({"memo"});
+  const std::string first = TextLayerDocument({Sjis("請求書"), "first"});
+  const std::string second = TextLayerDocument({Sjis("請求書"), "second"});
+  const std::string memo = TextLayerDocument({"memo"});
   program.WriteFile("docs/a.pdf", first);
   program.WriteFile("docs/b.pdf", second);
   program.WriteFile("docs/c.pdf", memo);
@@ -61,8 +62,8 @@ TEST(CliRenameTest, DryRunPrintsThePlanAndChangesNothing) {
   test::TempDir program;
   program.MakeFolder("docs");
   program.WriteFile("kestrune.csv", kRules);
-  program.WriteFile("docs/a.pdf", TxDocument({Sjis("請求書")}));
-  program.WriteFile("docs/b.pdf", TxDocument({Sjis("請求書")}));
+  program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("請求書")}));
+  program.WriteFile("docs/b.pdf", TextLayerDocument({Sjis("請求書")}));
   const test_support::CliRun run = RunCli({"rename", "--dry-run", "docs"}, program.Path());
   EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nb.pdf\t報告書.pdf\n");
   EXPECT_EQ(run.err, "");

@@ -7,6 +7,7 @@
 
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/text_layer.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -26,9 +27,9 @@ TEST_P(CliSearchTest, ListsTheDocumentsHoldingTheWord) {
   const SearchCase& row = GetParam();
   test::TempDir program;
   program.MakeFolder("docs");
-  program.WriteFile("docs/1.pdf", test_support::TxDocument({Sjis("ア")}));  // 0x83 0x41
-  program.WriteFile("docs/2.pdf", test_support::TxDocument({"abc"}));
-  program.WriteFile("docs/3.pdf", test_support::TxDocument({"ABC", Sjis("請求書")}));
+  program.WriteFile("docs/1.pdf", test_support::TextLayerDocument({Sjis("ア")}));  // 0x83 0x41
+  program.WriteFile("docs/2.pdf", test_support::TextLayerDocument({"abc"}));
+  program.WriteFile("docs/3.pdf", test_support::TextLayerDocument({"ABC", Sjis("請求書")}));
   program.MakeFolder("docs/4.pdf");
   std::vector<std::string> arguments = row.arguments;
   arguments.push_back("docs");

@@ -14,21 +14,18 @@
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "rules/clock.h"
-#include "tests/support/pdf_writer.h"
+#include "tests/support/text_layer.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using encoding::Sjis;
 
-// A document of the TX series (PROFILE_PLAIN_BT): one uncompressed text
-// stream, each line a hex string shown with Tj and ended by a Tc.
+// A document of the TX series (PROFILE_PLAIN_BT) with these lines (UTF-8).
 std::string TextDocument(std::vector<std::string_view> lines) {
-  test_support::PdfStream text;
-  text.data = "BT\n/F1 10.5 Tf\n";
-  for (std::string_view line : lines) text.data += "<" + test_support::HexDigits(Sjis(line)) + "> Tj\n0 Tc\n";
-  text.data += "ET";
-  return test_support::OnePageDocument({}, {text});
+  std::vector<std::string> cp932_lines;
+  for (std::string_view line : lines) cp932_lines.push_back(Sjis(line));
+  return test_support::TextLayerDocument(cp932_lines);
 }
 
 std::time_t NoonOfTenthDecember2008() {

@@ -13,7 +13,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/support/pdf_writer.h"
 
 namespace test_support {
 namespace {
@@ -65,19 +64,6 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& work
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return run;
-}
-
-std::string TxDocument(const std::vector<std::string>& cp932_lines) {
-  std::string text = "BT\n/F1 10.5 Tf\n1 0 0 1 72 760 Tm\n";
-  for (const std::string& line : cp932_lines) text += "<" + HexDigits(line) + "> Tj\n0 Tc\n";
-  text += "ET";
-  PdfStream image;
-  image.dictionary = "/Type /XObject /Subtype /Image /Width 8 /Height 8";
-  image.extra_filters = "/DCTDecode";
-  image.data = "\xFF\xD8\xFF\xE0 image bytes <41> \xFF\xD9";
-  PdfStream content;
-  content.data = text;
-  return OnePageDocument({image}, {content});
 }
 
 }  // namespace test_support

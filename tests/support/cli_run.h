@@ -21,9 +21,4 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& arguments, const std::string& working_folder,
               std::uint64_t address_space_limit_bytes = 0);
 
-// A one-page document whose text layer is in the TX series form (profile 0):
-// an uncompressed content stream "stream\nBT" with one hex string per line,
-// each followed by a Tc. `lines` are CP932.
-std::string TxDocument(const std::vector<std::string>& cp932_lines);
-
 }  // namespace test_support
