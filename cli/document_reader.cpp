@@ -1,13 +1,14 @@
 #include "cli/document_reader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+
+#include "app/file_system.h"
 
 #include "encoding/cp932.h"
 #include "extract/collecting_sink.h"
@@ -20,14 +21,6 @@ extract::Message CannotOpenMessage() {
 }
 
 extract::Message OutOfMemoryMessage() { return {"Error", encoding::Sjis("メモリが不足しています。")}; }
-
-// Closes the descriptor on every way out.
-struct FileCloser {
-  int descriptor;
-  ~FileCloser() {
-    if (descriptor >= 0) close(descriptor);
-  }
-};
 
 }  // namespace
 
@@ -48,13 +41,11 @@ bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
 
 ExtractedDocument DocumentReader::Extract(const std::string& native_path) {
   ExtractedDocument result;
-  // Non-blocking, so that a named pipe called like a PDF cannot make the open
-  // wait for a writer; only a regular file is a document. Windows refuses to
-  // open a folder as a file, and a sub-folder named like a PDF gets the same
-  // message here.
-  FileCloser file{open(native_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  // Only a regular file opens (app::OpenNativeFile): a folder or a named
+  // pipe called like a PDF gets the message of a file that cannot be opened.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(app::OpenNativeFile(native_path, "rb"), std::fclose);
   struct stat status;
-  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (!file || fstat(fileno(file.get()), &status) != 0) {
     result.messages.push_back(CannotOpenMessage());
     return result;
   }
@@ -70,13 +61,8 @@ ExtractedDocument DocumentReader::Extract(const std::string& native_path) {
     return result;
   }
 
-  std::size_t length = 0;
-  while (length < size) {
-    const ssize_t got = read(file.descriptor, m_document + length, static_cast<std::size_t>(size) - length);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // a short read: only the bytes read are the document
-    length += static_cast<std::size_t>(got);
-  }
+  // A short read: only the bytes read are the document.
+  const std::size_t length = std::fread(m_document, 1, static_cast<std::size_t>(size), file.get());
   m_document[length] = 0;
 
   extract::CollectingSink sink;
