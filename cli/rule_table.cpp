@@ -18,8 +18,7 @@ bool ReadRuleTable(const std::string& native_path, RuleTable& table, extract::Me
     const std::size_t slash = native_path.rfind('/');
     const std::string name = slash == std::string::npos ? native_path : native_path.substr(slash + 1);
     missing.caption = encoding::Sjis("確認");
-    missing.text = encoding::Sjis("リネーム条件設定ファイル ") + app::Cp932Name(name).str() +
-                   encoding::Sjis(" が見つかりません。\nプログラムと同じフォルダに置いて実行してください。");
+    missing.text = rules::MissingRuleFileMessage(app::Cp932Name(name).view());
     return false;
   }
   table.count = rules::ParseRuleFile(content, table.keywords, table.templates);

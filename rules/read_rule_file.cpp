@@ -16,10 +16,7 @@ std::optional<unsigned> ReadRuleFile() {
   // missing rule file, as on Windows.
   std::FILE* file = app::OpenFile(JoinPath(g_programDir, kRuleFileName), "rt");
   if (!file) {
-    CString text;
-    text.Format(encoding::Sjis("リネーム条件設定ファイル %s が見つかりません。\nプログラムと同じフォルダに置いて実行してください。").c_str(),
-                kRuleFileName);
-    ShowMessage(text, encoding::Sjis("確認").c_str(), MB_OK);
+    ShowMessage(rules::MissingRuleFileMessage(kRuleFileName), encoding::Sjis("確認").c_str(), MB_OK);
     return std::nullopt;
   }
   std::string content;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "encoding/cp932.h"
 #include "rules/double_byte.h"
 
 namespace rules {
@@ -75,6 +76,13 @@ unsigned ParseRuleFile(std::string_view file_bytes,
     }
   }
   return rule_count;
+}
+
+std::string MissingRuleFileMessage(std::string_view file_name) {
+  // The name is put in place of %s as it stands (it may hold a '%').
+  std::string text = encoding::Sjis("リネーム条件設定ファイル %s が見つかりません。\nプログラムと同じフォルダに置いて実行してください。");
+  text.replace(text.find("%s"), 2, file_name);
+  return text;
 }
 
 }  // namespace rules

@@ -7,6 +7,7 @@
 // the file (in binary) and owns the tables, and says "file not found" itself.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "rules/rule_limits.h"
@@ -44,5 +45,9 @@ inline constexpr int kRulePieceBytes = 254;
 unsigned ParseRuleFile(std::string_view file_bytes,
                        char keywords[kMaxRules][kRuleFieldBytes],
                        char templates[kMaxRules][kRuleFieldBytes]);
+
+// The text (CP932) that tells a rule file is missing, naming the file by
+// its name alone (CP932); the window shows it with caption "確認".
+std::string MissingRuleFileMessage(std::string_view file_name);
 
 }  // namespace rules
