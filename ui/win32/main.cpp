@@ -1,0 +1,26 @@
+// kestrune.exe, the window program on Windows: the main window over the
+// Win32 backend. A native file (see native_interface.h).
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
+
+#include "ui/win32/native_interface.h"
+#include "ui/win32/native_text.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The shell's folder browser needs COM on this thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  int code = 0;
+  try {
+    code = ui::win32::RunWindowProgram();
+  } catch (const std::exception& failure) {
+    MessageBoxW(nullptr, ui::win32::WideFromUtf8(failure.what()).c_str(), L"kestrune", MB_OK | MB_ICONERROR);
+    code = 1;
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return code;
+}

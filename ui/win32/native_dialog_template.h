@@ -1,0 +1,20 @@
+// A dialog template in memory, built from a NativeDialogSpec: the extended
+// layout (DLGTEMPLATEEX and one DLGITEMTEMPLATEEX per control) that
+// CreateDialogIndirectParamW reads. Native files only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/win32/native_interface.h"
+
+namespace ui::win32 {
+
+// The template's words; the vector's storage is DWORD-aligned, as the
+// dialog manager requires. The window is made hidden (WS_VISIBLE is left
+// out: the modal loop shows it), with DS_SETFONT and the template's font;
+// controls get WS_CHILD | WS_VISIBLE, and an automatic check box becomes a
+// plain BS_CHECKBOX, whose state the control's model sets.
+std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogSpec& spec);
+
+}  // namespace ui::win32

@@ -1,0 +1,61 @@
+// The desktop's services on Win32: message boxes, the shell's folder
+// browser and opener, the Ctrl key, the cursor and the end of the process.
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstdio>
+
+#include "ui/win32/native_interface.h"
+#include "ui/win32/native_text.h"
+
+namespace ui::win32 {
+
+int NativeMessageBox(WindowHandle owner, const std::string& text_cp932, const std::string& caption_cp932,
+                     std::uint32_t type) {
+  // MB_OK gives IDOK, MB_YESNO IDYES or IDNO: the framework's values are
+  // Windows' own.
+  return MessageBoxW(static_cast<HWND>(owner), WideFromCp932(text_cp932).c_str(),
+                     WideFromCp932(caption_cp932).c_str(), type);
+}
+
+std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::string& title_cp932) {
+  const std::wstring title = WideFromCp932(title_cp932);
+  wchar_t display_name[MAX_PATH] = L"";
+  BROWSEINFOW browse{};
+  browse.hwndOwner = static_cast<HWND>(owner);
+  browse.pidlRoot = nullptr;  // the desktop
+  browse.pszDisplayName = display_name;
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS;
+  PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&browse);
+  if (!item) return std::nullopt;
+  wchar_t path[MAX_PATH] = L"";
+  const bool has_path = SHGetPathFromIDListW(item, path);
+  // The item identifier belongs to the shell's allocator.
+  CoTaskMemFree(item);
+  if (!has_path) return std::nullopt;
+  return Utf8FromWide(path);
+}
+
+void NativeOpen(WindowHandle owner, const std::string& path_utf8) {
+  ShellExecuteW(static_cast<HWND>(owner), L"open", WideFromUtf8(path_utf8).c_str(), nullptr, nullptr,
+                SW_SHOWNORMAL);
+}
+
+bool NativeControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+NativePoint NativeCursorPosition() {
+  POINT position{};
+  GetCursorPos(&position);
+  return NativePoint{position.x, position.y};
+}
+
+void NativeExitProcess(int code) {
+  // ExitProcess closes the files' handles; the C streams' buffers are
+  // written first.
+  std::fflush(nullptr);
+  ExitProcess(static_cast<UINT>(code));
+}
+
+}  // namespace ui::win32
