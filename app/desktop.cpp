@@ -1,9 +1,5 @@
 #include "app/desktop.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
 #include <string>
 
 #include "app/file_system.h"
@@ -20,11 +16,7 @@ void OpenWithAssociatedApplication(OpenOwner owner, const CString& path) {
   // resolved against the current directory here, as the shell does: the
   // desktop's opener takes only absolute file locations.
   std::string native = app::NativePath(path.view());
-  if (!native.empty()) {
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(native, ignored);
-    if (!absolute.empty()) native = absolute.string();
-  }
+  if (!native.empty()) native = app::AbsoluteNativePath(native);
   ui::CurrentBackend().OpenWithDesktop(native, owner == OpenOwner::MainWindow);
 }
 
@@ -52,9 +44,8 @@ CString ReadProfileString(const CString& path, const char* section, const char* 
 }
 
 CString CurrentDirectory() {
-  std::string buffer(4096, '\0');
-  if (!getcwd(buffer.data(), buffer.size())) return CString(".");
-  buffer.resize(buffer.find('\0'));
+  const std::string buffer = app::CurrentNativeDirectory();
+  if (buffer.empty()) return CString(".");
   const encoding::Conversion cp932 = encoding::Utf8ToCp932(buffer);
   // A directory too long for the 260-byte buffers, or one whose name has no
   // CP932 form that leads back to it, is named relatively: "." is the same folder, and every path

@@ -1,17 +1,15 @@
+// The part of the file system edge that both platforms share: the names
+// that plain conversion does not lead back to, the wildcard matching and the
+// order of the listing, text-mode writing. The system calls are in
+// file_system_posix.cpp and file_system_windows.cpp.
 #include "app/file_system.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 
+#include "app/file_system_native.h"
 #include "encoding/cp932.h"
 
 namespace app {
@@ -67,12 +65,11 @@ std::mutex g_folderNamesMutex;
 std::map<std::string, FolderNames> g_folderNames;  // by native folder path
 
 // The folder part of a native path, as the listing and the lookups both
-// take it, and the position where the last component starts.
+// take it (empty, or ending with its separator), and the position where the
+// last component starts.
 std::string FolderOf(const std::string& native_path, size_t& name_start) {
-  const size_t slash = native_path.rfind('/');
-  name_start = slash == std::string::npos ? 0 : slash + 1;
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : native_path.substr(0, slash);
+  name_start = native::NameStart(native_path);
+  return native_path.substr(0, name_start);
 }
 
 // The last component of a CP932 path: after the last backslash or slash
@@ -114,9 +111,7 @@ std::string PlainNativePath(std::string_view cp932_path) {
   // UTF-8 never holds the byte 0x5C inside a character, so after the
   // conversion every backslash is a separator; before it, 0x5C can be the
   // second byte of a CP932 character such as ソ.
-  std::string native = encoding::Cp932ToUtf8(cp932_path).text;
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native_prefix + native;
+  return native_prefix + native::WithNativeSeparators(encoding::Cp932ToUtf8(cp932_path).text);
 }
 
 }  // namespace
@@ -175,41 +170,6 @@ std::FILE* OpenFile(const CString& cp932_path, const char* mode) {
   return OpenNativeFile(NativePath(cp932_path.view()), mode);
 }
 
-std::FILE* OpenNativeFile(const std::string& native_path, const char* mode) {
-  const std::string_view kind(mode);
-  const bool update = kind.find('+') != std::string_view::npos;
-  int flags = O_CLOEXEC | O_NONBLOCK;
-  const char* stream_mode;
-  switch (kind.empty() ? 'r' : kind.front()) {
-    case 'w':
-      flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-      stream_mode = update ? "w+b" : "wb";
-      break;
-    case 'a':
-      flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-      stream_mode = update ? "a+b" : "ab";
-      break;
-    default:
-      flags |= update ? O_RDWR : O_RDONLY;
-      stream_mode = update ? "r+b" : "rb";
-      break;
-  }
-  // Only a regular file opens, as on Windows: a folder, a device or a named
-  // pipe fails here. O_NONBLOCK keeps a named pipe from making the open wait
-  // for its other end; on a regular file it changes nothing.
-  const int descriptor = open(native_path.c_str(), flags, 0666);
-  if (descriptor < 0) return nullptr;
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(descriptor);
-    return nullptr;
-  }
-  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = fdopen(descriptor, stream_mode);
-  if (!file) close(descriptor);
-  return file;
-}
-
 bool WriteText(std::FILE* file, std::string_view text) {
   size_t start = 0;
   while (start < text.size()) {
@@ -233,17 +193,12 @@ bool ReadAll(std::FILE* file, std::string& content) {
 
 std::vector<std::string> ListMatchingEntries(const std::string& native_pattern) {
   std::vector<std::string> entries;
-  const size_t slash = native_pattern.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : native_pattern.substr(0, slash));
-  const std::string wildcard = slash == std::string::npos ? native_pattern : native_pattern.substr(slash + 1);
-
-  std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
-  if (!directory) return entries;
-  while (const dirent* entry = readdir(directory.get())) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (WildcardMatches(wildcard, name)) entries.emplace_back(name);
+  const size_t name_start = native::NameStart(native_pattern);
+  const std::string_view wildcard = std::string_view(native_pattern).substr(name_start);
+  std::vector<std::string> names;
+  if (!native::ReadFolderNames(native_pattern.substr(0, name_start), names)) return entries;
+  for (std::string& name : names) {
+    if (WildcardMatches(wildcard, name)) entries.push_back(std::move(name));
   }
   std::sort(entries.begin(), entries.end(), NameOrder);
   return entries;

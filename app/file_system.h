@@ -1,6 +1,12 @@
 // The file system edge. Paths inside kestrune are CP932 strings with the
 // backslash as separator, as the window builds them ("%s\\%s"); here they
-// become native paths (UTF-8, '/'), and native names become CP932.
+// become native paths, and native names become CP932.
+//
+// A native path is a std::string of UTF-8 on both platforms. On Linux it is
+// what the system takes, with '/' as its separator. On Windows the backslash
+// stays the separator ('/' is one too), and the path becomes UTF-16 only at
+// the call into the system (the W functions), so that every name the file
+// system holds can be reached, not only those of the ANSI code page.
 #pragma once
 
 #include <cstdio>
@@ -12,7 +18,8 @@
 
 namespace app {
 
-// A CP932 path as a native one: converted to UTF-8, every backslash a '/'.
+// A CP932 path as a native one: converted to UTF-8, every backslash a '/'
+// on Linux (on Windows it stays).
 // Repeated separators are left as they are (the system reads them as one),
 // and an empty folder in front of a separator names the root. When the last
 // component is a name that ListCp932Names gave for that folder and plain
@@ -45,6 +52,8 @@ std::vector<CString> ListCp932Names(std::string_view cp932_pattern);
 // callers translate line ends themselves (WriteText, and the rule reader).
 // Only regular files open: a folder, a device or a named pipe gives null, as
 // Windows refuses to open a folder as a file, and nothing can make it wait.
+// On Windows the file is opened through _wfopen, so the name may hold any
+// character the file system takes.
 std::FILE* OpenFile(const CString& cp932_path, const char* mode);
 // The same for a native path (the command line's own arguments).
 std::FILE* OpenNativeFile(const std::string& native_path, const char* mode);
@@ -59,7 +68,17 @@ bool ReadAll(std::FILE* file, std::string& content);
 // The entries of a folder whose names match a wildcard pattern ('*' and '?',
 // ASCII letters compared without case), sorted by name with ASCII letters
 // compared upper-cased; "." and ".." are left out. The pattern's last
-// component is the wildcard; what precedes it is the folder.
+// component is the wildcard; what precedes it is the folder. The matching is
+// kestrune's own on both platforms (Windows' own would also match the short
+// 8.3 names).
 std::vector<std::string> ListMatchingEntries(const std::string& native_pattern);
+
+// The process's current directory as a native path; empty when it cannot be
+// read.
+std::string CurrentNativeDirectory();
+
+// A native path made absolute against the current directory, as the
+// desktop's opener needs it; unchanged when that fails.
+std::string AbsoluteNativePath(const std::string& native_path);
 
 }  // namespace app

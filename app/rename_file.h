@@ -1,33 +1,38 @@
 // The rename at the file system edge.
 //
-// On Windows the runtime's rename fails when the new path names an existing
+// The rename of Windows' runtime fails when the new path names an existing
 // file or folder. Linux rename(2) silently replaces the target, which would
-// destroy a document, so renaming goes through here and never replaces.
+// destroy a document, so renaming goes through here and never replaces, on
+// either platform.
 #pragma once
 
 #include <string>
 
 namespace app {
 
-// Renames old_path to new_path (native Linux paths, UTF-8) and never replaces an existing file or
-// folder: renameat2(RENAME_NOREPLACE), falling back to link()+unlink() where the file system does
-// not support it (EINVAL/ENOSYS/ENOTSUP...). A new path holding a control byte 0x01..0x1F is refused
-// (the Windows file system refuses it too). Renaming a path to itself changes nothing and
-// succeeds when the file exists (ENOENT otherwise).
-// Returns true on success.
+// Renames old_path to new_path (native paths, see app/file_system.h) and never replaces an existing
+// file or folder. A new path holding a control byte 0x01..0x1F is refused (the Windows file system
+// refuses it too). Renaming a path to itself changes nothing and succeeds when the file exists
+// (ENOENT otherwise). Returns true on success.
 //
 // Nothing of either path is changed or cleaned: the folders of new_path must
 // exist already. On failure errno tells why (EEXIST when the new path is
-// taken, EINVAL for a control byte, ENOENT for a missing source, ...) and both
-// paths are as they were. Where neither renameat2's no-replace mode nor hard
+// taken, EINVAL for a control byte, ENOENT for a missing source or folder,
+// EACCES or EIO for the rest) and both paths are as they were.
+//
+// On Linux: renameat2(RENAME_NOREPLACE), falling back to link()+unlink() where the file system does
+// not support it (EINVAL/ENOSYS/ENOTSUP...). Where neither renameat2's no-replace mode nor hard
 // links work, the renaming fails rather than risk replacing a file.
+// On Windows: MoveFileExW without MOVEFILE_REPLACE_EXISTING, which fails when the new path exists.
 bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_path);
 
-// The fallback on its own, for file systems without the no-replace mode:
+#ifndef _WIN32
+// The Linux fallback on its own, for file systems without the no-replace mode:
 // link() to the new path (which fails when it exists), then unlink() of the
 // old one; when the unlink fails the new link is removed again. Refuses
 // nothing by itself (no control-byte check) and works for files only, not for
 // folders. Declared here so that the fallback can be proved on any file system.
 bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::string& new_path);
+#endif
 
 }  // namespace app

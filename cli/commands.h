@@ -9,6 +9,10 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;  // not loaded; rule file missing; a renaming failed; nothing found
 inline constexpr int kExitUsage = 2;
 
+// Runs a parsed command line: the usage text, a usage error, or the command;
+// then flushes stdout. Returns the exit status.
+int Run(const ParsedCommandLine& parsed);
+
 // The text of FILE on stdout (up to its first zero byte); 1 when the file
 // could not be loaded.
 int RunExtract(const Options& options);

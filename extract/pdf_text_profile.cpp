@@ -15,8 +15,6 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
-#include "encoding/cp932.h"
-
 namespace extract {
 namespace {
 
@@ -83,10 +81,6 @@ class Cp932Converter {
 bool Full(const TextOutput& text, std::size_t capacity) { return text.index() >= capacity; }
 
 }  // namespace
-
-Message PdfUnreadableMessage() {
-  return {"Error", encoding::Sjis("PDFの解析に失敗しました。")};
-}
 
 void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes,
                     TextOutput& text, MessageSink& sink) {

@@ -13,6 +13,10 @@
 // A document poppler cannot read (not a PDF, damaged past repair, or locked
 // by a password) gives an empty text and PdfUnreadableMessage(), once.
 // poppler's own error output is silenced for the whole process on first use.
+//
+// A build without poppler (the Windows build: mingw-w64 has no poppler) keeps
+// the profile as a device row, but it reads nothing: every document gives an
+// empty text and PdfTextUnavailableMessage(), once.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +32,9 @@ void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capac
 
 // "PDFの解析に失敗しました。" (the PDF could not be parsed), caption "Error".
 Message PdfUnreadableMessage();
+
+// "この版では汎用テキスト抽出を使えません。" (this build cannot use the general
+// text extraction), caption "Error".
+Message PdfTextUnavailableMessage();
 
 }  // namespace extract

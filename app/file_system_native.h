@@ -1,0 +1,27 @@
+// What the file system edge (app/file_system.cpp) takes from the platform:
+// the separators of native paths and the reading of a folder. One
+// implementation per platform: file_system_posix.cpp, file_system_windows.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::native {
+
+// A CP932 path converted to UTF-8, with native separators: on Linux every
+// backslash becomes '/'; on Windows the backslash stays the separator.
+std::string WithNativeSeparators(std::string utf8_path);
+
+// Where the last component of a native path starts: after its last
+// separator ('/' on Linux; '\\' or '/' on Windows, or the colon of a drive
+// such as "C:"), else 0.
+std::size_t NameStart(std::string_view native_path);
+
+// The names of all entries of a folder but "." and "..", in the order the
+// system gives them. The folder is a native path that is empty (the current
+// folder) or ends with its separator, as the part before NameStart is.
+// False when the folder cannot be read.
+bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>& names);
+
+}  // namespace app::native

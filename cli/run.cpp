@@ -1,0 +1,35 @@
+// kestrune-cli: the engine of kestrune for scripts and batch work. Runs the
+// parsed command and maps the outcome to the exit status; main_posix.cpp and
+// main_windows.cpp are the entry points.
+#include <cstdio>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+
+namespace cli {
+
+int Run(const ParsedCommandLine& parsed) {
+  switch (parsed.outcome) {
+    case ParseOutcome::kHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return kExitDone;
+    case ParseOutcome::kUsageError:
+      PrintUsageError(parsed.error);
+      return kExitUsage;
+    case ParseOutcome::kRun:
+      break;
+  }
+  const Options& options = parsed.options;
+  int status = kExitUsage;
+  switch (options.command) {
+    case Command::kExtract: status = RunExtract(options); break;
+    case Command::kNames: status = RunNames(options); break;
+    case Command::kRename: status = RunRename(options); break;
+    case Command::kSearch: status = RunSearch(options); break;
+  }
+  if (std::fflush(stdout) != 0 && status == kExitDone) status = kExitFailed;
+  return status;
+}
+
+}  // namespace cli
