@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Smoke test of the Windows window program under Wine: kestrune_smoke.exe
+# starts kestrune.exe in a program folder whose kestrune.ini names a folder
+# of PDF files, checks the main window from outside (texts, the rename list,
+# the device list, F5), saves a screenshot and ends the program with Esc;
+# then the settings file the program wrote on its way out must be byte for
+# byte the one it started with.
+#
+#   bash scripts/smoke-windows.sh [BUILD_DIR]      (default: build/windows)
+#
+# BUILD_DIR is the windows preset's build folder, with kestrune.exe and
+# kestrune_smoke.exe built. The Wine prefix is kept in BUILD_DIR/wine-prefix;
+# the screenshot is left as BUILD_DIR/artifacts/main-window.bmp (and .png
+# when netpbm is at hand). Runs on a virtual X display (xvfb-run).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=$(cd "${1:-$root/build/windows}" && pwd)
+for program in kestrune.exe kestrune_smoke.exe; do
+  if [ ! -f "$build_dir/$program" ]; then
+    echo "smoke-windows: $build_dir/$program is missing; build the windows preset first" >&2
+    exit 1
+  fi
+done
+
+export WINEPREFIX="$build_dir/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot --init
+fi
+
+# Japanese text needs a font with Japanese glyphs: the dialogs' faces, and
+# the desktop's own, are drawn in IPA P Gothic (fonts-ipafont-gothic).
+for face in "ＭＳ Ｐゴシック" "ＭＳ ゴシック" "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "System" \
+  "Tahoma" "Microsoft Sans Serif" "Segoe UI"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAPGothic /f > /dev/null
+done
+
+# A desktop of Wine's own, since no window manager runs on the virtual
+# display: Wine then draws the windows' frames and captions itself, and the
+# screenshot shows them.
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f > /dev/null
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f > /dev/null
+
+# The program folder: the settings file and a folder of documents, among
+# them names with Japanese characters, an upper-case extension and a file
+# that is not a PDF. The names are listed in the order the list shows them
+# (ASCII letters compared upper-cased, then code points); the driver adds
+# the last one itself before it presses F5.
+work="$build_dir/smoke"
+rm -rf "$work"
+mkdir -p "$work/書類" "$build_dir/artifacts"
+names=(report.pdf Scan_001.PDF 見積書_2024.pdf 請求書.pdf)
+added_name=領収書.pdf
+for name in "${names[@]}"; do
+  printf '%%PDF-1.4\n%%%%EOF\n' > "$work/書類/$name"
+done
+printf 'not a document\n' > "$work/書類/メモ.txt"
+
+# kestrune.ini exactly as the program writes it: CP932, CR LF after the
+# first four lines and nothing after the last value.
+folder_cp932=$(printf '書類' | iconv -f UTF-8 -t CP932)
+printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%d\r\nADD_NEWLINE=%d' \
+  "$folder_cp932" 2 1048576 1 > "$work/kestrune.ini"
+cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
+
+screenshot="$build_dir/artifacts/main-window.bmp"
+rm -f "$screenshot"
+arguments=("$(winepath -w "$build_dir/kestrune.exe")" "$(winepath -w "$work")" "$(winepath -w "$screenshot")"
+           "$added_name" "${names[@]}")
+# The Wine session of the commands above has no display; the test's own
+# session starts afresh on the virtual one.
+wineserver --wait
+started=$(date +%s.%N)
+xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build_dir/kestrune_smoke.exe" "${arguments[@]}"
+wineserver --wait
+finished=$(date +%s.%N)
+
+if ! cmp "$build_dir/smoke-expected.ini" "$work/kestrune.ini"; then
+  echo "smoke-windows: the settings file written at the end differs from the one read at the start" >&2
+  exit 1
+fi
+if command -v bmptopnm > /dev/null && command -v pnmtopng > /dev/null; then
+  bmptopnm "$screenshot" 2> /dev/null | pnmtopng > "${screenshot%.bmp}.png" 2> /dev/null
+fi
+printf 'smoke-windows: passed in %.1f s; screenshot %s\n' "$(echo "$finished - $started" | bc)" "$screenshot"

@@ -1,0 +1,474 @@
+// kestrune_smoke.exe: starts kestrune.exe in a program folder and checks its
+// main window from outside, as a user would see it.
+//
+//   kestrune_smoke PROGRAM WORK_FOLDER SCREENSHOT ADDED_NAME NAME...
+//
+// WORK_FOLDER holds kestrune.ini, whose TARGET_FOLDER names a folder of PDF
+// files, NAME... in the order the list must show them. The driver
+//  1. starts PROGRAM with WORK_FOLDER as current directory and waits for its
+//     main window;
+//  2. checks the caption, the folder edit (the ini's TARGET_FOLDER), the
+//     rename list's two column headings and its rows (both columns hold the
+//     file names, in order), the device list's rows and its selection (the
+//     ini's SCANNER), and the line-break check box (ADD_NEWLINE), reading the
+//     list view's texts out of the other process;
+//  3. adds the PDF ADDED_NAME (which must sort after every NAME) to the
+//     folder and presses F5 on the list: the list must show it as last row;
+//  4. clicks the second row, presses F2 (which edits the row of the
+//     selection mark), types a new name and Enter: the new name must stand
+//     in column 0 and the file name stay in column 1;
+//  5. saves a screenshot of the window as a 24-bit BMP at SCREENSHOT;
+//  6. presses Esc and waits for the program to end with exit code 0 (it
+//     writes the settings file on the way, which the calling script checks).
+// Any failure prints what was wrong and ends with exit code 1.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFolderEditId = 1000;
+constexpr int kRenameListId = 1002;
+constexpr int kDeviceComboId = 1006;
+constexpr int kAddNewlineId = 1008;
+constexpr DWORD kStartTimeoutMs = 30000;
+constexpr DWORD kStepTimeoutMs = 10000;
+constexpr UINT kMessageTimeoutMs = 5000;
+
+const std::wstring kCaption = L"ケストルーン for VELMOR ST/TX/PL series - Ver1.50";
+const std::array<std::wstring, 2> kColumnHeadings = {L"リネーム後のファイル名", L"元のファイル名"};
+const std::array<std::wstring, 6> kDeviceRows = {
+    L"Velmor TX series (TX toolbox / テキスト付きPDF)",
+    L"Velmor Plateo series (Plateo toolbox / テキスト付きPDF)",
+    L"Velmor Color Stratos series (STC / Relay-サーチャブルPDF)",
+    L"Velmor Paperline PKシリーズ (GrabClear 3.0 / OCR PDF)",
+    L"Harvel DeskLink Pro Ver.2(透明文字付きPDF)",
+    L"その他の機種・OCRソフト (汎用テキスト抽出)",
+};
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                         nullptr, nullptr);
+  std::string text(length, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
+                      nullptr);
+  return text;
+}
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+[[noreturn]] void Fail(const std::wstring& what) { throw Failure(Utf8(what)); }
+
+void Expect(bool condition, const std::wstring& what) {
+  if (!condition) Fail(what);
+}
+
+void ExpectText(const std::wstring& actual, const std::wstring& expected, const std::wstring& what) {
+  Expect(actual == expected, what + L": " + Quoted(actual) + L", expected " + Quoted(expected));
+}
+
+void Say(const std::wstring& text) {
+  const std::string line = Utf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+// A message to a window of the other process, never waiting forever.
+LRESULT Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, message, wparam, lparam, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result)) {
+    Fail(L"the program does not answer window message " + std::to_wstring(message));
+  }
+  return static_cast<LRESULT>(result);
+}
+
+std::wstring WindowText(HWND window) {
+  // WM_GETTEXT is carried across processes by the system.
+  std::vector<wchar_t> buffer(1024, L'\0');
+  Send(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  return buffer.data();
+}
+
+// Memory inside the program's process, for the list view messages whose
+// structures the system does not carry across processes.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HANDLE process, size_t bytes) : m_process(process) {
+    m_address = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!m_address) Fail(L"cannot allocate memory in the program's process");
+  }
+  ~RemoteBuffer() { VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE); }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  void* At(size_t offset) const { return static_cast<char*>(m_address) + offset; }
+  void Write(size_t offset, const void* data, size_t bytes) const {
+    if (!WriteProcessMemory(m_process, At(offset), data, bytes, nullptr)) Fail(L"cannot write the program's memory");
+  }
+  void Read(size_t offset, void* data, size_t bytes) const {
+    if (!ReadProcessMemory(m_process, At(offset), data, bytes, nullptr)) Fail(L"cannot read the program's memory");
+  }
+
+ private:
+  HANDLE m_process;
+  void* m_address = nullptr;
+};
+
+constexpr size_t kRemoteTextChars = 1024;
+constexpr size_t kRemoteTextOffset = 256;  // after the LVITEMW or LVCOLUMNW
+constexpr size_t kRemoteBytes = kRemoteTextOffset + kRemoteTextChars * sizeof(wchar_t);
+
+std::wstring ReadRemoteText(const RemoteBuffer& remote) {
+  std::vector<wchar_t> text(kRemoteTextChars, L'\0');
+  remote.Read(kRemoteTextOffset, text.data(), text.size() * sizeof(wchar_t));
+  text.back() = L'\0';
+  return text.data();
+}
+
+std::wstring ListCell(HWND list, const RemoteBuffer& remote, int row, int column) {
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = static_cast<LPWSTR>(remote.At(kRemoteTextOffset));
+  item.cchTextMax = kRemoteTextChars;
+  remote.Write(0, &item, sizeof item);
+  const wchar_t empty = L'\0';
+  remote.Write(kRemoteTextOffset, &empty, sizeof empty);
+  Send(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote.At(0)));
+  return ReadRemoteText(remote);
+}
+
+std::wstring ListHeading(HWND list, const RemoteBuffer& remote, int column) {
+  LVCOLUMNW item{};
+  item.mask = LVCF_TEXT;
+  item.pszText = static_cast<LPWSTR>(remote.At(kRemoteTextOffset));
+  item.cchTextMax = kRemoteTextChars;
+  remote.Write(0, &item, sizeof item);
+  Expect(Send(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(remote.At(0))) != 0,
+         L"the rename list has no column " + std::to_wstring(column));
+  return ReadRemoteText(remote);
+}
+
+// The settings the program was started with: the ini's values as text.
+struct Settings {
+  std::wstring target_folder;
+  int scanner = -1;
+  int add_newline = -1;
+};
+
+Settings ReadSettings(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  Expect(file.good(), L"cannot read " + path);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The file is CP932 text, as the program writes it.
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                  static_cast<int>(text.size())));
+  Settings settings;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    const std::wstring line = text.substr(start, end - start);
+    const size_t equals = line.find(L'=');
+    if (equals != std::wstring::npos) {
+      const std::wstring key = line.substr(0, equals);
+      const std::wstring value = line.substr(equals + 1);
+      if (key == L"TARGET_FOLDER") settings.target_folder = value;
+      if (key == L"SCANNER") settings.scanner = std::stoi(value);
+      if (key == L"ADD_NEWLINE") settings.add_newline = std::stoi(value);
+    }
+    start = end + 2;
+  }
+  return settings;
+}
+
+struct WindowSearch {
+  DWORD process_id;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id != search->process_id || !IsWindowVisible(window)) return TRUE;
+  wchar_t class_name[64] = L"";
+  GetClassNameW(window, class_name, 64);
+  // The main window is the dialog that holds the rename list.
+  if (std::wstring(class_name) == L"#32770" && GetDlgItem(window, kRenameListId)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForMainWindow(const PROCESS_INFORMATION& process) {
+  const ULONGLONG deadline = GetTickCount64() + kStartTimeoutMs;
+  while (GetTickCount64() < deadline) {
+    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+      DWORD exit_code = 0;
+      GetExitCodeProcess(process.hProcess, &exit_code);
+      Fail(L"the program ended before showing its window, exit code " + std::to_wstring(exit_code));
+    }
+    WindowSearch search{process.dwProcessId};
+    EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    Sleep(100);
+  }
+  Fail(L"no main window within " + std::to_wstring(kStartTimeoutMs / 1000) + L" seconds");
+}
+
+HWND Control(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  Expect(control != nullptr, L"the main window has no control " + std::to_wstring(id));
+  return control;
+}
+
+void CheckListRows(HWND list, const RemoteBuffer& remote, const std::vector<std::wstring>& names) {
+  const int rows = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+  Expect(rows == static_cast<int>(names.size()),
+         L"the rename list has " + std::to_wstring(rows) + L" rows, expected " + std::to_wstring(names.size()));
+  for (int row = 0; row < rows; ++row) {
+    const std::wstring where = L"row " + std::to_wstring(row);
+    ExpectText(ListCell(list, remote, row, 0), names[row], where + L", new name");
+    ExpectText(ListCell(list, remote, row, 1), names[row], where + L", current name");
+  }
+}
+
+void CheckDeviceList(HWND combo, int selected_row) {
+  const int rows = static_cast<int>(Send(combo, CB_GETCOUNT, 0, 0));
+  Expect(rows == static_cast<int>(kDeviceRows.size()), L"the device list has " + std::to_wstring(rows) + L" rows");
+  for (int row = 0; row < rows; ++row) {
+    // CB_GETLBTEXT is carried across processes by the system.
+    std::vector<wchar_t> text(Send(combo, CB_GETLBTEXTLEN, row, 0) + 1, L'\0');
+    Send(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+    ExpectText(text.data(), kDeviceRows[row], L"device row " + std::to_wstring(row));
+  }
+  Expect(Send(combo, CB_GETCURSEL, 0, 0) == selected_row,
+         L"the device list does not select row " + std::to_wstring(selected_row) + L" of SCANNER");
+}
+
+// Waits until condition() holds, or fails with what.
+template <class Condition>
+void WaitUntil(Condition condition, const std::wstring& what) {
+  const ULONGLONG deadline = GetTickCount64() + kStepTimeoutMs;
+  while (!condition()) {
+    if (GetTickCount64() > deadline) Fail(what);
+    Sleep(50);
+  }
+}
+
+void WriteTinyPdf(const std::wstring& path) {
+  std::ofstream file(path.c_str(), std::ios::binary);
+  file << "%PDF-1.4\n%%EOF\n";
+  Expect(file.good(), L"cannot write " + path);
+}
+
+// Posts a key press to a window of the program: its message loop hands the
+// key to the dialog manager and the control, as typed keys are.
+void PressKey(HWND window, WPARAM virtual_key) {
+  const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC);
+  PostMessageW(window, WM_KEYDOWN, virtual_key, 1 | (scan << 16));
+  PostMessageW(window, WM_KEYUP, virtual_key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+}
+
+// A click of the left button at a point of the window's client area.
+void Click(HWND window, POINT point) {
+  const LPARAM where = MAKELPARAM(point.x, point.y);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageW(window, WM_LBUTTONUP, 0, where);
+}
+
+// The middle of a row's label, in the list's client coordinates.
+POINT LabelCentre(HWND list, const RemoteBuffer& remote, int row) {
+  RECT label{};
+  label.left = LVIR_LABEL;
+  remote.Write(0, &label, sizeof label);
+  Expect(Send(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote.At(0))) != 0,
+         L"the rename list has no row " + std::to_wstring(row));
+  remote.Read(0, &label, sizeof label);
+  return POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+}
+
+HWND LabelEditor(HWND list) { return reinterpret_cast<HWND>(Send(list, LVM_GETEDITCONTROL, 0, 0)); }
+
+HWND FocusedWindow(DWORD thread_id) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(thread_id, &info) ? info.hwndFocus : nullptr;
+}
+
+// Lets the program paint what it shows: it has taken every message sent so
+// far once it answers one more, and painting follows when its queue is empty.
+void LetPaint(HWND window) {
+  Send(window, WM_NULL, 0, 0);
+  Sleep(1000);
+  Send(window, WM_NULL, 0, 0);
+}
+
+void SaveScreenshot(HWND window, const std::wstring& path) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  Expect(width > 0 && height > 0, L"the main window has no size");
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as a BMP file stores rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  Expect(bitmap != nullptr && memory != nullptr, L"cannot make a bitmap for the screenshot");
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const bool copied = BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+  GdiFlush();
+  const DWORD row_bytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  const DWORD image_bytes = row_bytes * static_cast<DWORD>(height);
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;  // "BM"
+  header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  header.bfSize = header.bfOffBits + image_bytes;
+  info.bmiHeader.biSizeImage = image_bytes;
+  std::ofstream file(path.c_str(), std::ios::binary);
+  file.write(reinterpret_cast<const char*>(&header), sizeof header);
+  file.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+  file.write(static_cast<const char*>(pixels), image_bytes);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  Expect(copied, L"cannot copy the window from the screen");
+  Expect(file.good(), L"cannot write " + path);
+}
+
+struct Arguments {
+  std::wstring program;
+  std::wstring work_folder;
+  std::wstring screenshot;
+  std::wstring added_name;
+  std::vector<std::wstring> names;
+};
+
+void Run(const Arguments& arguments) {
+  const Settings settings = ReadSettings(arguments.work_folder + L"\\kestrune.ini");
+  const std::wstring pdf_folder = settings.target_folder.find(L':') == std::wstring::npos
+                                      ? arguments.work_folder + L"\\" + settings.target_folder
+                                      : settings.target_folder;
+
+  std::wstring command_line = Quoted(arguments.program);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const ULONGLONG started = GetTickCount64();
+  Expect(CreateProcessW(arguments.program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        arguments.work_folder.c_str(), &startup, &process),
+         L"cannot start " + arguments.program);
+  bool ended = false;
+  try {
+    HWND window = WaitForMainWindow(process);
+    WaitForInputIdle(process.hProcess, kStepTimeoutMs);
+    Say(L"main window after " + std::to_wstring(GetTickCount64() - started) + L" ms");
+
+    ExpectText(WindowText(window), kCaption, L"caption");
+    ExpectText(WindowText(Control(window, kFolderEditId)), settings.target_folder, L"folder edit");
+    HWND list = Control(window, kRenameListId);
+    const RemoteBuffer remote(process.hProcess, kRemoteBytes);
+    for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
+      ExpectText(ListHeading(list, remote, column), kColumnHeadings[column], L"heading " + std::to_wstring(column));
+    }
+    CheckListRows(list, remote, arguments.names);
+    CheckDeviceList(Control(window, kDeviceComboId), settings.scanner);
+    Expect(Send(Control(window, kAddNewlineId), BM_GETCHECK, 0, 0) == settings.add_newline,
+           L"the line-break check box does not show ADD_NEWLINE");
+    Say(L"list, device list and check box as the settings give them");
+
+    // F5 on the list refreshes it: a key through the list's LVN_KEYDOWN to
+    // the dialog's handler and back into the native list.
+    WriteTinyPdf(pdf_folder + L"\\" + arguments.added_name);
+    std::vector<std::wstring> refreshed = arguments.names;
+    refreshed.push_back(arguments.added_name);
+    PressKey(list, VK_F5);
+    WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(refreshed.size()); },
+              L"the rename list does not show the added document after F5");
+    CheckListRows(list, remote, refreshed);
+    Say(L"F5 lists the added document");
+
+    // A click selects the row and sets the selection mark (LVN_ITEMCHANGED
+    // into the list's model); F2 goes to the dialog's key handler, which
+    // edits the mark's label; Enter ends the edit, the handler accepts it
+    // and the model's new label comes back into the native list.
+    const int edited_row = 1;
+    Click(list, LabelCentre(list, remote, edited_row));
+    WaitUntil([&] { return Send(list, LVM_GETSELECTIONMARK, 0, 0) == edited_row; },
+              L"a click on row 1 does not set the selection mark");
+    PressKey(list, VK_F2);
+    WaitUntil([&] { return LabelEditor(list) != nullptr; }, L"F2 does not edit the label of the selection mark");
+    HWND editor = LabelEditor(list);
+    ExpectText(WindowText(editor), refreshed[edited_row], L"the label editor's text");
+    const std::wstring new_name = L"2024年_" + refreshed[edited_row];
+    Send(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(new_name.c_str()));
+    PressKey(editor, VK_RETURN);
+    WaitUntil([&] { return LabelEditor(list) == nullptr; }, L"Enter does not end the label edit");
+    WaitUntil([&] { return ListCell(list, remote, edited_row, 0) == new_name; },
+              L"the edited name does not reach column 0 of row 1");
+    ExpectText(ListCell(list, remote, edited_row, 1), refreshed[edited_row], L"row 1, current name after the edit");
+    Say(L"a click, F2 and Enter rename row 1 in place");
+
+    LetPaint(window);
+    SaveScreenshot(window, arguments.screenshot);
+    Say(L"screenshot saved");
+
+    HWND focus = FocusedWindow(process.dwThreadId);
+    PressKey(focus ? focus : window, VK_ESCAPE);
+    Expect(WaitForSingleObject(process.hProcess, kStepTimeoutMs) == WAIT_OBJECT_0,
+           L"the program did not end after Esc");
+    ended = true;
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process.hProcess, &exit_code);
+    Expect(exit_code == 0, L"the program ended with exit code " + std::to_wstring(exit_code));
+    Say(L"Esc ended the program (exit code 0) after " + std::to_wstring(GetTickCount64() - started) + L" ms");
+  } catch (...) {
+    // The program is ours: it does not outlive a failed check.
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    throw;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 6) {
+    std::fputs("usage: kestrune_smoke PROGRAM WORK_FOLDER SCREENSHOT ADDED_NAME NAME...\n", stderr);
+    return 2;
+  }
+  Arguments arguments{argv[1], argv[2], argv[3], argv[4], {}};
+  for (int index = 5; index < argc; ++index) arguments.names.push_back(argv[index]);
+  try {
+    Run(arguments);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "kestrune_smoke: FAILED: %s\n", failure.what());
+    return 1;
+  }
+  std::puts("kestrune_smoke: passed");
+  return 0;
+}
