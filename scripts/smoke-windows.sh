@@ -10,8 +10,8 @@
 #
 # BUILD_DIR is the windows preset's build folder, with kestrune.exe and
 # kestrune_smoke.exe built. The Wine prefix is kept in BUILD_DIR/wine-prefix;
-# the screenshot is left as BUILD_DIR/artifacts/main-window.bmp (and .png
-# when netpbm is at hand). Runs on a virtual X display (xvfb-run).
+# the screenshots are left as BUILD_DIR/artifacts/main-window.bmp and
+# search-dialog.bmp (and .png when netpbm is at hand). Runs on a virtual X display (xvfb-run).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -48,28 +48,33 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280
 # them names with Japanese characters, an upper-case extension and a file
 # that is not a PDF. The names are listed in the order the list shows them
 # (ASCII letters compared upper-cased, then code points); the driver adds
-# the last one itself before it presses F5.
+# the last one itself before it presses F5. 請求書.pdf alone has a text
+# layer (one text stream as the first device row reads it, holding 御中 as
+# CP932 hex), which the driver's search finds.
 work="$build_dir/smoke"
+artifacts="$build_dir/artifacts"
 rm -rf "$work"
-mkdir -p "$work/書類" "$build_dir/artifacts"
+mkdir -p "$work/書類" "$artifacts"
 names=(report.pdf Scan_001.PDF 見積書_2024.pdf 請求書.pdf)
 added_name=領収書.pdf
 for name in "${names[@]}"; do
   printf '%%PDF-1.4\n%%%%EOF\n' > "$work/書類/$name"
 done
+printf '%%PDF-1.4\n1 0 obj\n<< /Length 22 >>\nstream\nBT <8CE49286> Tj ET\nendstream\nendobj\n%%%%EOF\n' \
+  > "$work/書類/請求書.pdf"
 printf 'not a document\n' > "$work/書類/メモ.txt"
 
 # kestrune.ini exactly as the program writes it: CP932, CR LF after the
 # first four lines and nothing after the last value.
 folder_cp932=$(printf '書類' | iconv -f UTF-8 -t CP932)
 printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%d\r\nADD_NEWLINE=%d' \
-  "$folder_cp932" 2 1048576 1 > "$work/kestrune.ini"
+  "$folder_cp932" 0 1048576 1 > "$work/kestrune.ini"
 cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
 
-screenshot="$build_dir/artifacts/main-window.bmp"
-rm -f "$screenshot"
-arguments=("$(winepath -w "$build_dir/kestrune.exe")" "$(winepath -w "$work")" "$(winepath -w "$screenshot")"
-           "$added_name" "${names[@]}")
+rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.*
+arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepath -w "$work")"
+           --screenshots "$(winepath -w "$artifacts")" --added "$added_name" --search 御中 --hit 請求書.pdf
+           "${names[@]}")
 # The Wine session of the commands above has no display; the test's own
 # session starts afresh on the virtual one.
 wineserver --wait
@@ -83,6 +88,8 @@ if ! cmp "$build_dir/smoke-expected.ini" "$work/kestrune.ini"; then
   exit 1
 fi
 if command -v bmptopnm > /dev/null && command -v pnmtopng > /dev/null; then
-  bmptopnm "$screenshot" 2> /dev/null | pnmtopng > "${screenshot%.bmp}.png" 2> /dev/null
+  for picture in main-window search-dialog; do
+    bmptopnm "$artifacts/$picture.bmp" 2> /dev/null | pnmtopng > "$artifacts/$picture.png" 2> /dev/null
+  done
 fi
-printf 'smoke-windows: passed in %.1f s; screenshot %s\n' "$(echo "$finished - $started" | bc)" "$screenshot"
+printf 'smoke-windows: passed in %.1f s; screenshots in %s\n' "$(echo "$finished - $started" | bc)" "$artifacts"

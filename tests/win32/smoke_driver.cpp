@@ -1,30 +1,41 @@
 // kestrune_smoke.exe: starts kestrune.exe in a program folder and checks its
 // main window from outside, as a user would see it.
 //
-//   kestrune_smoke PROGRAM WORK_FOLDER SCREENSHOT ADDED_NAME NAME...
+//   kestrune_smoke --program EXE --work FOLDER --screenshots FOLDER
+//                  --added NAME --search WORD --hit NAME  NAME...
 //
-// WORK_FOLDER holds kestrune.ini, whose TARGET_FOLDER names a folder of PDF
-// files, NAME... in the order the list must show them. The driver
-//  1. starts PROGRAM with WORK_FOLDER as current directory and waits for its
-//     main window;
+// The work folder holds kestrune.ini, whose TARGET_FOLDER names a folder of
+// PDF files, NAME... in the order the list must show them. The driver
+//  1. starts the program with the work folder as current directory and
+//     waits for its main window;
 //  2. checks the caption, the folder edit (the ini's TARGET_FOLDER), the
 //     rename list's two column headings and its rows (both columns hold the
 //     file names, in order), the device list's rows and its selection (the
 //     ini's SCANNER), and the line-break check box (ADD_NEWLINE), reading the
 //     list view's texts out of the other process;
-//  3. adds the PDF ADDED_NAME (which must sort after every NAME) to the
-//     folder and presses F5 on the list: the list must show it as last row;
-//  4. clicks the second row, presses F2 (which edits the row of the
+//  3. adds the PDF --added (which must sort after every NAME) to the folder
+//     and presses F5 on the list: the list must show it as last row;
+//  4. types a character after the folder's name (the list empties) and
+//     Backspace (the list comes back), and clicks the line-break check box
+//     twice (it toggles once per click);
+//  5. clicks the second row, presses F2 (which edits the row of the
 //     selection mark), types a new name and Enter: the new name must stand
 //     in column 0 and the file name stay in column 1;
-//  5. saves a screenshot of the window as a 24-bit BMP at SCREENSHOT;
-//  6. presses Esc and waits for the program to end with exit code 0 (it
+//  6. opens the search dialog through its menu command (the main window must
+//     be disabled meanwhile), saves a screenshot of it, types --search and
+//     Enter: the dialog closes and the document --hit, the only one whose
+//     text holds the word, is the only selected row;
+//  7. saves a screenshot of the main window (24-bit BMP files in the
+//     screenshots folder: search-dialog.bmp, main-window.bmp);
+//  8. presses Esc and waits for the program to end with exit code 0 (it
 //     writes the settings file on the way, which the calling script checks).
 // Any failure prints what was wrong and ends with exit code 1.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -37,6 +48,8 @@ constexpr int kFolderEditId = 1000;
 constexpr int kRenameListId = 1002;
 constexpr int kDeviceComboId = 1006;
 constexpr int kAddNewlineId = 1008;
+constexpr int kSearchWordId = 1000;  // the search dialog's edit
+constexpr int kFullTextSearchCommand = 32773;
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kStepTimeoutMs = 10000;
 constexpr UINT kMessageTimeoutMs = 5000;
@@ -357,13 +370,165 @@ void SaveScreenshot(HWND window, const std::wstring& path) {
   Expect(file.good(), L"cannot write " + path);
 }
 
+// The program under test: its process and what the steps share.
+struct Program {
+  PROCESS_INFORMATION process{};
+  HWND window = nullptr;  // the main window
+  HWND list = nullptr;    // the rename list
+  std::unique_ptr<RemoteBuffer> remote;
+  std::vector<std::wstring> rows;  // the names the list shows, in order
+};
+
 struct Arguments {
   std::wstring program;
   std::wstring work_folder;
-  std::wstring screenshot;
+  std::wstring screenshots;  // folder for main-window.bmp and search-dialog.bmp
   std::wstring added_name;
+  std::wstring search_word;
+  std::wstring search_hit;  // the name of the only document holding the word
   std::vector<std::wstring> names;
 };
+
+void CheckStartState(Program& program, const Settings& settings) {
+  HWND window = program.window;
+  ExpectText(WindowText(window), kCaption, L"caption");
+  ExpectText(WindowText(Control(window, kFolderEditId)), settings.target_folder, L"folder edit");
+  for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
+    ExpectText(ListHeading(program.list, *program.remote, column), kColumnHeadings[column],
+               L"heading " + std::to_wstring(column));
+  }
+  CheckListRows(program.list, *program.remote, program.rows);
+  CheckDeviceList(Control(window, kDeviceComboId), settings.scanner);
+  Expect(Send(Control(window, kAddNewlineId), BM_GETCHECK, 0, 0) == settings.add_newline,
+         L"the line-break check box does not show ADD_NEWLINE");
+  Say(L"list, device list and check box as the settings give them");
+}
+
+// F5 on the list refreshes it: a key through the list's LVN_KEYDOWN to the
+// dialog's handler and back into the native list.
+void CheckRefresh(Program& program, const std::wstring& pdf_folder, const std::wstring& added_name) {
+  WriteTinyPdf(pdf_folder + L"\\" + added_name);
+  program.rows.push_back(added_name);
+  PressKey(program.list, VK_F5);
+  WaitUntil([&] { return Send(program.list, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(program.rows.size()); },
+            L"the rename list does not show the added document after F5");
+  CheckListRows(program.list, *program.remote, program.rows);
+  Say(L"F5 lists the added document");
+}
+
+// Typing in the folder edit refreshes the list at every keystroke: a
+// character after the folder's name names a folder that does not exist (an
+// empty list), Backspace names it again.
+void CheckFolderTyping(Program& program) {
+  HWND edit = Control(program.window, kFolderEditId);
+  const std::wstring folder = WindowText(edit);
+  Send(edit, EM_SETSEL, folder.size(), folder.size());
+  PostMessageW(edit, WM_CHAR, L'x', 1);
+  WaitUntil([&] { return Send(program.list, LVM_GETITEMCOUNT, 0, 0) == 0; },
+            L"typing a character after the folder does not empty the list");
+  PostMessageW(edit, WM_CHAR, VK_BACK, 1);
+  WaitUntil([&] { return Send(program.list, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(program.rows.size()); },
+            L"Backspace does not list the folder again");
+  ExpectText(WindowText(edit), folder, L"folder edit after typing");
+  CheckListRows(program.list, *program.remote, program.rows);
+  Say(L"typing in the folder edit refreshes the list");
+}
+
+// The check box toggles once per click: its state is the model's, which the
+// click toggles (the native box does not toggle itself as well).
+void CheckNewlineBox(Program& program, int start_check) {
+  HWND box = Control(program.window, kAddNewlineId);
+  for (const int expected : {1 - start_check, start_check}) {
+    PostMessageW(box, BM_CLICK, 0, 0);
+    WaitUntil([&] { return Send(box, BM_GETCHECK, 0, 0) == expected; },
+              L"a click does not turn the check box to " + std::to_wstring(expected));
+  }
+  Say(L"two clicks on the check box toggle it twice");
+}
+
+// A click selects a row and sets the selection mark (LVN_ITEMCHANGED into
+// the list's model); F2 goes to the dialog's key handler, which edits the
+// mark's label; Enter ends the edit, the handler accepts it and the model's
+// new label comes back into the native list.
+void CheckLabelEdit(Program& program, int row) {
+  HWND list = program.list;
+  const RemoteBuffer& remote = *program.remote;
+  Click(list, LabelCentre(list, remote, row));
+  WaitUntil([&] { return Send(list, LVM_GETSELECTIONMARK, 0, 0) == row; },
+            L"a click on a row does not set the selection mark");
+  PressKey(list, VK_F2);
+  WaitUntil([&] { return LabelEditor(list) != nullptr; }, L"F2 does not edit the label of the selection mark");
+  HWND editor = LabelEditor(list);
+  ExpectText(WindowText(editor), program.rows[row], L"the label editor's text");
+  const std::wstring new_name = L"2024年_" + program.rows[row];
+  Send(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(new_name.c_str()));
+  PressKey(editor, VK_RETURN);
+  WaitUntil([&] { return LabelEditor(list) == nullptr; }, L"Enter does not end the label edit");
+  WaitUntil([&] { return ListCell(list, remote, row, 0) == new_name; }, L"the edited name does not reach column 0");
+  ExpectText(ListCell(list, remote, row, 1), program.rows[row], L"the current name after the edit");
+  Say(L"a click, F2 and Enter rename a row in place");
+}
+
+struct DialogSearch {
+  DWORD process_id;
+  HWND owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<DialogSearch*>(parameter);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id == search->process_id && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The menu command "[ 全文検索 ]" opens the search dialog, modal over the
+// main window; Enter in its edit is its default button OK, and the search
+// selects the one document holding the word.
+void CheckSearch(Program& program, const Arguments& arguments) {
+  PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(kFullTextSearchCommand, 0), 0);
+  DialogSearch search{program.process.dwProcessId, program.window};
+  WaitUntil(
+      [&] {
+        EnumWindows(&FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      },
+      L"the menu command does not open the search dialog");
+  HWND dialog = search.found;
+  ExpectText(WindowText(dialog), L"全文検索", L"search dialog caption");
+  Expect(!IsWindowEnabled(program.window), L"the main window takes input while the search dialog is open");
+  ExpectText(WindowText(Control(dialog, IDOK)), L"OK", L"OK button");
+  ExpectText(WindowText(Control(dialog, IDCANCEL)), L"ｷｬﾝｾﾙ", L"Cancel button");
+  LetPaint(dialog);
+  SaveScreenshot(dialog, arguments.screenshots + L"\\search-dialog.bmp");
+
+  HWND word = Control(dialog, kSearchWordId);
+  Send(word, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arguments.search_word.c_str()));
+  PressKey(word, VK_RETURN);
+  WaitUntil([&] { return !IsWindowVisible(dialog) && IsWindowEnabled(program.window); },
+            L"Enter does not close the search dialog and give the main window back");
+  const int hit = static_cast<int>(std::find(program.rows.begin(), program.rows.end(), arguments.search_hit) -
+                                   program.rows.begin());
+  Expect(hit < static_cast<int>(program.rows.size()), L"the document holding the word is not listed");
+  WaitUntil([&] { return Send(program.list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == hit; },
+            L"the search does not select the document holding the word");
+  Expect(Send(program.list, LVM_GETSELECTEDCOUNT, 0, 0) == 1, L"the search leaves other rows selected");
+  Say(L"the search dialog finds the word and selects its document alone");
+}
+
+void CloseWithEscape(Program& program) {
+  HWND focus = FocusedWindow(program.process.dwThreadId);
+  PressKey(focus ? focus : program.window, VK_ESCAPE);
+  Expect(WaitForSingleObject(program.process.hProcess, kStepTimeoutMs) == WAIT_OBJECT_0,
+         L"the program did not end after Esc");
+  DWORD exit_code = 0;
+  GetExitCodeProcess(program.process.hProcess, &exit_code);
+  Expect(exit_code == 0, L"the program ended with exit code " + std::to_wstring(exit_code));
+}
 
 void Run(const Arguments& arguments) {
   const Settings settings = ReadSettings(arguments.work_folder + L"\\kestrune.ini");
@@ -371,100 +536,79 @@ void Run(const Arguments& arguments) {
                                       ? arguments.work_folder + L"\\" + settings.target_folder
                                       : settings.target_folder;
 
+  Program program;
+  program.rows = arguments.names;
   std::wstring command_line = Quoted(arguments.program);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
   const ULONGLONG started = GetTickCount64();
   Expect(CreateProcessW(arguments.program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        arguments.work_folder.c_str(), &startup, &process),
+                        arguments.work_folder.c_str(), &startup, &program.process),
          L"cannot start " + arguments.program);
-  bool ended = false;
   try {
-    HWND window = WaitForMainWindow(process);
-    WaitForInputIdle(process.hProcess, kStepTimeoutMs);
+    program.window = WaitForMainWindow(program.process);
+    WaitForInputIdle(program.process.hProcess, kStepTimeoutMs);
     Say(L"main window after " + std::to_wstring(GetTickCount64() - started) + L" ms");
+    program.list = Control(program.window, kRenameListId);
+    program.remote = std::make_unique<RemoteBuffer>(program.process.hProcess, kRemoteBytes);
 
-    ExpectText(WindowText(window), kCaption, L"caption");
-    ExpectText(WindowText(Control(window, kFolderEditId)), settings.target_folder, L"folder edit");
-    HWND list = Control(window, kRenameListId);
-    const RemoteBuffer remote(process.hProcess, kRemoteBytes);
-    for (int column = 0; column < static_cast<int>(kColumnHeadings.size()); ++column) {
-      ExpectText(ListHeading(list, remote, column), kColumnHeadings[column], L"heading " + std::to_wstring(column));
-    }
-    CheckListRows(list, remote, arguments.names);
-    CheckDeviceList(Control(window, kDeviceComboId), settings.scanner);
-    Expect(Send(Control(window, kAddNewlineId), BM_GETCHECK, 0, 0) == settings.add_newline,
-           L"the line-break check box does not show ADD_NEWLINE");
-    Say(L"list, device list and check box as the settings give them");
-
-    // F5 on the list refreshes it: a key through the list's LVN_KEYDOWN to
-    // the dialog's handler and back into the native list.
-    WriteTinyPdf(pdf_folder + L"\\" + arguments.added_name);
-    std::vector<std::wstring> refreshed = arguments.names;
-    refreshed.push_back(arguments.added_name);
-    PressKey(list, VK_F5);
-    WaitUntil([&] { return Send(list, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(refreshed.size()); },
-              L"the rename list does not show the added document after F5");
-    CheckListRows(list, remote, refreshed);
-    Say(L"F5 lists the added document");
-
-    // A click selects the row and sets the selection mark (LVN_ITEMCHANGED
-    // into the list's model); F2 goes to the dialog's key handler, which
-    // edits the mark's label; Enter ends the edit, the handler accepts it
-    // and the model's new label comes back into the native list.
-    const int edited_row = 1;
-    Click(list, LabelCentre(list, remote, edited_row));
-    WaitUntil([&] { return Send(list, LVM_GETSELECTIONMARK, 0, 0) == edited_row; },
-              L"a click on row 1 does not set the selection mark");
-    PressKey(list, VK_F2);
-    WaitUntil([&] { return LabelEditor(list) != nullptr; }, L"F2 does not edit the label of the selection mark");
-    HWND editor = LabelEditor(list);
-    ExpectText(WindowText(editor), refreshed[edited_row], L"the label editor's text");
-    const std::wstring new_name = L"2024年_" + refreshed[edited_row];
-    Send(editor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(new_name.c_str()));
-    PressKey(editor, VK_RETURN);
-    WaitUntil([&] { return LabelEditor(list) == nullptr; }, L"Enter does not end the label edit");
-    WaitUntil([&] { return ListCell(list, remote, edited_row, 0) == new_name; },
-              L"the edited name does not reach column 0 of row 1");
-    ExpectText(ListCell(list, remote, edited_row, 1), refreshed[edited_row], L"row 1, current name after the edit");
-    Say(L"a click, F2 and Enter rename row 1 in place");
-
-    LetPaint(window);
-    SaveScreenshot(window, arguments.screenshot);
-    Say(L"screenshot saved");
-
-    HWND focus = FocusedWindow(process.dwThreadId);
-    PressKey(focus ? focus : window, VK_ESCAPE);
-    Expect(WaitForSingleObject(process.hProcess, kStepTimeoutMs) == WAIT_OBJECT_0,
-           L"the program did not end after Esc");
-    ended = true;
-    DWORD exit_code = 0;
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    Expect(exit_code == 0, L"the program ended with exit code " + std::to_wstring(exit_code));
+    CheckStartState(program, settings);
+    CheckRefresh(program, pdf_folder, arguments.added_name);
+    CheckFolderTyping(program);
+    CheckNewlineBox(program, settings.add_newline);
+    CheckLabelEdit(program, 1);
+    CheckSearch(program, arguments);
+    LetPaint(program.window);
+    SaveScreenshot(program.window, arguments.screenshots + L"\\main-window.bmp");
+    Say(L"screenshots saved");
+    program.remote.reset();
+    CloseWithEscape(program);
     Say(L"Esc ended the program (exit code 0) after " + std::to_wstring(GetTickCount64() - started) + L" ms");
   } catch (...) {
     // The program is ours: it does not outlive a failed check.
-    if (!ended) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    program.remote.reset();
+    if (WaitForSingleObject(program.process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
+    CloseHandle(program.process.hThread);
+    CloseHandle(program.process.hProcess);
     throw;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  CloseHandle(program.process.hThread);
+  CloseHandle(program.process.hProcess);
+}
+
+// --program P --work W --screenshots S --added NAME --search WORD --hit NAME
+// followed by the listed names.
+Arguments ParseArguments(int argc, wchar_t** argv) {
+  Arguments arguments;
+  const std::array<std::pair<const wchar_t*, std::wstring*>, 6> options = {{
+      {L"--program", &arguments.program},
+      {L"--work", &arguments.work_folder},
+      {L"--screenshots", &arguments.screenshots},
+      {L"--added", &arguments.added_name},
+      {L"--search", &arguments.search_word},
+      {L"--hit", &arguments.search_hit},
+  }};
+  for (int index = 1; index < argc; ++index) {
+    const std::wstring argument = argv[index];
+    bool option = false;
+    for (const auto& [name, value] : options) {
+      if (argument == name && index + 1 < argc) {
+        *value = argv[++index];
+        option = true;
+      }
+    }
+    if (!option) arguments.names.push_back(argument);
+  }
+  for (const auto& [name, value] : options) Expect(!value->empty(), std::wstring(name) + L" is missing");
+  Expect(!arguments.names.empty(), L"no listed names");
+  return arguments;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 6) {
-    std::fputs("usage: kestrune_smoke PROGRAM WORK_FOLDER SCREENSHOT ADDED_NAME NAME...\n", stderr);
-    return 2;
-  }
-  Arguments arguments{argv[1], argv[2], argv[3], argv[4], {}};
-  for (int index = 5; index < argc; ++index) arguments.names.push_back(argv[index]);
   try {
-    Run(arguments);
+    Run(ParseArguments(argc, argv));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "kestrune_smoke: FAILED: %s\n", failure.what());
     return 1;
