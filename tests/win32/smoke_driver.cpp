@@ -30,14 +30,16 @@
 //  8. presses Esc and waits for the program to end with exit code 0 (it
 //     writes the settings file on the way, which the calling script checks).
 // Any failure prints what was wrong and ends with exit code 1.
+// <windows.h> first: the other Windows headers need its declarations.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -71,11 +73,10 @@ struct Failure : std::runtime_error {
 
 std::string Utf8(const std::wstring& wide) {
   if (wide.empty()) return std::string();
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string text(length, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
   return text;
 }
 
@@ -567,7 +568,8 @@ void Run(const Arguments& arguments) {
   } catch (...) {
     // The program is ours: it does not outlive a failed check.
     program.remote.reset();
-    if (WaitForSingleObject(program.process.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(program.process.hProcess, 1);
+    if (WaitForSingleObject(program.process.hProcess, 0) != WAIT_OBJECT_0)
+      TerminateProcess(program.process.hProcess, 1);
     CloseHandle(program.process.hThread);
     CloseHandle(program.process.hProcess);
     throw;

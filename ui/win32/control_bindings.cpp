@@ -56,8 +56,7 @@ class ComboBoxBinding : public ControlBinding {
 
 class ListViewBinding : public ControlBinding, public ListViewPeer {
  public:
-  ListViewBinding(ListView& list, NativeDialog& native, int index)
-      : ControlBinding(list, native, index), m_list(list) {
+  ListViewBinding(ListView& list, NativeDialog& native, int index) : ControlBinding(list, native, index), m_list(list) {
     list.SetPeer(this);
   }
   ~ListViewBinding() override { m_list.SetPeer(nullptr); }

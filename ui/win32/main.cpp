@@ -1,6 +1,8 @@
 // kestrune.exe, the window program on Windows: the main window over the
 // Win32 backend. A native file (see native_interface.h).
+// <windows.h> first: the other Windows headers need its declarations.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
 

@@ -1,7 +1,9 @@
 // A dialog's Win32 window: created modeless from its template in memory,
 // run by a modal loop of its own, its controls changed by the bridge and
 // their notifications decoded for it.
+// <windows.h> first: the other Windows headers need its declarations.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <stdexcept>
@@ -118,8 +120,8 @@ Win32Dialog::Win32Dialog(const NativeDialogSpec& spec, HWND owner, DialogEvents&
   const std::vector<std::uint16_t> words = BuildDialogTemplate(spec);
   {
     const CodeChange creating(*this);
-    m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), owner,
-                               &DialogProcedure, reinterpret_cast<LPARAM>(this));
+    m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                          owner, &DialogProcedure, reinterpret_cast<LPARAM>(this));
   }
   if (!m_window) throw std::runtime_error("the dialog window cannot be created");
   CollectControls(spec);
@@ -249,7 +251,8 @@ void Win32Dialog::FocusControl(int control) {
   HWND window = ControlWindow(control);
   // WM_NEXTDLGCTL, not SetFocus: the dialog manager also moves the default
   // push button's frame.
-  if (window && IsWindowVisible(m_window)) SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
+  if (window && IsWindowVisible(m_window))
+    SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
 }
 
 void Win32Dialog::SetIcon(NativeIcon, bool big) {
@@ -313,10 +316,10 @@ void Win32Dialog::SetListColumns(int control, const std::vector<NativeListColumn
     item.cx = columns[column].width_pixels;
     item.pszText = heading.data();
     item.iSubItem = column;
-    SendMessageW(list, column < existing ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW, column,
-                 reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list, column < existing ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&item));
   }
-  while (existing > static_cast<int>(columns.size()) && existing > 1) SendMessageW(list, LVM_DELETECOLUMN, --existing, 0);
+  while (existing > static_cast<int>(columns.size()) && existing > 1)
+    SendMessageW(list, LVM_DELETECOLUMN, --existing, 0);
 }
 
 void Win32Dialog::InsertListRow(int control, int row, const std::vector<std::string>& cells_cp932) {
@@ -532,7 +535,8 @@ INT_PTR Win32Dialog::ControlColour(UINT message, HDC dc, HWND from) const {
     SetBkColor(dc, m_backgroundColour);
     return reinterpret_cast<INT_PTR>(m_background);
   }
-  if (message == WM_CTLCOLORBTN && kind == NativeControlKind::PushButton) return reinterpret_cast<INT_PTR>(m_background);
+  if (message == WM_CTLCOLORBTN && kind == NativeControlKind::PushButton)
+    return reinterpret_cast<INT_PTR>(m_background);
   return FALSE;
 }
 

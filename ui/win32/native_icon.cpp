@@ -72,7 +72,8 @@ void DrawPicture(HDC dc, int size, bool mask) {
   // Lines of text; fewer and thicker in the small picture so they stay
   // visible.
   const int line_step = small ? 6 : 4;
-  for (int y = 12; y <= 26; y += line_step) painter.Line({8, double(y)}, {small ? 20.0 : 22.0, double(y)}, kNavy, small ? 1 : 2);
+  for (int y = 12; y <= 26; y += line_step)
+    painter.Line({8, double(y)}, {small ? 20.0 : 22.0, double(y)}, kNavy, small ? 1 : 2);
   // The pen, lying from the bottom right corner up to the left.
   painter.Polygon({{30, 14}, {26, 10}, {14, 22}, {18, 26}}, kYellow, 1);
   painter.Polygon({{30, 14}, {26, 10}, {28, 8}, {32, 12}}, kRed, 1);

@@ -62,8 +62,8 @@ struct NativeDialogSpec {
   int x = 0, y = 0, width = 0, height = 0;  // dialog units; (0, 0): centred
   std::uint32_t style = 0;
   std::uint32_t extended_style = 0;
-  std::vector<NativeMenuItem> menu;          // commands on the bar; empty: no menu
-  std::vector<NativeControlSpec> controls;   // template order, the tab order
+  std::vector<NativeMenuItem> menu;         // commands on the bar; empty: no menu
+  std::vector<NativeControlSpec> controls;  // template order, the tab order
   NativeColours colours;
 };
 
@@ -74,7 +74,7 @@ struct NativePoint {
 
 struct NativeListColumn {
   std::string heading_cp932;
-  int format = 0;        // LVCFMT_*
+  int format = 0;  // LVCFMT_*
   int width_pixels = 0;
 };
 

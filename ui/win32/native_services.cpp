@@ -1,6 +1,8 @@
 // The desktop's services on Win32: message boxes, the shell's folder
 // browser and opener, the Ctrl key, the cursor and the end of the process.
+// <windows.h> first: the other Windows headers need its declarations.
 #include <windows.h>
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -15,8 +17,8 @@ int NativeMessageBox(WindowHandle owner, const std::string& text_cp932, const st
                      std::uint32_t type) {
   // MB_OK gives IDOK, MB_YESNO IDYES or IDNO: the framework's values are
   // Windows' own.
-  return MessageBoxW(static_cast<HWND>(owner), WideFromCp932(text_cp932).c_str(),
-                     WideFromCp932(caption_cp932).c_str(), type);
+  return MessageBoxW(static_cast<HWND>(owner), WideFromCp932(text_cp932).c_str(), WideFromCp932(caption_cp932).c_str(),
+                     type);
 }
 
 std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::string& title_cp932) {
@@ -39,8 +41,7 @@ std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::
 }
 
 void NativeOpen(WindowHandle owner, const std::string& path_utf8) {
-  ShellExecuteW(static_cast<HWND>(owner), L"open", WideFromUtf8(path_utf8).c_str(), nullptr, nullptr,
-                SW_SHOWNORMAL);
+  ShellExecuteW(static_cast<HWND>(owner), L"open", WideFromUtf8(path_utf8).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool NativeControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }

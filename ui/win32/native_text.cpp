@@ -20,8 +20,8 @@ std::string FromWide(UINT code_page, std::wstring_view wide) {
   // CP_UTF8 takes no default character; CP932 gets '?', as the ANSI
   // functions of Windows show a character the code page lacks.
   const char* default_char = code_page == CP_UTF8 ? nullptr : "?";
-  const int length = WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         default_char, nullptr);
+  const int length =
+      WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, default_char, nullptr);
   std::string text(length, '\0');
   WideCharToMultiByte(code_page, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, default_char,
                       nullptr);

@@ -9,12 +9,18 @@ namespace {
 
 NativeControlKind NativeKindOf(ControlKind kind) {
   switch (kind) {
-    case ControlKind::PushButton: return NativeControlKind::PushButton;
-    case ControlKind::CheckBox: return NativeControlKind::CheckBox;
-    case ControlKind::Edit: return NativeControlKind::Edit;
-    case ControlKind::Static: return NativeControlKind::Static;
-    case ControlKind::ListView: return NativeControlKind::ListView;
-    case ControlKind::ComboBox: return NativeControlKind::ComboBox;
+    case ControlKind::PushButton:
+      return NativeControlKind::PushButton;
+    case ControlKind::CheckBox:
+      return NativeControlKind::CheckBox;
+    case ControlKind::Edit:
+      return NativeControlKind::Edit;
+    case ControlKind::Static:
+      return NativeControlKind::Static;
+    case ControlKind::ListView:
+      return NativeControlKind::ListView;
+    case ControlKind::ComboBox:
+      return NativeControlKind::ComboBox;
   }
   return NativeControlKind::Static;
 }
