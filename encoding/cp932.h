@@ -1,9 +1,13 @@
 // Conversion between UTF-8 and code page 932 (Shift_JIS as Windows uses it).
 //
 // Every text inside kestrune is a CP932 byte string; these functions are the
-// only place where another encoding is produced or read. They convert with
-// iconv's "CP932" so that the single byte 0x5C stays the backslash (the
-// "SHIFT_JIS" table would turn it into a yen sign).
+// only place where another encoding is produced or read. On Linux they
+// convert with iconv's "CP932" so that the single byte 0x5C stays the
+// backslash (the "SHIFT_JIS" table would turn it into a yen sign); on Windows
+// with the system's code page 932 and without its best-fit replacements, so
+// that a character CP932 lacks is '?' and never a look-alike. The two tables
+// differ in one place that matters for names: iconv also writes 81 60 for
+// 〜 (U+301C), Windows only for ～ (U+FF5E).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that kestrune needs, when they are missing.
-# Usage: scripts/install-deps.sh run|test|bench
+# Usage: scripts/install-deps.sh run|test|bench|windows
 # As root it runs apt-get itself; any other user is told the one line to run.
 set -euo pipefail
 
@@ -10,7 +10,9 @@ case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
   bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine) ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  # The Windows programs, cross-compiled with mingw-w64; their tests run under Wine.
+  windows) wanted=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb googletest) ;;
+  *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -38,7 +38,12 @@ TEST_P(CliExtractTest, WritesTheTextAndExitStatus) {
   test::TempDir folder;
   folder.WriteFile("doc.pdf", TestDocument());
   folder.MakeFolder("folder.pdf");
+#ifdef _WIN32
+  // Named pipes of Windows live in \\.\pipe\, never in a folder of documents.
+  if (std::string(row.name) == "NamedPipeCannotBeOpened") GTEST_SKIP() << "no named pipes in folders";
+#else
   ASSERT_EQ(mkfifo(folder.Join("pipe.pdf").c_str(), 0600), 0);
+#endif
   if (!row.settings_file.empty()) folder.WriteFile("kestrune.ini", row.settings_file);
   const test_support::CliRun run = RunCli(row.arguments, folder.Path());
   EXPECT_EQ(run.out, row.expected_out);
@@ -114,6 +119,7 @@ TEST(CliExtractMemoryTest, TooLargeBufferIsOutOfMemory) {
   // aborts instead of returning null.
   GTEST_SKIP() << "address space limits do not work under AddressSanitizer";
 #endif
+  if (!test_support::AddressSpaceLimitHolds()) GTEST_SKIP() << "no enforced memory limit here (Wine)";
   test::TempDir folder;
   folder.WriteFile("doc.pdf", TestDocument());
   folder.WriteFile("kestrune.ini", "[CONFIG]\r\nBUFFER=-1");

@@ -28,7 +28,10 @@ void MakeFolder(const test::TempDir& program) {
   program.MakeFolder("docs/e.pdf");                       // cannot be loaded: its name stays
   program.WriteFile("docs/notes.txt", TextLayerDocument({Sjis("請求書")}));  // not listed
   program.WriteFile("docs/short.pdf", TextLayerDocument({"XY"}));          // "10": 2 bytes, not taken
+#ifndef _WIN32
+  // Windows names hold no control characters.
   program.WriteFile("docs/tab\tname.pdf", TextLayerDocument({"none"}));
+#endif
   program.WriteFile("docs/報告.pdf", TextLayerDocument({Sjis("請求書")}));
 }
 
@@ -36,14 +39,19 @@ TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
   test::TempDir program;
   MakeFolder(program);
   const test_support::CliRun run = RunCli({"names", "--date", "2008-12-10", "docs"}, program.Path());
+#ifdef _WIN32
+  const std::string tab_name_line;
+#else
+  const std::string tab_name_line = "tab\\x09name.pdf\ttab\\x09name.pdf\n";
+#endif
   EXPECT_EQ(run.out,
             "a.pdf\t株式会社ABC_請求書081210\n"
             "b.PDF\tb.PDF\n"
             "c.pdf\t請求書081210\n"
             "e.pdf\te.pdf\n"
-            "short.pdf\tshort.pdf\n"
-            "tab\\x09name.pdf\ttab\\x09name.pdf\n"
-            "報告.pdf\t請求書081210\n");
+            "short.pdf\tshort.pdf\n" +
+                tab_name_line +
+                "報告.pdf\t請求書081210\n");
   EXPECT_EQ(run.err, "原因不明のエラー: ファイルを開けません。\n");
   EXPECT_EQ(run.exit_status, 0);
 }
@@ -114,7 +122,10 @@ TEST(CliJobsTest, OutputIsTheSameWithOneOrSeveralJobs) {
       {"names", "--date", "2008-12-10"},
       {"names", "--profile", "2"},  // the compressed-stream profile finds no text here
       {"search", "請求書"},
+#ifndef _WIN32
+      // A Windows command line carries text only, never Shift_JIS bytes.
       {"search", "--raw", Sjis("株式会社")},
+#endif
   };
   for (const std::vector<std::string>& command : commands) {
     SCOPED_TRACE(command[0] + " " + command[1]);

@@ -25,6 +25,10 @@ class CliSearchTest : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(CliSearchTest, ListsTheDocumentsHoldingTheWord) {
   const SearchCase& row = GetParam();
+#ifdef _WIN32
+  // A Windows command line carries text only, never Shift_JIS bytes.
+  if (!encoding::IsValidUtf8(row.arguments.back())) GTEST_SKIP() << "no raw bytes in a Windows command line";
+#endif
   test::TempDir program;
   program.MakeFolder("docs");
   program.WriteFile("docs/1.pdf", test_support::TextLayerDocument({Sjis("ア")}));  // 0x83 0x41

@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
+#include "tests/support/paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -33,8 +34,8 @@ class FileSystemNamesTest : public test::DialogTest {
 
   std::map<std::string, std::string> Folder() const {
     std::map<std::string, std::string> content;
-    for (const auto& entry : std::filesystem::directory_iterator(program_dir.Join("scans"))) {
-      content[entry.path().filename().string()] = test::ReadFileBytes(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(test_support::FsPath(program_dir.Join("scans")))) {
+      content[test_support::Utf8Path(entry.path().filename())] = test::ReadFileBytes(test_support::Utf8Path(entry.path()));
     }
     return content;
   }
@@ -50,6 +51,23 @@ class FileSystemNamesTest : public test::DialogTest {
   }
 };
 
+#ifdef _WIN32
+// Windows names are UTF-16, so no name holds raw Shift_JIS bytes; and code
+// page 932 of Windows keeps 81 60 for U+FF5E alone: 〜 is shown as '?'.
+TEST_F(FileSystemNamesTest, NamesWithoutAPlainRoundTripAreRenamedAsListed) {
+  for (const std::string& name : {kWaveDash, kAccented}) program_dir.WriteFile("scans/" + name, name);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    std::vector<std::string> listed;
+    for (int row = 0; row < dialog.m_renameList.GetItemCount(); ++row) {
+      listed.push_back(dialog.m_renameList.GetItemText(row, 1).str());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"a?.pdf", "r?sum?.pdf"}));
+    RenameAll(dialog, {"one", "two"});
+  });
+  EXPECT_TRUE(backend.Messages().empty()) << MessageLines()[0];
+  EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"one.pdf", kWaveDash}, {"two.pdf", kAccented}}));
+}
+#else
 TEST_F(FileSystemNamesTest, NamesWithoutAPlainRoundTripAreRenamedAsListed) {
   for (const std::string& name : {kWaveDash, kRawShiftJis, kAccented}) program_dir.WriteFile("scans/" + name, name);
   RunMainWindow([&](CRenameDlg& dialog) {
@@ -65,14 +83,20 @@ TEST_F(FileSystemNamesTest, NamesWithoutAPlainRoundTripAreRenamedAsListed) {
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{
                           {"one.pdf", kWaveDash}, {"two.pdf", kAccented}, {"three.pdf", kRawShiftJis}}));
 }
+#endif
 
 TEST_F(FileSystemNamesTest, TwoEntriesWithOneCp932FormNameNoFile) {
   // Both are listed as r?sum?.pdf; neither may be taken for the other.
+#ifdef _WIN32
+  const std::string other = "r\xC3\xA8sum\xC3\xA8.pdf";  // rèsumè.pdf: a Windows name holds no '?'
+#else
+  const std::string other = "r?sum?.pdf";
+#endif
   program_dir.WriteFile("scans/" + kAccented, "accented");
-  program_dir.WriteFile("scans/r?sum?.pdf", "literal");
+  program_dir.WriteFile("scans/" + other, "other");
   RunMainWindow([&](CRenameDlg& dialog) { RenameAll(dialog, {"one", "two"}); });
   EXPECT_EQ(backend.Messages().size(), 2u);
-  EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{kAccented, "accented"}, {"r?sum?.pdf", "literal"}}));
+  EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{kAccented, "accented"}, {other, "other"}}));
 }
 
 TEST_F(FileSystemNamesTest, NewNameThatIsNotCp932TextIsRefused) {
@@ -83,12 +107,15 @@ TEST_F(FileSystemNamesTest, NewNameThatIsNotCp932TextIsRefused) {
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.pdf", "A"}}));
 }
 
+// Windows names hold no control characters.
+#ifndef _WIN32
 TEST_F(FileSystemNamesTest, NameWithAControlByteKeptAsItIsIsNoFailure) {
   program_dir.WriteFile("scans/x\ty.pdf", "T");
   RunMainWindow([&](CRenameDlg& dialog) { RenameAll(dialog, {"x\ty.pdf"}); });
   EXPECT_TRUE(backend.Messages().empty());
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"x\ty.pdf", "T"}}));
 }
+#endif
 
 TEST_F(FileSystemNamesTest, ChosenFolderWithoutAPlainRoundTripIsListedAndRenamedIn) {
   const std::vector<std::string> folders{"\xE3\x80\x9C" "scans", "r\xC3\xA9sum\xC3\xA9s"};  // 〜scans, résumés
@@ -113,7 +140,7 @@ TEST_F(FileSystemNamesTest, ProgramFolderWithoutCp932FormIsTakenAsTheCurrentFold
   // still found and written where they are.
   program_dir.MakeFolder("j\xC3\xB6rg");
   program_dir.WriteFile("j\xC3\xB6rg/kestrune.ini", "[CONFIG]\r\nSCANNER=3\r\n");
-  std::filesystem::current_path(program_dir.Join("j\xC3\xB6rg"));
+  std::filesystem::current_path(test_support::FsPath(program_dir.Join("j\xC3\xB6rg")));
   RunMainWindow([&](CRenameDlg&) {
     EXPECT_STREQ(g_programDir, ".");
     EXPECT_EQ(g_deviceProfile, 3);

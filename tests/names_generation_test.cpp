@@ -114,6 +114,8 @@ TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
   });
 }
 
+// Named pipes of Windows live in \\.\pipe\, never in a folder of documents.
+#ifndef _WIN32
 TEST_F(NameGenerationTest, NamedPipeCalledLikeAPdfIsNotWaitedFor) {
   WriteRules();
   std::filesystem::remove(program_dir.Join("scans/b.pdf"));
@@ -125,6 +127,7 @@ TEST_F(NameGenerationTest, NamedPipeCalledLikeAPdfIsNotWaitedFor) {
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "c.pdf", "10.12"}));
   });
 }
+#endif
 
 TEST_F(NameGenerationTest, SecondGenerationReplacesAndKeepsShortResults) {
   WriteRules();

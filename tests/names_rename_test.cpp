@@ -12,6 +12,7 @@
 
 #include "encoding/cp932.h"
 #include "res/resource.h"
+#include "tests/support/paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -57,9 +58,12 @@ class RenameTest : public test::DialogTest {
 
   Folder Content() const {
     Folder content;
-    const fs::path root = program_dir.Join("scans");
+    const fs::path root = test_support::FsPath(program_dir.Join("scans"));
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file()) content[fs::relative(entry.path(), root).string()] = test::ReadFileBytes(entry.path());
+      if (entry.is_regular_file()) {
+        content[test_support::Utf8GenericPath(fs::relative(entry.path(), root))] =
+            test::ReadFileBytes(test_support::Utf8Path(entry.path()));
+      }
     }
     return content;
   }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/paths.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,19 +32,15 @@ constexpr const char* kFolder = "<folder>";
 
 class RenameFolder {
  public:
-  RenameFolder() {
-    std::string pattern = (fs::path(testing::TempDir()) / "kestrune_rename_XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    EXPECT_FALSE(root_.empty());
-  }
+  RenameFolder() : root_(test_support::FsPath(test_support::MakeUniqueFolder("kestrune_rename_"))) {}
   ~RenameFolder() { fs::remove_all(root_); }
 
   void Fill(const Snapshot& content) const {
     for (const auto& [path, bytes] : content) {
       if (bytes == kFolder) {
-        fs::create_directories(root_ / path);
+        fs::create_directories(root_ / test_support::FsPath(path));
       } else {
-        std::ofstream(root_ / path, std::ios::binary) << bytes;
+        std::ofstream(root_ / test_support::FsPath(path), std::ios::binary) << bytes;
       }
     }
   }
@@ -50,7 +48,7 @@ class RenameFolder {
   Snapshot Read() const {
     Snapshot content;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
-      const std::string path = fs::relative(entry.path(), root_).string();
+      const std::string path = test_support::Utf8GenericPath(fs::relative(entry.path(), root_));
       if (entry.is_directory()) {
         content[path] = kFolder;
       } else {
@@ -62,7 +60,7 @@ class RenameFolder {
     return content;
   }
 
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  std::string Path(const std::string& name) const { return test_support::Utf8Path(root_ / test_support::FsPath(name)); }
 
  private:
   fs::path root_;
@@ -82,8 +80,15 @@ const std::vector<RenameCase>& FileSystemCases() {
        {{"sub", kFolder}, {"sub/c.pdf", "A"}}},
       {"into a missing sub-folder", {{"a.pdf", "A"}}, "a.pdf", "sub/c.pdf", false, ENOENT, {{"a.pdf", "A"}}},
       {"a missing source", {{"a.pdf", "A"}}, "missing.pdf", "c.pdf", false, ENOENT, {{"a.pdf", "A"}}},
+#ifdef _WIN32
+      {"characters Windows names can hold", {{"a.pdf", "A"}}, "a.pdf", "報告 ソ表+\x7F.pdf", true, 0,
+       {{"報告 ソ表+\x7F.pdf", "A"}}},
+      {"characters Windows names cannot hold", {{"a.pdf", "A"}}, "a.pdf", "a?b.pdf", false, EINVAL,
+       {{"a.pdf", "A"}}},
+#else
       {"characters Linux names can hold", {{"a.pdf", "A"}}, "a.pdf", "報告 ?*\x7F.pdf", true, 0,
        {{"報告 ?*\x7F.pdf", "A"}}},
+#endif
   };
   return cases;
 }
@@ -108,12 +113,20 @@ TEST(RenameWithoutReplacing, NeverReplacesAndKeepsEveryFile) {
   RunCases(FileSystemCases(), app::RenameWithoutReplacing, "renameat2");
 }
 
+#ifndef _WIN32
+// The fallback for Linux file systems without renameat2's no-replace mode.
 TEST(RenameWithoutReplacing, TheLinkFallbackNeverReplacesEither) {
   RunCases(FileSystemCases(), app::RenameByLinkingWithoutReplacing, "link and unlink");
 }
+#endif
 
 TEST(RenameWithoutReplacing, RefusesControlBytesAnywhereInTheNewPath) {
+#ifdef _WIN32
+  // A Windows name holds no control byte: no folder "sub\n" to begin with.
+  const Snapshot start = {{"a.pdf", "A"}};
+#else
   const Snapshot start = {{"a.pdf", "A"}, {"sub\n", kFolder}};
+#endif
   const std::vector<RenameCase> cases = {
       {"carriage return from the text", start, "a.pdf", "a\rb.pdf", false, EINVAL, start},
       {"0x01", start, "a.pdf", "\x01.pdf", false, EINVAL, start},

@@ -2,7 +2,9 @@
 // missing, its creation and the failure to create it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -43,7 +45,12 @@ TEST_P(EditRulesTest, Table) {
   const EditCase& row = GetParam();
   // Root writes into read-only folders; the other rows make the failure real
   // for root too.
+#ifdef _WIN32
+  // The read-only attribute of a Windows folder keeps no file out of it.
+  if (row.folder == Folder::ProgramFolderReadOnly) GTEST_SKIP() << "no read-only folders on Windows";
+#else
   if (row.folder == Folder::ProgramFolderReadOnly && geteuid() == 0) GTEST_SKIP() << "root writes anyway";
+#endif
   if (row.folder == Folder::RuleFileExists) program_dir.WriteFile(kRuleFile, "keyword,template\r\n");
   if (row.folder == Folder::RuleFileIsFolder) program_dir.MakeFolder(kRuleFile);
   if (row.answer != 0) backend.QueueAnswer(row.answer);

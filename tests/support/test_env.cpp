@@ -1,7 +1,5 @@
 #include "tests/support/test_env.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,39 +7,39 @@
 
 #include "app/program_state.h"
 #include "encoding/cp932.h"
+#include "tests/support/paths.h"
 
 namespace test {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  m_path = pattern;
-}
+using test_support::FsPath;
+
+TempDir::TempDir() : m_path(test_support::MakeUniqueFolder("kestrune-test-")) {}
 
 TempDir::~TempDir() {
   std::error_code ignored;
+  const std::filesystem::path path = FsPath(m_path);
   // Read-only folders made by a test must not keep their content.
-  std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ignored)) {
     if (entry.is_directory(ignored)) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ignored);
   }
-  std::filesystem::remove_all(m_path, ignored);
+  std::filesystem::remove_all(path, ignored);
 }
 
 void TempDir::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(Join(name), std::ios::binary);
+  std::ofstream out(FsPath(Join(name)), std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + name);
 }
 
 std::string TempDir::ReadFile(const std::string& name) const { return ReadFileBytes(Join(name)); }
 
-bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(Join(name)); }
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(FsPath(Join(name))); }
 
-void TempDir::MakeFolder(const std::string& name) const { std::filesystem::create_directories(Join(name)); }
+void TempDir::MakeFolder(const std::string& name) const { std::filesystem::create_directories(FsPath(Join(name))); }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
@@ -49,8 +47,8 @@ std::string ReadFileBytes(const std::string& path) {
 
 DialogTest::DialogTest() {
   ui::SetBackend(&backend);
-  m_previousDirectory = std::filesystem::current_path().string();
-  std::filesystem::current_path(program_dir.Path());
+  m_previousDirectory = test_support::Utf8Path(std::filesystem::current_path());
+  std::filesystem::current_path(FsPath(program_dir.Path()));
   g_programDir[0] = '\0';
   g_deviceProfile = 0;
   g_textBufferSize = 1048576;
@@ -60,7 +58,7 @@ DialogTest::DialogTest() {
 
 DialogTest::~DialogTest() {
   std::error_code ignored;
-  std::filesystem::current_path(m_previousDirectory, ignored);
+  std::filesystem::current_path(FsPath(m_previousDirectory), ignored);
   ui::SetBackend(nullptr);
 }
 

@@ -17,13 +17,21 @@ namespace test {
 // content at the end of the test.
 class TempDir {
  public:
+#ifdef _WIN32
+  static constexpr char kSeparator = '\\';
+#else
+  static constexpr char kSeparator = '/';
+#endif
+
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return m_path; }
-  std::string Join(const std::string& name) const { return m_path + "/" + name; }
+  // The folder, the native separator and the name (whose own separators
+  // may be '/' on both platforms).
+  std::string Join(const std::string& name) const { return m_path + kSeparator + name; }
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
   bool Exists(const std::string& name) const;

@@ -66,4 +66,6 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& work
   return run;
 }
 
+bool AddressSpaceLimitHolds() { return true; }
+
 }  // namespace test_support

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the Windows programs into build/windows: kestrune.exe (the window)
+# and kestrune-cli.exe, cross-compiled with mingw-w64 and linked statically,
+# so each runs without any DLL beside it.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+scripts/install-deps.sh windows
+jobs=${KESTRUNE_JOBS:-$(nproc)}
+
+cmake --preset windows -G Ninja >/dev/null
+targets=(kestrune-cli)
+# The window program is a target only where its backend is in the tree.
+available=$(cmake --build --preset windows --target help)
+if grep -q '^kestrune: ' <<<"$available"; then targets+=(kestrune); fi
+cmake --build --preset windows -j "$jobs" --target "${targets[@]}"
+for target in "${targets[@]}"; do echo "build/windows/$target.exe"; done

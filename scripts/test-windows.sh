@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (preset "windows": mingw-w64, linked
+# statically) and runs their tests under Wine, in a Wine prefix of its own in
+# build/windows/wine-prefix. Needs no display: as root in CI, DISPLAY unset.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+scripts/install-deps.sh windows
+jobs=${KESTRUNE_JOBS:-$(nproc)}
+
+echo "== Windows build (mingw-w64)"
+cmake --preset windows -G Ninja >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+# The same Wine settings as the test preset: quiet, and no dialogs offering
+# to install Mono or Gecko at the first start.
+export WINEPREFIX="$source_dir/build/windows/wine-prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== a Wine prefix in build/windows/wine-prefix"
+  # Its first start talks about the 32-bit half that the tests do not need;
+  # the log is shown only when it fails.
+  if ! wineboot -i >build/windows/wine-prefix.log 2>&1; then
+    cat build/windows/wine-prefix.log >&2
+    exit 1
+  fi
+  wineserver -w
+fi
+
+echo "== tests under Wine"
+ctest --preset windows
