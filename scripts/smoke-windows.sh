@@ -28,21 +28,33 @@ export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot --init
+  # The first start talks about the 32-bit half that nothing here needs;
+  # its log is shown only when it fails.
+  if ! wineboot --init > "$build_dir/wine-prefix.log" 2>&1; then
+    cat "$build_dir/wine-prefix.log" >&2
+    exit 1
+  fi
 fi
 
-# Japanese text needs a font with Japanese glyphs: the dialogs' faces, and
-# the desktop's own, are drawn in IPA P Gothic (fonts-ipafont-gothic).
-for face in "ＭＳ Ｐゴシック" "ＭＳ ゴシック" "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "System" \
-  "Tahoma" "Microsoft Sans Serif" "Segoe UI"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d IPAPGothic /f > /dev/null
-done
-
-# A desktop of Wine's own, since no window manager runs on the virtual
-# display: Wine then draws the windows' frames and captions itself, and the
-# screenshot shows them.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f > /dev/null
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f > /dev/null
+# Two settings of the prefix, imported in one go (a .reg file of version 5
+# is UTF-16):
+# - Japanese text needs a font with Japanese glyphs: the dialogs' faces, and
+#   the desktop's own, are drawn in IPA P Gothic (fonts-ipafont-gothic);
+# - a desktop of Wine's own, since no window manager runs on the virtual
+#   display: Wine then draws the windows' frames and captions itself, and
+#   the screenshots show them.
+settings_reg="$build_dir/smoke-settings.reg"
+{
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+  for face in "ＭＳ Ｐゴシック" "ＭＳ ゴシック" "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "System" \
+    "Tahoma" "Microsoft Sans Serif" "Segoe UI"; do
+    printf '"%s"="IPAPGothic"\r\n' "$face"
+  done
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
+  printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1280x1024"\r\n'
+} | iconv -f UTF-8 -t UTF-16 > "$settings_reg"
+wine regedit /S "$(winepath -w "$settings_reg")"
 
 # The program folder: the settings file and a folder of documents, among
 # them names with Japanese characters, an upper-case extension and a file

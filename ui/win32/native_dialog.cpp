@@ -124,7 +124,13 @@ Win32Dialog::Win32Dialog(const NativeDialogSpec& spec, HWND owner, DialogEvents&
                                           owner, &DialogProcedure, reinterpret_cast<LPARAM>(this));
   }
   if (!m_window) throw std::runtime_error("the dialog window cannot be created");
-  CollectControls(spec);
+  try {
+    CollectControls(spec);
+  } catch (...) {
+    // The window must not outlive the object its procedure points to.
+    DestroyWindow(m_window);
+    throw;
+  }
   AttachMenu(spec);
 }
 
@@ -145,7 +151,8 @@ void Win32Dialog::CollectControls(const NativeDialogSpec& spec) {
   }
   bool same = m_controls.size() == spec.controls.size();
   for (size_t index = 0; same && index < m_controls.size(); ++index) {
-    same = GetDlgCtrlID(m_controls[index]) == spec.controls[index].id;
+    // Ids are 16 bits wide in WM_COMMAND; the labels' -1 is 0xFFFF there.
+    same = LOWORD(GetDlgCtrlID(m_controls[index])) == LOWORD(spec.controls[index].id);
   }
   if (!same) throw std::logic_error("the dialog's windows do not follow its template");
   for (size_t index = 0; index < m_controls.size(); ++index) {

@@ -44,12 +44,25 @@ class TemplateWriter {
   std::vector<std::uint16_t> m_words;
 };
 
-DWORD ControlStyle(const NativeControlSpec& control) {
-  DWORD style = control.style | WS_CHILD | WS_VISIBLE;
-  if (control.kind == NativeControlKind::CheckBox && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-    style = (style & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_CHECKBOX;
+struct ItemStyles {
+  DWORD style;
+  DWORD extended_style;
+};
+
+ItemStyles ControlStyles(const NativeControlSpec& control) {
+  ItemStyles styles{control.style | WS_CHILD | WS_VISIBLE, 0};
+  if (control.kind == NativeControlKind::CheckBox && (styles.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+    styles.style = (styles.style & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_CHECKBOX;
   }
-  return style;
+  // The dialog manager of Windows draws a bordered edit or list with the
+  // sunken client edge for programs made for Windows 4.0 and later; Wine's
+  // draws a flat line. Asking for the edge gives the same look on both.
+  const bool framed = control.kind == NativeControlKind::Edit || control.kind == NativeControlKind::ListView;
+  if (framed && (styles.style & WS_BORDER)) {
+    styles.style &= ~static_cast<DWORD>(WS_BORDER);
+    styles.extended_style |= WS_EX_CLIENTEDGE;
+  }
+  return styles;
 }
 
 void WriteClass(TemplateWriter& writer, NativeControlKind kind) {
@@ -99,10 +112,11 @@ std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogSpec& spec) {
 
   for (const NativeControlSpec& control : spec.controls) {
     // DLGITEMTEMPLATEEX.
+    const ItemStyles styles = ControlStyles(control);
     writer.AlignToDword();
     writer.Dword(0);  // helpID
-    writer.Dword(0);  // extended style
-    writer.Dword(ControlStyle(control));
+    writer.Dword(styles.extended_style);
+    writer.Dword(styles.style);
     writer.Short(control.x);
     writer.Short(control.y);
     writer.Short(control.width);

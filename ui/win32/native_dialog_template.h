@@ -13,8 +13,9 @@ namespace ui::win32 {
 // The template's words; the vector's storage is DWORD-aligned, as the
 // dialog manager requires. The window is made hidden (WS_VISIBLE is left
 // out: the modal loop shows it), with DS_SETFONT and the template's font;
-// controls get WS_CHILD | WS_VISIBLE, and an automatic check box becomes a
-// plain BS_CHECKBOX, whose state the control's model sets.
+// controls get WS_CHILD | WS_VISIBLE, an automatic check box becomes a
+// plain BS_CHECKBOX, whose state the control's model sets, and a bordered
+// edit or list view gets the sunken client edge instead of WS_BORDER.
 std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogSpec& spec);
 
 }  // namespace ui::win32
