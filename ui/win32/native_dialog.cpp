@@ -35,7 +35,7 @@ void SetListCell(HWND list, int row, int column, const std::string& text_cp932) 
 
 class Win32Dialog final : public NativeDialog {
  public:
-  Win32Dialog(const NativeDialogSpec& spec, HWND owner, DialogEvents& events);
+  Win32Dialog(const NativeDialogTemplate& layout, HWND owner, DialogEvents& events);
   ~Win32Dialog() override;
 
   WindowHandle Window() const override { return m_window; }
@@ -83,8 +83,8 @@ class Win32Dialog final : public NativeDialog {
   INT_PTR ControlColour(UINT message, HDC dc, HWND from) const;
   void ReportListStates(int control, const NMLISTVIEW& change);
 
-  void CollectControls(const NativeDialogSpec& spec);
-  void AttachMenu(const NativeDialogSpec& spec);
+  void CollectControls(const NativeDialogTemplate& layout);
+  void AttachMenu(const NativeDialogTemplate& layout);
   void Centre();
   void RestoreOwner();
   HWND ControlWindow(int control) const;
@@ -109,15 +109,15 @@ class Win32Dialog final : public NativeDialog {
   bool m_ownerDisabled = false;
 };
 
-Win32Dialog::Win32Dialog(const NativeDialogSpec& spec, HWND owner, DialogEvents& events)
-    : m_events(events), m_owner(owner), m_centred(spec.x == 0 && spec.y == 0) {
-  for (const NativeControlSpec& control : spec.controls) m_kinds.push_back(control.kind);
-  if (spec.colours.set) {
-    m_background = CreateSolidBrush(spec.colours.background);
-    m_backgroundColour = spec.colours.background;
-    m_textColour = spec.colours.text;
+Win32Dialog::Win32Dialog(const NativeDialogTemplate& layout, HWND owner, DialogEvents& events)
+    : m_events(events), m_owner(owner), m_centred(layout.x == 0 && layout.y == 0) {
+  for (const NativeControlTemplate& control : layout.controls) m_kinds.push_back(control.kind);
+  if (layout.colours.set) {
+    m_background = CreateSolidBrush(layout.colours.background);
+    m_backgroundColour = layout.colours.background;
+    m_textColour = layout.colours.text;
   }
-  const std::vector<std::uint16_t> words = BuildDialogTemplate(spec);
+  const std::vector<std::uint16_t> words = BuildDialogTemplate(layout);
   {
     const CodeChange creating(*this);
     m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
@@ -125,13 +125,13 @@ Win32Dialog::Win32Dialog(const NativeDialogSpec& spec, HWND owner, DialogEvents&
   }
   if (!m_window) throw std::runtime_error("the dialog window cannot be created");
   try {
-    CollectControls(spec);
+    CollectControls(layout);
   } catch (...) {
     // The window must not outlive the object its procedure points to.
     DestroyWindow(m_window);
     throw;
   }
-  AttachMenu(spec);
+  AttachMenu(layout);
 }
 
 Win32Dialog::~Win32Dialog() {
@@ -143,16 +143,16 @@ Win32Dialog::~Win32Dialog() {
   if (m_background) DeleteObject(m_background);
 }
 
-void Win32Dialog::CollectControls(const NativeDialogSpec& spec) {
+void Win32Dialog::CollectControls(const NativeDialogTemplate& layout) {
   // The dialog manager creates the controls in template order, each one
   // below the last in the z-order, so the child chain is the template's.
   for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     m_controls.push_back(child);
   }
-  bool same = m_controls.size() == spec.controls.size();
+  bool same = m_controls.size() == layout.controls.size();
   for (size_t index = 0; same && index < m_controls.size(); ++index) {
     // Ids are 16 bits wide in WM_COMMAND; the labels' -1 is 0xFFFF there.
-    same = LOWORD(GetDlgCtrlID(m_controls[index])) == LOWORD(spec.controls[index].id);
+    same = LOWORD(GetDlgCtrlID(m_controls[index])) == LOWORD(layout.controls[index].id);
   }
   if (!same) throw std::logic_error("the dialog's windows do not follow its template");
   for (size_t index = 0; index < m_controls.size(); ++index) {
@@ -161,16 +161,16 @@ void Win32Dialog::CollectControls(const NativeDialogSpec& spec) {
   }
 }
 
-void Win32Dialog::AttachMenu(const NativeDialogSpec& spec) {
-  if (spec.menu.empty()) return;
+void Win32Dialog::AttachMenu(const NativeDialogTemplate& layout) {
+  if (layout.menu.empty()) return;
   HMENU bar = CreateMenu();
-  for (const NativeMenuItem& item : spec.menu) {
+  for (const NativeMenuItem& item : layout.menu) {
     AppendMenuW(bar, MF_STRING, static_cast<UINT_PTR>(item.command_id), WideFromUtf8(item.text_utf8).c_str());
   }
   SetMenu(m_window, bar);  // destroyed with the window
   // The template's size is the client area; the bar takes its room above
   // it, as it does when a template names its menu.
-  RECT client{0, 0, spec.width, spec.height};
+  RECT client{0, 0, layout.width, layout.height};
   MapDialogRect(m_window, &client);
   RECT frame = client;
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_STYLE)), TRUE,
@@ -549,9 +549,9 @@ INT_PTR Win32Dialog::ControlColour(UINT message, HDC dc, HWND from) const {
 
 }  // namespace
 
-std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogSpec& spec, WindowHandle owner,
+std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogTemplate& layout, WindowHandle owner,
                                                  DialogEvents& events) {
-  return std::make_unique<Win32Dialog>(spec, static_cast<HWND>(owner), events);
+  return std::make_unique<Win32Dialog>(layout, static_cast<HWND>(owner), events);
 }
 
 }  // namespace ui::win32

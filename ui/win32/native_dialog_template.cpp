@@ -49,7 +49,7 @@ struct ItemStyles {
   DWORD extended_style;
 };
 
-ItemStyles ControlStyles(const NativeControlSpec& control) {
+ItemStyles ControlStyles(const NativeControlTemplate& control) {
   ItemStyles styles{control.style | WS_CHILD | WS_VISIBLE, 0};
   if (control.kind == NativeControlKind::CheckBox && (styles.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
     styles.style = (styles.style & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_CHECKBOX;
@@ -88,29 +88,29 @@ void WriteClass(TemplateWriter& writer, NativeControlKind kind) {
 
 }  // namespace
 
-std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogSpec& spec) {
+std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogTemplate& layout) {
   TemplateWriter writer;
   // DLGTEMPLATEEX.
   writer.Word(1);       // dlgVer
   writer.Word(0xFFFF);  // signature: the extended layout
   writer.Dword(0);      // helpID
-  writer.Dword(spec.extended_style);
-  writer.Dword((spec.style & ~static_cast<DWORD>(WS_VISIBLE)) | DS_SETFONT);
-  writer.Word(static_cast<WORD>(spec.controls.size()));
-  writer.Short(spec.x);
-  writer.Short(spec.y);
-  writer.Short(spec.width);
-  writer.Short(spec.height);
+  writer.Dword(layout.extended_style);
+  writer.Dword((layout.style & ~static_cast<DWORD>(WS_VISIBLE)) | DS_SETFONT);
+  writer.Word(static_cast<WORD>(layout.controls.size()));
+  writer.Short(layout.x);
+  writer.Short(layout.y);
+  writer.Short(layout.width);
+  writer.Short(layout.height);
   writer.Word(0);  // no menu resource: the bar is made with CreateMenu
   writer.Word(0);  // the dialog box class
-  writer.String(WideFromUtf8(spec.caption_utf8));
+  writer.String(WideFromUtf8(layout.caption_utf8));
   // DS_SETFONT: points, weight, italic and character set, face name.
-  writer.Short(spec.font_points);
+  writer.Short(layout.font_points);
   writer.Word(FW_NORMAL);
   writer.Word(static_cast<WORD>(FALSE | (DEFAULT_CHARSET << 8)));
-  writer.String(WideFromUtf8(spec.font_name_utf8));
+  writer.String(WideFromUtf8(layout.font_name_utf8));
 
-  for (const NativeControlSpec& control : spec.controls) {
+  for (const NativeControlTemplate& control : layout.controls) {
     // DLGITEMTEMPLATEEX.
     const ItemStyles styles = ControlStyles(control);
     writer.AlignToDword();

@@ -1,6 +1,6 @@
-// A dialog template in memory, built from a NativeDialogSpec: the extended
-// layout (DLGTEMPLATEEX and one DLGITEMTEMPLATEEX per control) that
-// CreateDialogIndirectParamW reads. Native files only.
+// The dialog template in memory that CreateDialogIndirectParamW reads, in
+// the extended form (DLGTEMPLATEEX and one DLGITEMTEMPLATEEX per control),
+// built from a NativeDialogTemplate. Native files only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,6 @@ namespace ui::win32 {
 // controls get WS_CHILD | WS_VISIBLE, an automatic check box becomes a
 // plain BS_CHECKBOX, whose state the control's model sets, and a bordered
 // edit or list view gets the sunken client edge instead of WS_BORDER.
-std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogSpec& spec);
+std::vector<std::uint16_t> BuildDialogTemplate(const NativeDialogTemplate& layout);
 
 }  // namespace ui::win32

@@ -36,7 +36,7 @@ using WindowHandle = void*;  // an HWND; null for none
 
 enum class NativeControlKind { PushButton, CheckBox, Edit, Static, ListView, ComboBox };
 
-struct NativeControlSpec {
+struct NativeControlTemplate {
   int id;
   NativeControlKind kind;
   std::string text_cp932;
@@ -55,15 +55,15 @@ struct NativeColours {
   std::uint32_t text = 0;        // COLORREF of labels and check boxes
 };
 
-struct NativeDialogSpec {
+struct NativeDialogTemplate {
   std::string caption_utf8;
   std::string font_name_utf8;
   int font_points = 0;
   int x = 0, y = 0, width = 0, height = 0;  // dialog units; (0, 0): centred
   std::uint32_t style = 0;
   std::uint32_t extended_style = 0;
-  std::vector<NativeMenuItem> menu;         // commands on the bar; empty: no menu
-  std::vector<NativeControlSpec> controls;  // template order, the tab order
+  std::vector<NativeMenuItem> menu;             // commands on the bar; empty: no menu
+  std::vector<NativeControlTemplate> controls;  // template order, the tab order
   NativeColours colours;
 };
 
@@ -152,7 +152,7 @@ class NativeDialog {
 
 // Creates the window hidden, owned by owner (null: none). events must
 // outlive the dialog.
-std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogSpec& spec, WindowHandle owner,
+std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogTemplate& layout, WindowHandle owner,
                                                  DialogEvents& events);
 
 // The desktop's services.

@@ -27,35 +27,35 @@ NativeControlKind NativeKindOf(ControlKind kind) {
 
 // The native window's description, from the one template every backend
 // lays out (res/dialogs.cpp) and the controls' texts as they stand.
-NativeDialogSpec SpecOf(const CDialog& dialog) {
+NativeDialogTemplate NativeTemplateOf(const CDialog& dialog) {
   const DialogTemplate& resource = dialog.Template();
-  NativeDialogSpec spec;
-  spec.caption_utf8 = resource.caption;
-  spec.font_name_utf8 = resource.font_name;
-  spec.font_points = resource.font_points;
-  spec.x = resource.x;
-  spec.y = resource.y;
-  spec.width = resource.width;
-  spec.height = resource.height;
-  spec.style = resource.style;
-  spec.extended_style = resource.extended_style;
+  NativeDialogTemplate layout;
+  layout.caption_utf8 = resource.caption;
+  layout.font_name_utf8 = resource.font_name;
+  layout.font_points = resource.font_points;
+  layout.x = resource.x;
+  layout.y = resource.y;
+  layout.width = resource.width;
+  layout.height = resource.height;
+  layout.style = resource.style;
+  layout.extended_style = resource.extended_style;
   if (const MenuTemplate* menu = resource.menu_id != 0 ? FindMenuTemplate(resource.menu_id) : nullptr) {
-    for (const MenuItem& item : menu->items) spec.menu.push_back(NativeMenuItem{item.command_id, item.text});
+    for (const MenuItem& item : menu->items) layout.menu.push_back(NativeMenuItem{item.command_id, item.text});
   }
   for (const auto& control : dialog.Controls()) {
     const ControlTemplate& item = control->Resource();
-    spec.controls.push_back(NativeControlSpec{item.id, NativeKindOf(item.kind), control->GetText().str(), item.x,
-                                              item.y, item.width, item.height, item.style});
+    layout.controls.push_back(NativeControlTemplate{item.id, NativeKindOf(item.kind), control->GetText().str(), item.x,
+                                                    item.y, item.width, item.height, item.style});
   }
   const DialogColors& colours = CurrentDialogColors();
-  spec.colours = NativeColours{colours.set, colours.background, colours.text};
-  return spec;
+  layout.colours = NativeColours{colours.set, colours.background, colours.text};
+  return layout;
 }
 
 }  // namespace
 
 Win32DialogPeer::Win32DialogPeer(Win32Backend& backend, CDialog& dialog, WindowHandle owner)
-    : m_backend(backend), m_dialog(dialog), m_native(CreateNativeDialog(SpecOf(dialog), owner, *this)) {
+    : m_backend(backend), m_dialog(dialog), m_native(CreateNativeDialog(NativeTemplateOf(dialog), owner, *this)) {
   const auto& controls = dialog.Controls();
   for (int index = 0; index < static_cast<int>(controls.size()); ++index) {
     m_bindings.push_back(CreateControlBinding(*controls[index], *m_native, index));
