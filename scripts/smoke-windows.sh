@@ -90,10 +90,10 @@ arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepa
 # The Wine session of the commands above has no display; the test's own
 # session starts afresh on the virtual one.
 wineserver --wait
-started=$(date +%s.%N)
+started=$(date +%s%N)
 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build_dir/kestrune_smoke.exe" "${arguments[@]}"
 wineserver --wait
-finished=$(date +%s.%N)
+finished=$(date +%s%N)
 
 if ! cmp "$build_dir/smoke-expected.ini" "$work/kestrune.ini"; then
   echo "smoke-windows: the settings file written at the end differs from the one read at the start" >&2
@@ -104,4 +104,6 @@ if command -v bmptopnm > /dev/null && command -v pnmtopng > /dev/null; then
     bmptopnm "$artifacts/$picture.bmp" 2> /dev/null | pnmtopng > "$artifacts/$picture.png" 2> /dev/null
   done
 fi
-printf 'smoke-windows: passed in %.1f s; screenshots in %s\n' "$(echo "$finished - $started" | bc)" "$artifacts"
+elapsed_ms=$(( (finished - started) / 1000000 ))
+printf 'smoke-windows: passed in %d.%01d s; screenshots in %s\n' $((elapsed_ms / 1000)) $((elapsed_ms % 1000 / 100)) \
+  "$artifacts"
