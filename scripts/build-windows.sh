@@ -9,9 +9,6 @@ scripts/install-deps.sh windows
 jobs=${KESTRUNE_JOBS:-$(nproc)}
 
 cmake --preset windows -G Ninja >/dev/null
-targets=(kestrune-cli)
-# The window program is a target only where its backend is in the tree.
-available=$(cmake --build --preset windows --target help)
-if grep -q '^kestrune: ' <<<"$available"; then targets+=(kestrune); fi
+targets=(kestrune kestrune-cli)
 cmake --build --preset windows -j "$jobs" --target "${targets[@]}"
 for target in "${targets[@]}"; do echo "build/windows/$target.exe"; done

@@ -10,8 +10,11 @@ case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
   bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine) ;;
-  # The Windows programs, cross-compiled with mingw-w64; their tests run under Wine.
-  windows) wanted=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb googletest) ;;
+  # The Windows programs, cross-compiled with mingw-w64; their tests run under
+  # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
+  # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm).
+  windows) wanted=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
+                   xvfb xauth fonts-ipafont-gothic netpbm) ;;
   *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows programs (preset "windows": mingw-w64, linked
 # statically) and runs their tests under Wine, in a Wine prefix of its own in
-# build/windows/wine-prefix. Needs no display: as root in CI, DISPLAY unset.
+# build/windows/wine-prefix, and the window program's smoke test on a
+# virtual display. Needs no display of its own: as root in CI, DISPLAY unset.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
@@ -30,3 +31,6 @@ fi
 
 echo "== tests under Wine"
 ctest --preset windows
+
+echo "== the window program under Wine (smoke test)"
+scripts/smoke-windows.sh build/windows

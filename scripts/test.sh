@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit, dialog and command-line tests, the
 # Qt window tests on the offscreen platform, the same tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Windows programs under
+# Wine, and a short fuzzing run.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
@@ -17,6 +18,9 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize -G Ninja >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
+
+echo "== the Windows programs, cross-built and tested under Wine"
+scripts/test-windows.sh
 
 echo "== fuzzing"
 scripts/fuzz.sh "${KESTRUNE_FUZZ_SECONDS:-60}"
