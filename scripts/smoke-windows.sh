@@ -2,9 +2,11 @@
 # Smoke test of the Windows window program under Wine: kestrune_smoke.exe
 # starts kestrune.exe in a program folder whose kestrune.ini names a folder
 # of PDF files, checks the main window from outside (texts, the rename list,
-# the device list, F5), saves a screenshot and ends the program with Esc;
-# then the settings file the program wrote on its way out must be byte for
-# byte the one it started with.
+# the device list, F5, typing, the check box, the in-place edit, the search
+# dialog, a message box, Ctrl+A, the double click that opens a document),
+# saves screenshots and ends the program with Esc; then the settings file
+# the program wrote on its way out must be byte for byte the one it started
+# with.
 #
 #   bash scripts/smoke-windows.sh [BUILD_DIR]      (default: build/windows)
 #
@@ -36,13 +38,26 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
 fi
 
-# Two settings of the prefix, imported in one go (a .reg file of version 5
+# The program folder, made afresh below; the driver's --record-opened mode
+# notes there which documents the desktop was asked to open.
+work="$build_dir/smoke"
+opened_record="$work/opened-documents.txt"
+
+# A value of a .reg file: backslashes and quotes escaped.
+reg_string() {
+  local value=${1//\\/\\\\}
+  printf '"%s"' "${value//\"/\\\"}"
+}
+
+# Three settings of the prefix, imported in one go (a .reg file of version 5
 # is UTF-16):
 # - Japanese text needs a font with Japanese glyphs: the dialogs' faces, and
 #   the desktop's own, are drawn in IPA P Gothic (fonts-ipafont-gothic);
 # - a desktop of Wine's own, since no window manager runs on the virtual
 #   display: Wine then draws the windows' frames and captions itself, and
-#   the screenshots show them.
+#   the screenshots show them;
+# - PDF files open with the driver's --record-opened mode instead of Wine's
+#   own association (winebrowser, which hands them to the host's opener).
 settings_reg="$build_dir/smoke-settings.reg"
 {
   printf 'Windows Registry Editor Version 5.00\r\n\r\n'
@@ -53,6 +68,9 @@ settings_reg="$build_dir/smoke-settings.reg"
   done
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1280x1024"\r\n'
+  printf '\r\n[HKEY_CLASSES_ROOT\\.pdf]\r\n@="kestrune.smoke.document"\r\n'
+  printf '\r\n[HKEY_CLASSES_ROOT\\kestrune.smoke.document\\shell\\open\\command]\r\n@=%s\r\n' \
+    "$(reg_string "\"$(winepath -w "$build_dir/kestrune_smoke.exe")\" --record-opened \"$(winepath -w "$opened_record")\" \"%1\"")"
 } | iconv -f UTF-8 -t UTF-16 > "$settings_reg"
 wine regedit /S "$(winepath -w "$settings_reg")"
 
@@ -63,7 +81,6 @@ wine regedit /S "$(winepath -w "$settings_reg")"
 # the last one itself before it presses F5. 請求書.pdf alone has a text
 # layer (one text stream as the first device row reads it, holding 御中 as
 # CP932 hex), which the driver's search finds.
-work="$build_dir/smoke"
 artifacts="$build_dir/artifacts"
 rm -rf "$work"
 mkdir -p "$work/書類" "$artifacts"
@@ -86,6 +103,7 @@ cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
 rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.*
 arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepath -w "$work")"
            --screenshots "$(winepath -w "$artifacts")" --added "$added_name" --search 御中 --hit 請求書.pdf
+           --opened "$(winepath -w "$opened_record")"
            "${names[@]}")
 # The Wine session of the commands above has no display; the test's own
 # session starts afresh on the virtual one.

@@ -2,7 +2,9 @@
 // main window from outside, as a user would see it.
 //
 //   kestrune_smoke --program EXE --work FOLDER --screenshots FOLDER
-//                  --added NAME --search WORD --hit NAME  NAME...
+//                  --added NAME --search WORD --hit NAME --opened RECORD
+//                  NAME...
+//   kestrune_smoke --record-opened RECORD PATH
 //
 // The work folder holds kestrune.ini, whose TARGET_FOLDER names a folder of
 // PDF files, NAME... in the order the list must show them. The driver
@@ -27,9 +29,22 @@
 //     text holds the word, is the only selected row;
 //  7. saves a screenshot of the main window (24-bit BMP files in the
 //     screenshots folder: search-dialog.bmp, main-window.bmp);
-//  8. presses Esc and waits for the program to end with exit code 0 (it
+//  8. selects two rows and clicks the text viewer's button: a message box
+//     owned by the main window (disabled meanwhile) says that it works on
+//     one document only; OK closes it and no kestrune_temp.txt is written;
+//  9. presses Ctrl+A on the list as real keyboard input: every row is
+//     selected;
+// 10. double-clicks a row's current name as real mouse input: the document
+//     is opened with the desktop's application for PDF files, which the
+//     calling script has made this driver's --record-opened mode, so RECORD
+//     must name the document; the program still answers, the rows are as
+//     they were;
+// 11. presses Esc and waits for the program to end with exit code 0 (it
 //     writes the settings file on the way, which the calling script checks).
 // Any failure prints what was wrong and ends with exit code 1.
+//
+// With --record-opened the driver only appends PATH and a line break to
+// RECORD (UTF-8): the "open" command of PDF files in the smoke prefix.
 // <windows.h> first: the other Windows headers need its declarations.
 #include <windows.h>
 
@@ -39,9 +54,11 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +66,10 @@ namespace {
 constexpr int kFolderEditId = 1000;
 constexpr int kRenameListId = 1002;
 constexpr int kDeviceComboId = 1006;
+constexpr int kViewTextId = 1007;
 constexpr int kAddNewlineId = 1008;
+constexpr int kMessageTextId = 0xFFFF;  // the static text of a system message box
+constexpr int kCurrentNameColumn = 1;
 constexpr int kSearchWordId = 1000;  // the search dialog's edit
 constexpr int kFullTextSearchCommand = 32773;
 constexpr DWORD kStartTimeoutMs = 30000;
@@ -386,7 +406,8 @@ struct Arguments {
   std::wstring screenshots;  // folder for main-window.bmp and search-dialog.bmp
   std::wstring added_name;
   std::wstring search_word;
-  std::wstring search_hit;  // the name of the only document holding the word
+  std::wstring search_hit;     // the name of the only document holding the word
+  std::wstring opened_record;  // where --record-opened notes the documents opened
   std::vector<std::wstring> names;
 };
 
@@ -521,6 +542,175 @@ void CheckSearch(Program& program, const Arguments& arguments) {
   Say(L"the search dialog finds the word and selects its document alone");
 }
 
+// The window of the program that the main window owns (a dialog or a
+// message box), or none.
+HWND OwnedWindow(const Program& program) {
+  DialogSearch search{program.process.dwProcessId, program.window};
+  EnumWindows(&FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Sets the selected state of one row, or of every row for -1; LVM_SETITEMSTATE
+// reports the change to the dialog as a click would (LVN_ITEMCHANGED).
+void SetRowSelected(const Program& program, int row, bool selected) {
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED;
+  item.state = selected ? LVIS_SELECTED : 0;
+  program.remote->Write(0, &item, sizeof item);
+  Expect(
+      Send(program.list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(program.remote->At(0))),
+      L"the rename list does not take the selection of row " + std::to_wstring(row));
+}
+
+// With two rows selected the text viewer refuses with a message box owned
+// by the main window, which stays disabled until OK; no text file is
+// written.
+void CheckMultipleSelectionMessage(Program& program, const std::wstring& text_file) {
+  SetRowSelected(program, -1, false);
+  SetRowSelected(program, 0, true);
+  SetRowSelected(program, 2, true);
+  Expect(Send(program.list, LVM_GETSELECTEDCOUNT, 0, 0) == 2, L"the rename list does not select the two rows");
+  // Posted: the click does not return before the message box ends.
+  PostMessageW(Control(program.window, kViewTextId), BM_CLICK, 0, 0);
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = OwnedWindow(program)) != nullptr; },
+            L"the text viewer shows no message box over the main window with two rows selected");
+  ExpectText(WindowText(box), L"確認", L"message box caption");
+  HWND text = GetDlgItem(box, kMessageTextId);
+  Expect(text != nullptr, L"the message box has no static text");
+  ExpectText(WindowText(text), L"ファイルを複数選択時は使用できません。", L"message box text");
+  Expect(!IsWindowEnabled(program.window), L"the main window takes input while the message box is open");
+  PostMessageW(Control(box, IDOK), BM_CLICK, 0, 0);
+  WaitUntil([&] { return !IsWindow(box) && IsWindowEnabled(program.window); },
+            L"OK does not close the message box and give the main window back");
+  Expect(!FileExists(text_file), L"the text viewer wrote " + text_file + L" with two rows selected");
+  Say(L"two rows selected: the text viewer's message box, owned by the main window, and OK");
+}
+
+// Real keyboard input for the program's foreground window.
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+  std::vector<INPUT> inputs;
+  for (const auto& [virtual_key, down] : keys) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtual_key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  Expect(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size(),
+         L"the system does not take the key presses");
+}
+
+// Ctrl+A in the list selects every row. The dialog asks GetKeyState for
+// the Ctrl key while it handles the list's LVN_KEYDOWN, so the keys are
+// real input to the focused list of the foreground window, not posted
+// messages.
+void CheckSelectAll(Program& program) {
+  HWND list = program.list;
+  const LRESULT rows = Send(list, LVM_GETITEMCOUNT, 0, 0);
+  Expect(Send(list, LVM_GETSELECTEDCOUNT, 0, 0) < rows, L"every row is selected before Ctrl+A");
+  Send(program.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+  SetForegroundWindow(program.window);
+  WaitUntil(
+      [&] { return GetForegroundWindow() == program.window && FocusedWindow(program.process.dwThreadId) == list; },
+      L"the rename list does not get the keyboard focus in the foreground window");
+  SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+  WaitUntil([&] { return Send(list, LVM_GETSELECTEDCOUNT, 0, 0) == rows; },
+            L"Ctrl+A does not select every row of the rename list");
+  Say(L"Ctrl+A selects all " + std::to_wstring(rows) + L" rows");
+}
+
+// Both columns of every row, as the list shows them.
+std::vector<std::wstring> ListCells(const Program& program) {
+  std::vector<std::wstring> cells;
+  const int rows = static_cast<int>(Send(program.list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < 2; ++column) cells.push_back(ListCell(program.list, *program.remote, row, column));
+  }
+  return cells;
+}
+
+// The middle of a cell, in screen coordinates.
+POINT CellCentreOnScreen(const Program& program, int row, int column) {
+  RECT cell{};
+  cell.top = column;
+  cell.left = LVIR_LABEL;
+  program.remote->Write(0, &cell, sizeof cell);
+  Expect(Send(program.list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(program.remote->At(0))) != 0,
+         L"the rename list has no cell at row " + std::to_wstring(row) + L", column " + std::to_wstring(column));
+  program.remote->Read(0, &cell, sizeof cell);
+  POINT centre{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  ClientToScreen(program.list, &centre);
+  return centre;
+}
+
+// Puts the cursor on a point of the screen. Under Wine on the virtual
+// display the move is not complete when SetCursorPos or SendInput return:
+// GetCursorPos still gave the old position right after, and a double click
+// sent then fell on the old place, or the program's GetCursorPos read it
+// there. The cursor counts as moved when GetCursorPos gives the point a
+// fifth of a second after the move.
+void MoveCursor(POINT point) {
+  Expect(SetCursorPos(point.x, point.y), L"cannot move the cursor");
+  const ULONGLONG moved = GetTickCount64();
+  WaitUntil(
+      [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return GetTickCount64() - moved > 200 && now.x == point.x && now.y == point.y;
+      },
+      L"the cursor does not stay where it was moved");
+}
+
+// Two clicks of the left button at the cursor, as real input.
+void SendDoubleClick() {
+  std::array<INPUT, 4> inputs{};
+  for (size_t index = 0; index < inputs.size(); ++index) {
+    inputs[index].type = INPUT_MOUSE;
+    inputs[index].mi.dwFlags = index % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  }
+  Expect(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size(),
+         L"the system does not take the clicks");
+}
+
+std::wstring ReadUtf8File(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                  static_cast<int>(text.size())));
+  return text;
+}
+
+// A double click on a row's current name opens that document with the
+// desktop's application for PDF files. The smoke prefix associates PDF
+// files with this driver's --record-opened mode, which notes the path in
+// the record file; the list and the program are as they were.
+void CheckDoubleClick(Program& program, int row, const std::wstring& pdf_folder, const std::wstring& record_file,
+                      const std::wstring& text_file) {
+  const std::vector<std::wstring> cells = ListCells(program);
+  const POINT centre = CellCentreOnScreen(program, row, kCurrentNameColumn);
+  MoveCursor(centre);
+  SendDoubleClick();
+  const std::wstring expected = pdf_folder + L"\\" + program.rows[row] + L"\n";
+  WaitUntil([&] { return !ReadUtf8File(record_file).empty(); },
+            L"a double click on a current name does not open the document");
+  // The first click selects the row under the cursor alone.
+  Expect(Send(program.list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == row &&
+             Send(program.list, LVM_GETSELECTEDCOUNT, 0, 0) == 1,
+         L"the double click did not fall on row " + std::to_wstring(row) + L" alone");
+  ExpectText(ReadUtf8File(record_file), expected, L"the document opened by the double click");
+  Send(program.window, WM_NULL, 0, 0);
+  Expect(WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT, L"the program ended after the double click");
+  Expect(ListCells(program) == cells, L"the rename list changed after the double click");
+  Expect(OwnedWindow(program) == nullptr, L"a window over the main window after the double click");
+  Expect(!FileExists(text_file), L"the double click wrote " + text_file + L" (the text viewer ran instead)");
+  Say(L"a double click on a current name opens its document");
+}
+
 void CloseWithEscape(Program& program) {
   HWND focus = FocusedWindow(program.process.dwThreadId);
   PressKey(focus ? focus : program.window, VK_ESCAPE);
@@ -562,6 +752,10 @@ void Run(const Arguments& arguments) {
     LetPaint(program.window);
     SaveScreenshot(program.window, arguments.screenshots + L"\\main-window.bmp");
     Say(L"screenshots saved");
+    const std::wstring text_file = arguments.work_folder + L"\\kestrune_temp.txt";
+    CheckMultipleSelectionMessage(program, text_file);
+    CheckSelectAll(program);
+    CheckDoubleClick(program, 2, pdf_folder, arguments.opened_record, text_file);
     program.remote.reset();
     CloseWithEscape(program);
     Say(L"Esc ended the program (exit code 0) after " + std::to_wstring(GetTickCount64() - started) + L" ms");
@@ -582,13 +776,14 @@ void Run(const Arguments& arguments) {
 // followed by the listed names.
 Arguments ParseArguments(int argc, wchar_t** argv) {
   Arguments arguments;
-  const std::array<std::pair<const wchar_t*, std::wstring*>, 6> options = {{
+  const std::array<std::pair<const wchar_t*, std::wstring*>, 7> options = {{
       {L"--program", &arguments.program},
       {L"--work", &arguments.work_folder},
       {L"--screenshots", &arguments.screenshots},
       {L"--added", &arguments.added_name},
       {L"--search", &arguments.search_word},
       {L"--hit", &arguments.search_hit},
+      {L"--opened", &arguments.opened_record},
   }};
   for (int index = 1; index < argc; ++index) {
     const std::wstring argument = argv[index];
@@ -606,9 +801,17 @@ Arguments ParseArguments(int argc, wchar_t** argv) {
   return arguments;
 }
 
+// The --record-opened mode.
+int RecordOpened(const std::wstring& record, const std::wstring& path) {
+  std::ofstream file(record.c_str(), std::ios::binary | std::ios::app);
+  file << Utf8(path) << '\n';
+  return file.good() ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 4 && std::wstring(argv[1]) == L"--record-opened") return RecordOpened(argv[2], argv[3]);
   try {
     Run(ParseArguments(argc, argv));
   } catch (const std::exception& failure) {
