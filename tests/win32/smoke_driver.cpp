@@ -647,12 +647,15 @@ POINT CellCentreOnScreen(const Program& program, int row, int column) {
   return centre;
 }
 
-// Puts the cursor on a point of the screen. Under Wine on the virtual
-// display the move is not complete when SetCursorPos or SendInput return:
-// GetCursorPos still gave the old position right after, and a double click
-// sent then fell on the old place, or the program's GetCursorPos read it
-// there. The cursor counts as moved when GetCursorPos gives the point a
-// fifth of a second after the move.
+// Under Wine on the virtual display the cursor has two places that can
+// disagree for a while: where the input events put it and where the
+// display's pointer is. Seen here: right after SetCursorPos, or after a
+// move sent alone with SendInput, the clicks fell where the pointer had
+// started (on the row below), or they fell right and the program's
+// GetCursorPos read the old place. So the cursor goes to the point twice:
+// MoveCursor sets it and waits until GetCursorPos still gives the point a
+// fifth of a second later, and each press and release of SendDoubleClick
+// carries the point as well.
 void MoveCursor(POINT point) {
   Expect(SetCursorPos(point.x, point.y), L"cannot move the cursor");
   const ULONGLONG moved = GetTickCount64();
@@ -665,12 +668,18 @@ void MoveCursor(POINT point) {
       L"the cursor does not stay where it was moved");
 }
 
-// Two clicks of the left button at the cursor, as real input.
-void SendDoubleClick() {
+// Two clicks of the left button at a point of the screen, as real input.
+void SendDoubleClick(POINT point) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
   std::array<INPUT, 4> inputs{};
   for (size_t index = 0; index < inputs.size(); ++index) {
     inputs[index].type = INPUT_MOUSE;
-    inputs[index].mi.dwFlags = index % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    // Absolute positions run from 0 to 65535 across the screen.
+    inputs[index].mi.dx = static_cast<LONG>((point.x * 65536LL + width - 1) / width);
+    inputs[index].mi.dy = static_cast<LONG>((point.y * 65536LL + height - 1) / height);
+    inputs[index].mi.dwFlags =
+        MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | (index % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
   }
   Expect(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size(),
          L"the system does not take the clicks");
@@ -694,14 +703,16 @@ void CheckDoubleClick(Program& program, int row, const std::wstring& pdf_folder,
   const std::vector<std::wstring> cells = ListCells(program);
   const POINT centre = CellCentreOnScreen(program, row, kCurrentNameColumn);
   MoveCursor(centre);
-  SendDoubleClick();
+  SendDoubleClick(centre);
   const std::wstring expected = pdf_folder + L"\\" + program.rows[row] + L"\n";
   WaitUntil([&] { return !ReadUtf8File(record_file).empty(); },
             L"a double click on a current name does not open the document");
   // The first click selects the row under the cursor alone.
-  Expect(Send(program.list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == row &&
-             Send(program.list, LVM_GETSELECTEDCOUNT, 0, 0) == 1,
-         L"the double click did not fall on row " + std::to_wstring(row) + L" alone");
+  const LRESULT selected = Send(program.list, LVM_GETNEXTITEM, -1, LVNI_SELECTED);
+  const LRESULT selected_count = Send(program.list, LVM_GETSELECTEDCOUNT, 0, 0);
+  Expect(selected == row && selected_count == 1, L"the double click did not fall on row " + std::to_wstring(row) +
+                                                     L" alone: " + std::to_wstring(selected_count) +
+                                                     L" rows selected, the first " + std::to_wstring(selected));
   ExpectText(ReadUtf8File(record_file), expected, L"the document opened by the double click");
   Send(program.window, WM_NULL, 0, 0);
   Expect(WaitForSingleObject(program.process.hProcess, 0) == WAIT_TIMEOUT, L"the program ended after the double click");
