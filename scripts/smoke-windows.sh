@@ -107,10 +107,19 @@ arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepa
            "${names[@]}")
 # The Wine session of the commands above has no display; the test's own
 # session starts afresh on the virtual one.
-wineserver --wait
+# Nothing here may hang CI: a Wine session that does not end, or a run far
+# beyond its seconds, fails the test instead.
+wait_for_wine() {
+  if ! timeout 60 wineserver --wait; then
+    echo "smoke-windows: the Wine session did not end within 60 s" >&2
+    wineserver --kill || true
+    exit 1
+  fi
+}
+wait_for_wine
 started=$(date +%s%N)
-xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build_dir/kestrune_smoke.exe" "${arguments[@]}"
-wineserver --wait
+timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build_dir/kestrune_smoke.exe" "${arguments[@]}"
+wait_for_wine
 finished=$(date +%s%N)
 
 if ! cmp "$build_dir/smoke-expected.ini" "$work/kestrune.ini"; then

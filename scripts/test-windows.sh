@@ -26,7 +26,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     cat build/windows/wine-prefix.log >&2
     exit 1
   fi
-  wineserver -w
+  timeout 60 wineserver -w
 fi
 
 echo "== tests under Wine"
