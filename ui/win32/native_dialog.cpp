@@ -19,6 +19,14 @@ namespace {
 
 constexpr UINT kMirroredStates = LVIS_SELECTED | LVIS_FOCUSED;
 
+// A list view measures and repaints itself after every row changed while it
+// draws: listing a folder of thousands of documents took seconds that way
+// (2000 rows: 0.55 s under Wine, 8 ms with drawing off). Rows changed from
+// code are therefore changed with drawing off, and drawing comes back when
+// the program next waits for input (this message, posted to the dialog), or
+// at once before the list scrolls or edits a label.
+constexpr UINT kResumeListDrawing = WM_APP + 1;
+
 std::wstring WindowText(HWND window) {
   std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
   text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
@@ -82,6 +90,8 @@ class Win32Dialog final : public NativeDialog {
   bool HandleNotify(const NMHDR& header, LRESULT& result);
   INT_PTR ControlColour(UINT message, HDC dc, HWND from) const;
   void ReportListStates(int control, const NMLISTVIEW& change);
+  void SuspendListDrawing(int control, HWND list);
+  void ResumeListDrawing(int control);
 
   void CollectControls(const NativeDialogTemplate& layout);
   void AttachMenu(const NativeDialogTemplate& layout);
@@ -97,6 +107,7 @@ class Win32Dialog final : public NativeDialog {
   bool m_centred;
   std::vector<NativeControlKind> m_kinds;
   std::vector<HWND> m_controls;
+  std::vector<bool> m_drawingSuspended;  // per control: a list changed with drawing off
   HBRUSH m_background = nullptr;
   COLORREF m_backgroundColour = 0;
   COLORREF m_textColour = 0;
@@ -155,6 +166,7 @@ void Win32Dialog::CollectControls(const NativeDialogTemplate& layout) {
     same = LOWORD(GetDlgCtrlID(m_controls[index])) == LOWORD(layout.controls[index].id);
   }
   if (!same) throw std::logic_error("the dialog's windows do not follow its template");
+  m_drawingSuspended.assign(m_controls.size(), false);
   for (size_t index = 0; index < m_controls.size(); ++index) {
     // The list's notifications come as the W forms (LVN_ENDLABELEDITW).
     if (m_kinds[index] == NativeControlKind::ListView) SendMessageW(m_controls[index], CCM_SETUNICODEFORMAT, TRUE, 0);
@@ -333,6 +345,7 @@ void Win32Dialog::InsertListRow(int control, int row, const std::vector<std::str
   HWND list = ControlWindow(control);
   if (!list) return;
   const CodeChange change(*this);
+  SuspendListDrawing(control, list);
   std::wstring label = WideFromCp932(cells_cp932.empty() ? std::string() : cells_cp932[0]);
   LVITEMW item{};
   item.mask = LVIF_TEXT;
@@ -349,6 +362,7 @@ void Win32Dialog::SetListRow(int control, int row, const std::vector<std::string
   HWND list = ControlWindow(control);
   if (!list) return;
   const CodeChange change(*this);
+  SuspendListDrawing(control, list);
   for (size_t column = 0; column < cells_cp932.size(); ++column) {
     SetListCell(list, row, static_cast<int>(column), cells_cp932[column]);
   }
@@ -371,6 +385,7 @@ void Win32Dialog::SetListRowStates(int control, int row, std::uint32_t states) {
   HWND list = ControlWindow(control);
   if (!list) return;
   const CodeChange change(*this);
+  SuspendListDrawing(control, list);
   LVITEMW item{};
   item.stateMask = kMirroredStates;
   item.state = states & kMirroredStates;
@@ -380,6 +395,7 @@ void Win32Dialog::SetListRowStates(int control, int row, std::uint32_t states) {
 void Win32Dialog::EditListLabel(int control, int row) {
   HWND list = ControlWindow(control);
   if (!list) return;
+  ResumeListDrawing(control);
   // A list view edits a label only while it has the focus.
   SetFocus(list);
   SendMessageW(list, LVM_EDITLABELW, row, 0);
@@ -387,7 +403,24 @@ void Win32Dialog::EditListLabel(int control, int row) {
 
 void Win32Dialog::EnsureListRowVisible(int control, int row) {
   HWND list = ControlWindow(control);
-  if (list) SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+  if (!list) return;
+  ResumeListDrawing(control);
+  SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+}
+
+void Win32Dialog::SuspendListDrawing(int control, HWND list) {
+  if (m_drawingSuspended[control]) return;
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  m_drawingSuspended[control] = true;
+  PostMessageW(m_window, kResumeListDrawing, static_cast<WPARAM>(control), 0);
+}
+
+void Win32Dialog::ResumeListDrawing(int control) {
+  if (control < 0 || control >= static_cast<int>(m_drawingSuspended.size()) || !m_drawingSuspended[control]) return;
+  m_drawingSuspended[control] = false;
+  HWND list = ControlWindow(control);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 NativePoint Win32Dialog::ListScreenToClient(int control, NativePoint screen) const {
@@ -448,6 +481,9 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowLongPtrW(m_window, DWLP_MSGRESULT, result);
       return TRUE;
     }
+    case kResumeListDrawing:
+      ResumeListDrawing(static_cast<int>(wparam));
+      return TRUE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
