@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "app/file_system_native.h"
@@ -47,22 +48,27 @@ bool NameOrder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// The names of the folders listed so far whose CP932 forms do not lead back
-// to the entry by plain conversion: a name with 〜 (U+301C), whose CP932 form
+// The names of the last folder listed whose CP932 forms do not lead back to
+// the entry by plain conversion: a name with 〜 (U+301C), whose CP932 form
 // converts back to ～ (U+FF5E); a name stored in raw Shift_JIS bytes; a name
-// with characters that CP932 lacks ('?' in its CP932 form). Column 1 of the
-// list holds the CP932 forms, so opening or renaming such a document needs
-// its real name. Two entries with the same CP932 form are ambiguous and name
-// no file at all, so that a command never takes one document for another.
+// with characters that CP932 lacks ('?' in its CP932 form); on Linux a name
+// holding a backslash, which a CP932 path would read as a separator. Column 1
+// of the list holds the CP932 forms, so opening or renaming such a document
+// needs its real name. Two entries with the same CP932 form are ambiguous and
+// name no file at all, so that a command never takes one document for
+// another. Only the last listing is kept: the list shows one folder, and an
+// older listing of another folder could otherwise claim its paths.
 namespace {
 
-struct FolderNames {
-  std::map<std::string, std::string> real_names;  // CP932 form -> native name
-  std::set<std::string> ambiguous;                // CP932 forms of several entries
+struct ListedFolder {
+  std::string cp932_folder;   // the pattern's text before its last component
+  std::string native_folder;  // empty, or ending with its separator
+  std::map<std::string, std::string, std::less<>> real_names;  // CP932 form -> native name
+  std::set<std::string, std::less<>> ambiguous;                // CP932 forms of several entries
 };
 
 std::mutex g_folderNamesMutex;
-std::map<std::string, FolderNames> g_folderNames;  // by native folder path
+std::optional<ListedFolder> g_lastListing;
 
 // The folder part of a native path, as the listing and the lookups both
 // take it (empty, or ending with its separator), and the position where the
@@ -78,7 +84,7 @@ std::string_view LastCp932Component(std::string_view cp932_path) {
   size_t start = 0;
   for (size_t i = 0; i < cp932_path.size(); ++i) {
     const unsigned char byte = static_cast<unsigned char>(cp932_path[i]);
-    if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+    if (encoding::IsDoubleByteFirstByte(byte)) {
       ++i;
     } else if (byte == '\\' || byte == '/') {
       start = i + 1;
@@ -114,20 +120,68 @@ std::string PlainNativePath(std::string_view cp932_path) {
   return native_prefix + native::WithNativeSeparators(encoding::Cp932ToUtf8(cp932_path).text);
 }
 
+enum class ListedName { kPlain, kReal, kAmbiguous };
+
+// What the last listing knows of the entry that a CP932 path names by its
+// list text: nothing (plain conversion reaches it), its real native path, or
+// that several entries show that text. `plain_path` is the path's plain
+// conversion; the caller holds the lock.
+ListedName LookUpListedName(std::string_view cp932_path, const std::string& plain_path, std::string& real_path) {
+  if (!g_lastListing) return ListedName::kPlain;
+  const ListedFolder& listing = *g_lastListing;
+  std::string_view name;
+  std::string native_folder;
+  if (!listing.cp932_folder.empty() && cp932_path.starts_with(listing.cp932_folder)) {
+    // The folder text as the listing was given it: the rest is the name as
+    // listed, backslashes and all.
+    name = cp932_path.substr(listing.cp932_folder.size());
+    native_folder = listing.native_folder;
+  } else {
+    // The same folder written another way: only the last component can be a
+    // listed name.
+    size_t name_start;
+    if (FolderOf(plain_path, name_start) != listing.native_folder) return ListedName::kPlain;
+    name = LastCp932Component(cp932_path);
+    native_folder = listing.native_folder;
+  }
+  if (listing.ambiguous.find(name) != listing.ambiguous.end()) return ListedName::kAmbiguous;
+  const auto real = listing.real_names.find(name);
+  if (real == listing.real_names.end()) return ListedName::kPlain;
+  real_path = native_folder + real->second;
+  return ListedName::kReal;
+}
+
 }  // namespace
 
 std::string NativePath(std::string_view cp932_path) {
-  std::string native = PlainNativePath(cp932_path);
-  size_t name_start;
-  const std::string folder = FolderOf(native, name_start);
-  const std::string name(LastCp932Component(cp932_path));
+  std::string plain_path = PlainNativePath(cp932_path);
   std::lock_guard lock(g_folderNamesMutex);
-  const auto listed = g_folderNames.find(folder);
-  if (listed == g_folderNames.end()) return native;
-  if (listed->second.ambiguous.count(name)) return std::string();
-  const auto real = listed->second.real_names.find(name);
-  if (real != listed->second.real_names.end()) native.replace(name_start, std::string::npos, real->second);
-  return native;
+  std::string real_path;
+  switch (LookUpListedName(cp932_path, plain_path, real_path)) {
+    case ListedName::kAmbiguous: return std::string();
+    case ListedName::kReal: return real_path;
+    case ListedName::kPlain: break;
+  }
+  return plain_path;
+}
+
+std::string NativePathForNewName(std::string_view cp932_path) { return PlainNativePath(cp932_path); }
+
+bool IsShownByAnIrregularEntry(std::string_view cp932_path) {
+  const std::string plain_path = PlainNativePath(cp932_path);
+  std::lock_guard lock(g_folderNamesMutex);
+  std::string real_path;
+  return LookUpListedName(cp932_path, plain_path, real_path) != ListedName::kPlain;
+}
+
+void ForgetListedEntry(std::string_view cp932_path) {
+  std::lock_guard lock(g_folderNamesMutex);
+  if (!g_lastListing || g_lastListing->cp932_folder.empty() || !cp932_path.starts_with(g_lastListing->cp932_folder)) {
+    return;
+  }
+  const std::string name(cp932_path.substr(g_lastListing->cp932_folder.size()));
+  // An ambiguous name stays so: the other entry of that form is still there.
+  g_lastListing->real_names.erase(name);
 }
 
 CString Cp932FolderPath(const std::string& native_folder) {
@@ -137,6 +191,34 @@ CString Cp932FolderPath(const std::string& native_folder) {
     g_chosenFolders[cp932.text] = native_folder;
   }
   return CString(cp932.text);
+}
+
+std::string FitNameToFileSystem(std::string_view cp932_name) {
+  const std::string_view component = LastCp932Component(cp932_name);
+  if (native::NameLength(encoding::Cp932ToUtf8(component).text) <= native::kMaxNameLength) {
+    return std::string(cp932_name);
+  }
+  // '.' is never the second byte of a double-byte character (those are 0x40
+  // and above), so the last one found is a character of its own.
+  size_t dot = component.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) dot = component.size();
+  const std::string_view stem = component.substr(0, dot);
+  const std::string_view extension = component.substr(dot);
+  const size_t extension_length = native::NameLength(encoding::Cp932ToUtf8(extension).text);
+  const size_t budget = extension_length < native::kMaxNameLength ? native::kMaxNameLength - extension_length : 0;
+  size_t kept = 0, used = 0;
+  while (kept < stem.size()) {
+    const size_t bytes =
+        encoding::IsDoubleByteFirstByte(static_cast<unsigned char>(stem[kept])) && kept + 1 < stem.size() ? 2 : 1;
+    const size_t length = native::NameLength(encoding::Cp932ToUtf8(stem.substr(kept, bytes)).text);
+    if (used + length > budget) break;
+    used += length;
+    kept += bytes;
+  }
+  std::string fitted(cp932_name.substr(0, cp932_name.size() - component.size()));
+  fitted.append(stem.substr(0, kept));
+  fitted.append(extension);
+  return fitted;
 }
 
 bool IsExactCp932(std::string_view cp932) { return encoding::Cp932ToUtf8(cp932).exact; }
@@ -151,18 +233,22 @@ CString Cp932Name(std::string_view native_name) {
 std::vector<CString> ListCp932Names(std::string_view cp932_pattern) {
   const std::string native_pattern = PlainNativePath(cp932_pattern);
   size_t name_start;
-  const std::string folder = FolderOf(native_pattern, name_start);
+  ListedFolder listing;
+  listing.native_folder = FolderOf(native_pattern, name_start);
+  listing.cp932_folder = cp932_pattern.substr(0, cp932_pattern.size() - LastCp932Component(cp932_pattern).size());
   std::vector<CString> names;
-  FolderNames folder_names;
   std::map<std::string, int> entries_by_name;
   for (const std::string& entry : ListMatchingEntries(native_pattern)) {
     CString name = Cp932Name(entry);
-    if (++entries_by_name[name.str()] > 1) folder_names.ambiguous.insert(name.str());
-    if (encoding::Cp932ToUtf8(name.view()).text != entry) folder_names.real_names[name.str()] = entry;
+    if (++entries_by_name[name.str()] > 1) listing.ambiguous.insert(name.str());
+    // Plain conversion must give back the entry itself, as one component.
+    if (native::WithNativeSeparators(encoding::Cp932ToUtf8(name.view()).text) != entry) {
+      listing.real_names[name.str()] = entry;
+    }
     names.push_back(std::move(name));
   }
   std::lock_guard lock(g_folderNamesMutex);
-  g_folderNames[folder] = std::move(folder_names);
+  g_lastListing = std::move(listing);
   return names;
 }
 

@@ -21,18 +21,42 @@ namespace app {
 // A CP932 path as a native one: converted to UTF-8, every backslash a '/'
 // on Linux (on Windows it stays).
 // Repeated separators are left as they are (the system reads them as one),
-// and an empty folder in front of a separator names the root. When the last
-// component is a name that ListCp932Names gave for that folder and plain
-// conversion does not lead back to its entry (〜, raw Shift_JIS bytes,
-// characters shown as '?'), it becomes the entry's real name; a name that
-// several entries share gives an empty path, which names no file.
+// and an empty folder in front of a separator names the root. When the path
+// is the folder text of the last ListCp932Names followed by a name it gave,
+// and plain conversion does not lead back to that entry (〜, raw Shift_JIS
+// bytes, characters shown as '?', a Linux name holding a backslash), it
+// becomes the entry's real path; a name that several entries share gives an
+// empty path, which names no file. For the current names of the list.
 std::string NativePath(std::string_view cp932_path);
+
+// A path whose last part is a new name the user gave: plain conversion (and
+// the chosen folders), never a listed entry's real name, so that a backslash
+// in the name stays a separator (a sub-folder).
+std::string NativePathForNewName(std::string_view cp932_path);
+
+// Whether the path names, by its list text, an entry of the last listing
+// that plain conversion does not reach (see NativePath): a new name equal to
+// that text is taken, though the file system would accept it as another
+// name and show two entries of one form.
+bool IsShownByAnIrregularEntry(std::string_view cp932_path);
+
+// After a renaming: the listed entry of that path is gone, and its text no
+// longer counts as taken.
+void ForgetListedEntry(std::string_view cp932_path);
 
 // The CP932 text of a folder chosen in the folder picker. When plain
 // conversion of that text would not lead back to the folder (〜, characters
 // CP932 lacks), the folder is remembered, and paths that begin with the text
 // lead to it.
 CString Cp932FolderPath(const std::string& native_folder);
+
+// A new name (CP932, perhaps with folders in front) whose last component is
+// longer than the file system takes in its native form (255 bytes on Linux,
+// where a Japanese character of two CP932 bytes takes three; 255 UTF-16 units
+// on Windows): the part before the extension (the last '.') is cut at a
+// character boundary until the component fits. A name that fits is returned
+// as it is.
+std::string FitNameToFileSystem(std::string_view cp932_name);
 
 // Whether the bytes are CP932 text throughout (a name with other bytes
 // cannot be given to the file system as it stands).
@@ -45,7 +69,8 @@ CString Cp932Name(std::string_view native_name);
 
 // The CP932 names of the entries that match a pattern such as
 // "folder\\*.pdf" (see ListMatchingEntries), remembering for NativePath the
-// real names of those that plain conversion does not lead back to.
+// real names of those that plain conversion does not lead back to (this
+// listing replaces the one before).
 std::vector<CString> ListCp932Names(std::string_view cp932_pattern);
 
 // Opens a file like fopen. Text modes ("rt", "wt") are opened in binary: the

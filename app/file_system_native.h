@@ -24,4 +24,12 @@ std::size_t NameStart(std::string_view native_path);
 // False when the folder cannot be read.
 bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>& names);
 
+// The most a file name (one component) may hold, in the units NameLength
+// counts: 255 bytes on Linux (ext4, xfs, btrfs), 255 UTF-16 units on Windows.
+inline constexpr std::size_t kMaxNameLength = 255;
+
+// The length of one UTF-8 name as the file system counts it: its bytes on
+// Linux, its UTF-16 units on Windows.
+std::size_t NameLength(std::string_view utf8_name);
+
 }  // namespace app::native

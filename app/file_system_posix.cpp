@@ -26,6 +26,8 @@ std::size_t NameStart(std::string_view native_path) {
   return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
+std::size_t NameLength(std::string_view utf8_name) { return utf8_name.size(); }
+
 bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>& names) {
   const std::string folder = folder_prefix.empty() ? "." : folder_prefix;
   std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);

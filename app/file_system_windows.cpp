@@ -25,6 +25,17 @@ std::size_t NameStart(std::string_view native_path) {
   return 0;
 }
 
+std::size_t NameLength(std::string_view utf8_name) {
+  // One unit per character, two for one beyond the BMP (a four-byte
+  // sequence); continuation bytes count nothing.
+  std::size_t units = 0;
+  for (const char c : utf8_name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>& names) {
   WIN32_FIND_DATAW entry;
   const std::wstring pattern = encoding::WideFromUtf8(folder_prefix + "*");

@@ -32,7 +32,15 @@ bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_
 // old one; when the unlink fails the new link is removed again. Refuses
 // nothing by itself (no control-byte check) and works for files only, not for
 // folders. Declared here so that the fallback can be proved on any file system.
+//
+// Between the link and the unlink, the old name must still be the same file
+// (device and inode): when another file has taken its place (or it is gone),
+// nothing is unlinked, both names stay as they are, and errno is EBUSY.
 bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::string& new_path);
+
+// Tests only: a function called between the link and the check, where
+// another program could change the old name.
+void SetAfterLinkHookForTesting(void (*hook)());
 #endif
 
 }  // namespace app

@@ -37,12 +37,29 @@ bool MoveWithoutReplacing(const std::string& old_path, const std::string& new_pa
 
 }  // namespace native
 
+namespace {
+void (*g_afterLink)() = nullptr;
+}  // namespace
+
+void SetAfterLinkHookForTesting(void (*hook)()) { g_afterLink = hook; }
+
 // link() fails with EEXIST when the new path exists, so it never replaces.
 // The old name is dropped only after the new one stands; if that fails, the
 // new name is taken back so that the file keeps exactly its old name.
 bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::string& new_path) {
   if (old_path == new_path) return native::EntryExists(old_path);
   if (link(old_path.c_str(), new_path.c_str()) != 0) return false;
+  if (g_afterLink) g_afterLink();
+  // Another program may have put a different file at the old name since the
+  // link was made; unlinking it would destroy that file. Both names are then
+  // left as they stand (the document at the new one, the other file at the
+  // old one) and the renaming counts as failed.
+  struct stat linked, at_old_name;
+  if (lstat(new_path.c_str(), &linked) != 0 || lstat(old_path.c_str(), &at_old_name) != 0 ||
+      linked.st_dev != at_old_name.st_dev || linked.st_ino != at_old_name.st_ino) {
+    errno = EBUSY;
+    return false;
+  }
   if (unlink(old_path.c_str()) != 0) {
     const int error = errno;
     unlink(new_path.c_str());

@@ -31,6 +31,14 @@ Conversion Cp932ToUtf8(std::string_view cp932);
 // Whether the bytes are well-formed UTF-8 (file names on Linux need not be).
 bool IsValidUtf8(std::string_view bytes);
 
+// Whether a byte starts a double-byte character of code page 932 (0x81..0x9F,
+// 0xE0..0xFC); the byte after it is its second byte, whatever its value
+// (0x5C, the backslash, among them). Every other byte is a character of its
+// own (ASCII or half-width katakana).
+inline bool IsDoubleByteFirstByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // Shorthand for the program's own literals, which are written in UTF-8 in
 // the source and used as CP932 inside: Sjis("確認").
 std::string Sjis(std::string_view utf8);

@@ -13,8 +13,6 @@ namespace {
 
 constexpr UINT kCodePage932 = 932;
 
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 // The CP932 form of UTF-16 text, appended to `out`; false when some
 // character has none (it then became '?'). WC_NO_BEST_FIT_CHARS keeps the
 // system from writing a look-alike instead (e for é, 0x5C for the yen sign),
@@ -85,7 +83,7 @@ Conversion Cp932ToUtf8(std::string_view cp932) {
     // '?' and the next byte is read afresh, as the iconv conversion does.
     result.exact = false;
     for (size_t start = 0; start < cp932.size();) {
-      const size_t bytes = IsLeadByte(static_cast<unsigned char>(cp932[start])) && start + 1 < cp932.size() ? 2 : 1;
+      const size_t bytes = IsDoubleByteFirstByte(static_cast<unsigned char>(cp932[start])) && start + 1 < cp932.size() ? 2 : 1;
       if (AppendWide(cp932.substr(start, bytes), wide)) {
         start += bytes;
       } else {

@@ -1,18 +1,16 @@
 // Byte classes of code page 932 that the rename rules need.
 //
-// A double-byte character starts with a byte in 0x81..0x9F or 0xE0..0xFC; the
-// byte after it is its second byte, whatever its value. Every other byte is a
-// character of its own (ASCII or half-width katakana).
+// The lead-byte test itself is the encoding module's.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "encoding/cp932.h"
+
 namespace rules {
 
-inline bool IsDoubleByteFirstByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+using encoding::IsDoubleByteFirstByte;
 
 // The length of `text` without a first byte of a double-byte character that
 // stands alone at its very end, walking characters from the first byte. Used

@@ -23,21 +23,42 @@ void CRenameDlg::OnExecuteRename() {
 
   for (int item = m_renameList.GetNextItem(-1, run_set); item != -1; item = m_renameList.GetNextItem(item, run_set)) {
     std::string new_name = ReadListName(m_renameList, item, kNewNameColumn).str();
-    if (rules::AppendPdfExtensionIfMissing(new_name)) {
-      m_renameList.SetItemText(item, kNewNameColumn, new_name.c_str());
+    bool name_changed = rules::AppendPdfExtensionIfMissing(new_name);
+    // A name longer than the file system takes would always fail: it is cut
+    // before its extension, and the list shows what was tried.
+    std::string fitted = app::FitNameToFileSystem(new_name);
+    if (fitted != new_name) {
+      new_name = std::move(fitted);
+      name_changed = true;
     }
+    if (name_changed) m_renameList.SetItemText(item, kNewNameColumn, new_name.c_str());
+    const CString current_name = ReadListName(m_renameList, item, kCurrentNameColumn);
     const CString new_path = JoinPath(m_targetFolder, new_name.c_str());
-    const CString current_path = JoinPath(m_targetFolder, ReadListName(m_renameList, item, kCurrentNameColumn));
+    const CString current_path = JoinPath(m_targetFolder, current_name);
 
     // Never replaces an existing file: a taken new name fails here as it
-    // does on Windows, and the document keeps its current name. Equal paths
+    // does on Windows, and the document keeps its current name. Equal names
     // are passed on as well; the file system's answer is taken as it comes.
     // A new name with bytes that are not CP932 text (an %L piece can copy
     // any byte of the text) fails too, rather than reaching the file system
-    // altered.
-    const bool representable = app::IsExactCp932(new_path.view());
-    if (!representable ||
-        !app::RenameWithoutReplacing(app::NativePath(current_path.view()), app::NativePath(new_path.view()))) {
+    // altered. A new name that another entry already shows (an entry whose
+    // real name is not the plain form of its text) is taken: renaming to it
+    // would make two entries of one text, neither reachable from the list.
+    const std::string current_native = app::NativePath(current_path.view());
+    const bool same_name = new_name == current_name.view();
+    bool renamed = false;
+    if (app::IsExactCp932(new_path.view())) {
+      if (same_name) {
+        renamed = app::RenameWithoutReplacing(current_native, current_native);
+      } else if (!app::IsShownByAnIrregularEntry(new_path.view())) {
+        // The current name reaches the listed entry itself; in the new name
+        // a backslash is a separator, as the user typed it.
+        renamed = app::RenameWithoutReplacing(current_native, app::NativePathForNewName(new_path.view()));
+      }
+    }
+    if (renamed) {
+      if (!same_name) app::ForgetListedEntry(current_path.view());
+    } else {
       CString text;
       text.Format(encoding::Sjis("旧:%s\n新:%s\nのリネームに失敗しました。").c_str(),
                   static_cast<const char*>(current_path), static_cast<const char*>(new_path));

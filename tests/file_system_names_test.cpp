@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"
+#include "tests/support/text_layer.h"
 
 namespace {
 
@@ -133,6 +134,109 @@ TEST_F(FileSystemNamesTest, ChosenFolderWithoutAPlainRoundTripIsListedAndRenamed
     }
   });
   EXPECT_TRUE(backend.Messages().empty());
+}
+
+// 081210_請求書.pdf stored in raw Shift_JIS bytes.
+const std::string kRawInvoice = "081210_\x90\xBF\x8B\x81\x8F\x91.pdf";
+
+// Folders whose entries could be taken for one another: each row renames the
+// listed rows to the new names given (all rows when `new_names` covers them,
+// in list order) and checks the whole folder afterwards.
+struct FolderCase {
+  const char* name;
+  std::map<std::string, std::string> before;  // "" as content makes a folder
+  std::vector<std::string> new_names;         // CP932, one per row in list order
+  size_t messages;
+  std::map<std::string, std::string> after;   // the files of scans/, sub-folders as "a/b.pdf"
+};
+
+TEST_F(FileSystemNamesTest, EveryRowReachesExactlyTheEntryItWasListedFor) {
+  const std::vector<FolderCase> cases = {
+#ifndef _WIN32
+      {"a backslash of a real name is part of the name",
+       {{"a\\b.pdf", "literal"}, {"a", ""}, {"a/b.pdf", "sub-folder"}},
+       {"c"}, 0, {{"c.pdf", "literal"}, {"a/b.pdf", "sub-folder"}}},
+      {"a name with a backslash kept as it is",
+       {{"a\\b.pdf", "literal"}, {"a", ""}, {"a/b.pdf", "sub-folder"}},
+       {"a\\b.pdf"}, 0, {{"a\\b.pdf", "literal"}, {"a/b.pdf", "sub-folder"}}},
+      {"a new name that a raw Shift_JIS entry shows is taken",
+       {{"a.pdf", "A"}, {kRawInvoice, "raw"}},
+       {Sjis("081210_請求書.pdf"), Sjis("081210_請求書.pdf")}, 1, {{"a.pdf", "A"}, {kRawInvoice, "raw"}}},
+      {"a new name that a wave-dash entry shows is taken",
+       {{"b.pdf", "B"}, {kWaveDash, "wave"}},
+       {"a\x81\x60.pdf", "a\x81\x60.pdf"}, 1, {{"b.pdf", "B"}, {kWaveDash, "wave"}}},
+      {"a shown name freed earlier in the batch can be taken",
+       {{kWaveDash, "wave"}, {"b.pdf", "B"}},
+       {"w", "a\x81\x60.pdf"}, 0, {{"w.pdf", "wave"}, {"a\xEF\xBD\x9E.pdf", "B"}}},
+#endif
+      {"a backslash typed into a new name is a sub-folder",
+       {{"x.pdf", "X"}, {"a", ""}},
+       {"a\\y"}, 0, {{"a/y.pdf", "X"}}},
+  };
+  for (const FolderCase& row : cases) {
+    std::filesystem::remove_all(test_support::FsPath(program_dir.Join("scans")));
+    program_dir.MakeFolder("scans");
+    for (const auto& [name, content] : row.before) {
+      if (content.empty()) {
+        program_dir.MakeFolder("scans/" + name);
+      } else {
+        program_dir.WriteFile("scans/" + name, content);
+      }
+    }
+    const size_t messages_before = backend.Messages().size();
+    RunMainWindow([&](CRenameDlg& dialog) {
+      ASSERT_EQ(dialog.m_renameList.GetItemCount(), static_cast<int>(row.new_names.size())) << row.name;
+      RenameAll(dialog, row.new_names);
+    });
+    EXPECT_EQ(backend.Messages().size() - messages_before, row.messages) << row.name;
+    std::map<std::string, std::string> after;
+    const std::filesystem::path scans = test_support::FsPath(program_dir.Join("scans"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scans)) {
+      if (entry.is_regular_file()) {
+        after[test_support::Utf8GenericPath(std::filesystem::relative(entry.path(), scans))] =
+            test::ReadFileBytes(test_support::Utf8Path(entry.path()));
+      }
+    }
+    EXPECT_EQ(after, row.after) << row.name;
+  }
+}
+
+#ifndef _WIN32
+TEST_F(FileSystemNamesTest, ABackslashNameIsReadAsItselfNotFromTheSubFolder) {
+  program_dir.WriteFile("kestrune.csv", Sjis("請求書,%L2\r\n"));
+  program_dir.WriteFile("scans/a\\b.pdf", test_support::TextLayerDocument({Sjis("請求書literal")}));
+  program_dir.MakeFolder("scans/a");
+  program_dir.WriteFile("scans/a/b.pdf", test_support::TextLayerDocument({Sjis("請求書sub")}));
+  RunMainWindow([&](CRenameDlg& dialog) {
+    ASSERT_EQ(dialog.m_renameList.GetItemCount(), 1);
+    dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.GetDlgItem(IDC_GENERATE_NAMES)->UserClick();
+    EXPECT_EQ(dialog.m_renameList.GetItemText(0, 0).str(), Sjis("請求書literal"));
+  });
+  EXPECT_TRUE(backend.Messages().empty());
+}
+#endif
+
+TEST_F(FileSystemNamesTest, ANameTooLongForTheFileSystemIsCutBeforeItsExtension) {
+  // 100 kanji: 200 bytes of CP932, 300 of UTF-8 on Linux; 100 UTF-16 units
+  // on Windows, where 200 kanji are needed to go past 255.
+#ifdef _WIN32
+  const int kanji = 300;
+  const size_t kept = 251;
+#else
+  const int kanji = 100;
+  const size_t kept = 83;  // 83 * 3 + ".pdf" = 253 bytes; one more would be 256
+#endif
+  std::string long_name;
+  for (int i = 0; i < kanji; ++i) long_name += Sjis("請");
+  program_dir.WriteFile("scans/a.pdf", "A");
+  RunMainWindow([&](CRenameDlg& dialog) {
+    RenameAll(dialog, {long_name});
+    // The refreshed list shows the file under the name it got.
+    ASSERT_EQ(dialog.m_renameList.GetItemCount(), 1);
+    EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), long_name.substr(0, 2 * kept) + ".pdf");
+  });
+  EXPECT_TRUE(backend.Messages().empty()) << MessageLines()[0];
 }
 
 TEST_F(FileSystemNamesTest, ProgramFolderWithoutCp932FormIsTakenAsTheCurrentFolder) {

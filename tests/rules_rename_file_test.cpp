@@ -120,6 +120,40 @@ TEST(RenameWithoutReplacing, TheLinkFallbackNeverReplacesEither) {
 }
 #endif
 
+#ifndef _WIN32
+// Between the link and the unlink another program puts a different file at
+// the old name (or takes it away): that file must survive, and the document
+// keeps the new name it was linked to.
+std::string g_oldPathForHook;
+void ReplaceOldName() {
+  std::filesystem::remove(g_oldPathForHook);
+  std::ofstream(g_oldPathForHook, std::ios::binary) << "other";
+}
+void RemoveOldName() { std::filesystem::remove(g_oldPathForHook); }
+
+TEST(RenameWithoutReplacing, TheLinkFallbackUnlinksOnlyTheFileItLinked) {
+  const struct {
+    const char* name;
+    void (*change)();
+    Snapshot after;
+  } cases[] = {
+      {"another file at the old name", ReplaceOldName, {{"a.pdf", "other"}, {"b.pdf", "A"}}},
+      {"the old name gone", RemoveOldName, {{"b.pdf", "A"}}},
+  };
+  for (const auto& row : cases) {
+    RenameFolder folder;
+    folder.Fill({{"a.pdf", "A"}});
+    g_oldPathForHook = folder.Path("a.pdf");
+    app::SetAfterLinkHookForTesting(row.change);
+    errno = 0;
+    EXPECT_FALSE(app::RenameByLinkingWithoutReplacing(folder.Path("a.pdf"), folder.Path("b.pdf"))) << row.name;
+    EXPECT_EQ(errno, EBUSY) << row.name;
+    app::SetAfterLinkHookForTesting(nullptr);
+    EXPECT_EQ(folder.Read(), row.after) << row.name;
+  }
+}
+#endif
+
 TEST(RenameWithoutReplacing, RefusesControlBytesAnywhereInTheNewPath) {
 #ifdef _WIN32
   // A Windows name holds no control byte: no folder "sub\n" to begin with.
