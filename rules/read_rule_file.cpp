@@ -24,5 +24,9 @@ std::optional<unsigned> ReadRuleFile() {
   // arrived before it is parsed.
   app::ReadAll(file, content);
   std::fclose(file);
-  return rules::ParseRuleFile(content, g_ruleKeywords, g_ruleTemplates);
+  bool rules_beyond_limit = false;
+  const unsigned count =
+      rules::ParseRuleFile(rules::RuleFileTextAsCp932(content), g_ruleKeywords, g_ruleTemplates, &rules_beyond_limit);
+  if (rules_beyond_limit) ShowMessage(rules::TooManyRulesMessage(), encoding::Sjis("確認").c_str(), MB_OK);
+  return count;
 }

@@ -1,6 +1,9 @@
 #include "rules/rule_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "encoding/cp932.h"
 #include "rules/double_byte.h"
@@ -35,12 +38,43 @@ std::size_t ReadPiece(std::string_view file_bytes, std::size_t& position,
   return length;
 }
 
+// Whether every character beyond ASCII of valid UTF-8 text is one that
+// Japanese text uses: kana, kanji, full-width and half-width forms, CJK
+// punctuation and the symbols of CP932 (dashes, arrows, shapes, circled
+// numbers, ㈱).
+bool IsJapaneseBeyondAscii(std::string_view utf8) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x2010, 0x206F}, {0x2100, 0x22FF}, {0x2460, 0x24FF}, {0x2500, 0x26FF}, {0x3000, 0x30FF},
+      {0x3200, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF},
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    i += length;
+    if (std::none_of(std::begin(kRanges), std::end(kRanges),
+                     [code](const auto& range) { return code >= range.first && code <= range.second; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 unsigned ParseRuleFile(std::string_view file_bytes,
                        char keywords[kMaxRules][kRuleFieldBytes],
-                       char templates[kMaxRules][kRuleFieldBytes]) {
+                       char templates[kMaxRules][kRuleFieldBytes],
+                       bool* rules_beyond_limit) {
   unsigned rule_count = 0;
+  if (rules_beyond_limit) *rules_beyond_limit = false;
   std::size_t position = 0;
   // Room for a full piece, the sentinel and a terminator, as the reader's
   // own line buffer would hold them.
@@ -62,6 +96,11 @@ unsigned ParseRuleFile(std::string_view file_bytes,
       const char byte = piece[index];
       if (!in_template) {
         if (byte == ',') {
+          if (rule_count == kMaxRules) {
+            // A 65th rule begins: it and the rest are not used.
+            if (rules_beyond_limit) *rules_beyond_limit = true;
+            return rule_count;
+          }
           StoreField(std::string_view(piece, index), keywords[rule_count]);
           field_start = index + 1;
           in_template = true;
@@ -69,13 +108,36 @@ unsigned ParseRuleFile(std::string_view file_bytes,
       } else if (byte == '*' || byte == '\n' || byte == ',') {
         StoreField(std::string_view(piece + field_start, index - field_start),
                    templates[rule_count]);
-        if (++rule_count == kMaxRules) return rule_count;
+        ++rule_count;
         field_start = index + 1;
         in_template = false;
       }
     }
   }
   return rule_count;
+}
+
+std::string RuleFileTextAsCp932(std::string_view file_bytes) {
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (file_bytes.starts_with(kByteOrderMark)) {
+    return encoding::Utf8ToCp932(file_bytes.substr(kByteOrderMark.size())).text;
+  }
+  const bool beyond_ascii =
+      std::any_of(file_bytes.begin(), file_bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (!beyond_ascii || !encoding::IsValidUtf8(file_bytes)) return std::string(file_bytes);
+  // Japanese in UTF-8 is mostly valid CP932 too (請 is E8 AB 8B: a CP932
+  // character and the lead of another), so validity alone cannot tell a
+  // UTF-8 file. The other way round, CP932 that forms valid UTF-8 reads as
+  // Latin letters ("ﾃｽ" is C3 BD, "ý"). A file valid as both is UTF-8 when
+  // that reading is Japanese throughout.
+  if (!encoding::Cp932ToUtf8(file_bytes).exact || IsJapaneseBeyondAscii(file_bytes)) {
+    return encoding::Utf8ToCp932(file_bytes).text;
+  }
+  return std::string(file_bytes);
+}
+
+std::string TooManyRulesMessage() {
+  return encoding::Sjis("リネーム条件が64件を超えています。65件目以降は使われません。");
 }
 
 std::string MissingRuleFileMessage(std::string_view file_name) {

@@ -34,7 +34,8 @@ inline constexpr int kRulePieceBytes = 254;
 // entries at and beyond the returned count are left untouched.
 //
 // Limits:
-// - After 64 rules the rest of the file is ignored.
+// - After 64 rules the rest of the file is ignored; `rules_beyond_limit`
+//   (when given) tells whether a 65th rule began.
 // - A keyword or template longer than 63 bytes is cut to its first 63 bytes;
 //   a double-byte character that the cut would split is left out whole, so
 //   that no table entry ends in half a character. The scan itself goes on
@@ -44,7 +45,22 @@ inline constexpr int kRulePieceBytes = 254;
 //   piece starts where the line reader would have started it).
 unsigned ParseRuleFile(std::string_view file_bytes,
                        char keywords[kMaxRules][kRuleFieldBytes],
-                       char templates[kMaxRules][kRuleFieldBytes]);
+                       char templates[kMaxRules][kRuleFieldBytes],
+                       bool* rules_beyond_limit = nullptr);
+
+// The rule file's bytes as the CP932 text that ParseRuleFile reads. The
+// desktop's text editors on Linux save UTF-8: a file that starts with the
+// UTF-8 byte-order mark, or that is valid UTF-8 with characters beyond ASCII
+// and either is not valid CP932 or reads as Japanese throughout in UTF-8
+// (kana, kanji, full-width forms, CJK punctuation and symbols), is converted
+// from UTF-8 (the mark dropped; a character without a CP932 form becomes
+// '?'). Any other file is CP932 and stays exactly as it is.
+std::string RuleFileTextAsCp932(std::string_view file_bytes);
+
+// "リネーム条件が64件を超えています。65件目以降は使われません。" (more than 64
+// rules; those from the 65th on are not used), CP932; shown once per command
+// with caption "確認".
+std::string TooManyRulesMessage();
 
 // The text (CP932) that tells a rule file is missing, naming the file by
 // its name alone (CP932); the window shows it with caption "確認".

@@ -103,6 +103,23 @@ TEST_F(NameGenerationTest, FolderInPlaceOfTheRuleFileIsNotARuleFile) {
   });
 }
 
+TEST_F(NameGenerationTest, AUtf8RuleFileOfMoreThan64RulesSaysSoOnceAndApplies) {
+  // Saved by a Linux text editor: UTF-8 with its byte-order mark, and more
+  // rules than the table holds; the 64th is the one that matches.
+  std::string file = "\xEF\xBB\xBF";
+  for (int rule = 0; rule < 63; ++rule) file += "未使用" + std::to_string(rule) + ",x\n";
+  file += "請求書,請求書%Y%M%D\n見積書,never\n";
+  program_dir.WriteFile("kestrune.csv", file);
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Generate(dialog);
+    EXPECT_EQ(MessageLines(),
+              (std::vector<std::string>{kQuestion, "確認: リネーム条件が64件を超えています。65件目以降は使われません。",
+                                        "原因不明のエラー: ファイルを開けません。"}));
+    EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"請求書081210", "b.pdf", "c.pdf", "d.pdf"}));
+  });
+}
+
 TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
   WriteRules();
   backend.QueueAnswer(IDYES);

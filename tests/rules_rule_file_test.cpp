@@ -25,8 +25,10 @@ struct RuleTables {
     std::memset(templates, '#', sizeof templates);
   }
 
+  bool beyond_limit = false;
+
   Rules Parse(std::string_view file_bytes) {
-    const unsigned count = rules::ParseRuleFile(file_bytes, keywords, templates);
+    const unsigned count = rules::ParseRuleFile(file_bytes, keywords, templates, &beyond_limit);
     Rules parsed;
     for (unsigned rule = 0; rule < count; ++rule) {
       // Every entry in use must be zero-terminated inside its 64 bytes.
@@ -167,6 +169,7 @@ TEST(RuleFileLimits, RulesAfterThe64thAreIgnored) {
   EXPECT_EQ(parsed.front(), (std::pair<std::string, std::string>("K0", "T0")));
   EXPECT_EQ(parsed.back(), (std::pair<std::string, std::string>("K63", "T63")));
   EXPECT_TRUE(tables.GuardIntact());
+  EXPECT_TRUE(tables.beyond_limit);
 
   // 63 rules then a line of three: only its first rule fits.
   std::string nearly_full;
@@ -177,6 +180,37 @@ TEST(RuleFileLimits, RulesAfterThe64thAreIgnored) {
   ASSERT_EQ(second_parsed.size(), 64u);
   EXPECT_EQ(second_parsed.back(), (std::pair<std::string, std::string>("A", "1")));
   EXPECT_TRUE(second.GuardIntact());
+  EXPECT_TRUE(second.beyond_limit);
+
+  // Exactly 64 rules, then a line that begins no rule: nothing is lost.
+  std::string full;
+  for (int rule = 0; rule < 64; ++rule) full += "K,T\n";
+  full += "no comma here\n";
+  RuleTables third;
+  EXPECT_EQ(third.Parse(full).size(), 64u);
+  EXPECT_FALSE(third.beyond_limit);
+}
+
+TEST(RuleFileEncoding, FilesSavedAsUtf8AreReadAsTheirCp932Text) {
+  const std::string utf8 = "請求書,%Y%M%D_請求書\n株式会社,%L2\n";
+  // "ﾃｽ,ﾃｽﾃｽ" in half-width katakana, whose CP932 bytes also form valid
+  // UTF-8 ("ý,ýý"): a CP932 file is never taken for UTF-8.
+  const std::string cp932_also_utf8 = "\xC3\xBD,\xC3\xBD\xC3\xBD\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected;  // the CP932 text that is parsed
+  } cases[] = {
+      {"UTF-8 with the byte-order mark", "\xEF\xBB\xBF" + utf8, Sjis(utf8)},
+      {"UTF-8 without the mark", utf8, Sjis(utf8)},
+      {"UTF-8 with the mark, ASCII only", "\xEF\xBB\xBF" "A,1\n", "A,1\n"},
+      {"CP932 stays as it is", Sjis(utf8), Sjis(utf8)},
+      {"CP932 bytes that also form valid UTF-8 stay CP932", cp932_also_utf8, cp932_also_utf8},
+      {"ASCII stays as it is", "A,1\r\n", "A,1\r\n"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(rules::RuleFileTextAsCp932(row.bytes), row.expected) << row.name;
+  }
 }
 
 TEST(RuleFileTables, EntriesBeyondTheCountAreLeftAlone) {
