@@ -20,8 +20,12 @@ void OpenWithAssociatedApplication(OpenOwner owner, const CString& path) {
   ui::CurrentBackend().OpenWithDesktop(native, owner == OpenOwner::MainWindow);
 }
 
-std::optional<CString> PickFolder(const CString& title) {
-  std::optional<std::string> folder = ui::CurrentBackend().BrowseForFolder(title);
+std::optional<CString> PickFolder(const CString& title, const CString& start_folder) {
+  // A relative folder text is taken from the current directory, as
+  // everything else the window does with it.
+  std::string start = start_folder.view().empty() ? std::string() : app::NativePathForNewName(start_folder.view());
+  start = app::IsExistingFolder(start) ? app::AbsoluteNativePath(start) : std::string();
+  std::optional<std::string> folder = ui::CurrentBackend().BrowseForFolder(title, start);
   if (!folder) return std::nullopt;
   return app::Cp932FolderPath(*folder);
 }

@@ -19,9 +19,10 @@ enum class OpenOwner { NoWindow, MainWindow };
 // ("open", shown normally). A failure shows nothing.
 void OpenWithAssociatedApplication(OpenOwner owner, const CString& path);
 
-// The folder browser, file-system folders only, with the given title.
-// Returns the chosen folder, or nothing when the user cancelled.
-std::optional<CString> PickFolder(const CString& title);
+// The folder browser, file-system folders only, with the given title, opened
+// at `start_folder` (CP932) when that is an existing folder. Returns the
+// chosen folder, or nothing when the user cancelled.
+std::optional<CString> PickFolder(const CString& title, const CString& start_folder);
 
 // The names (without folder) of the entries matching a pattern such as
 // "folder\\*.pdf", case-insensitively, in name order. An unreadable folder or

@@ -98,6 +98,9 @@ bool ReadAll(std::FILE* file, std::string& content);
 // 8.3 names).
 std::vector<std::string> ListMatchingEntries(const std::string& native_pattern);
 
+// Whether a folder is at the native path (a symbolic link to one counts).
+bool IsExistingFolder(const std::string& native_path);
+
 // The process's current directory as a native path; empty when it cannot be
 // read.
 std::string CurrentNativeDirectory();

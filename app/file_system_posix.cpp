@@ -76,6 +76,11 @@ std::FILE* OpenNativeFile(const std::string& native_path, const char* mode) {
   return file;
 }
 
+bool IsExistingFolder(const std::string& native_path) {
+  struct stat status;
+  return !native_path.empty() && stat(native_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::string CurrentNativeDirectory() {
   std::string buffer(4096, '\0');
   if (!getcwd(buffer.data(), buffer.size())) return std::string();

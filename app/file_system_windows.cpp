@@ -81,6 +81,13 @@ std::FILE* OpenNativeFile(const std::string& native_path, const char* mode) {
   return file;
 }
 
+bool IsExistingFolder(const std::string& native_path) {
+  const std::wstring path = encoding::WideFromUtf8(native_path);
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::string CurrentNativeDirectory() {
   const DWORD length = GetCurrentDirectoryW(0, nullptr);
   if (length == 0) return std::string();

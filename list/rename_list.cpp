@@ -15,7 +15,8 @@ CString ReadListName(const CListCtrl& list, int row, int column) {
 }
 
 void CRenameDlg::OnSelectFolder() {
-  const std::optional<CString> folder = PickFolder(encoding::Sjis("リネーム対象フォルダを指定してください").c_str());
+  const std::optional<CString> folder =
+      PickFolder(encoding::Sjis("リネーム対象フォルダを指定してください").c_str(), m_targetFolder);
   if (!folder) return;
   m_targetFolder = *folder;
   UpdateData(FALSE);

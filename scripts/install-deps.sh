@@ -4,8 +4,9 @@
 # As root it runs apt-get itself; any other user is told the one line to run.
 set -euo pipefail
 
-common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev libgl-dev fonts-ipafont-gothic xdg-utils
-        libpoppler-cpp-dev poppler-data)
+# qt6-translations-l10n: Qt's own Japanese texts for the stock dialogs.
+common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
+        xdg-utils libpoppler-cpp-dev poppler-data)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;

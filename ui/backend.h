@@ -39,9 +39,11 @@ class Backend {
   // CP932. Returns IDOK, IDYES or IDNO.
   virtual int ShowMessageBox(const CString& text, const CString& caption, UINT type) = 0;
 
-  // The folder browser (file-system folders only), owned by the main window.
-  // Returns the native path of the chosen folder, or nothing on cancel.
-  virtual std::optional<std::string> BrowseForFolder(const CString& title) = 0;
+  // The folder browser (file-system folders only), owned by the main window,
+  // opened at `initial_folder` (a native path of an existing folder, or
+  // empty for the backend's own start). Returns the native path of the
+  // chosen folder, or nothing on cancel.
+  virtual std::optional<std::string> BrowseForFolder(const CString& title, const std::string& initial_folder) = 0;
 
   // Hands a file (native path) to the application the desktop associates
   // with it. The result is not reported.

@@ -19,7 +19,7 @@ int RecordingQtBackend::ShowMessageBox(const CString& text, const CString& capti
   return IDNO;
 }
 
-std::optional<std::string> RecordingQtBackend::BrowseForFolder(const CString&) {
+std::optional<std::string> RecordingQtBackend::BrowseForFolder(const CString&, const std::string&) {
   ++folder_requests;
   return std::nullopt;
 }

@@ -24,7 +24,7 @@ namespace test {
 class RecordingQtBackend : public ui::qt::QtBackend {
  public:
   int ShowMessageBox(const CString& text, const CString& caption, UINT type) override;
-  std::optional<std::string> BrowseForFolder(const CString& title) override;
+  std::optional<std::string> BrowseForFolder(const CString& title, const std::string& initial_folder) override;
   void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) override;
 
   std::vector<std::string> messages;      // UTF-8 "caption: text"

@@ -23,6 +23,7 @@
 #include "res/resource.h"
 #include "ui/app.h"
 #include "ui/qt/dialog_units.h"
+#include "ui/qt/japanese_translations.h"
 #include "ui/qt/text_conversion.h"
 #include "user_input.h"
 
@@ -576,6 +577,17 @@ TEST_F(MainWindowTest, TheSearchDialogEndsWithOkOnEnterAndWithCancelOnEsc) {
       EXPECT_EQ(search.GetDlgItem(IDC_SEARCH_WORD)->GetText(), encoding::Sjis("請求"));
       EXPECT_FALSE(main.dialog.IsModalEnded()) << "the main window stays open";
     });
+  }
+}
+
+TEST_F(MainWindowTest, TheStockDialogsSpeakJapanese) {
+  ASSERT_TRUE(ui::qt::UseJapaneseTranslations()) << "qt6-translations-l10n is not installed";
+  // The folder picker's own labels and buttons, and the standard buttons.
+  const std::pair<const char*, const char*> texts[] = {
+      {"QFileDialog", "Look in:"}, {"QFileDialog", "Directory:"}, {"QFileDialog", "&Choose"},
+      {"QPlatformTheme", "Cancel"}};
+  for (const auto& [context, text] : texts) {
+    EXPECT_NE(QCoreApplication::translate(context, text), QString::fromLatin1(text)) << text;
   }
 }
 

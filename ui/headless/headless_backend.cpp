@@ -141,7 +141,8 @@ int HeadlessBackend::ShowMessageBox(const CString& text, const CString& caption,
   return answer;
 }
 
-std::optional<std::string> HeadlessBackend::BrowseForFolder(const CString&) {
+std::optional<std::string> HeadlessBackend::BrowseForFolder(const CString&, const std::string& initial_folder) {
+  m_folderStarts.push_back(initial_folder);
   if (m_folders.empty()) return std::nullopt;
   std::optional<std::string> folder = m_folders.front();
   m_folders.pop_front();

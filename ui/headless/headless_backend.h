@@ -58,6 +58,8 @@ class HeadlessBackend : public Backend {
 
   const std::vector<RecordedMessage>& Messages() const { return m_messages; }
   const std::vector<OpenedFile>& OpenedFiles() const { return m_opened; }
+  // The folder each folder browser was opened at (empty: the default).
+  const std::vector<std::string>& FolderBrowserStarts() const { return m_folderStarts; }
   void ClearRecords();
   // The row of a list whose label is being edited in place (-1 for none) and
   // the last row scrolled into view.
@@ -66,7 +68,7 @@ class HeadlessBackend : public Backend {
 
   std::unique_ptr<DialogPeer> CreateDialogPeer(CDialog& dialog) override;
   int ShowMessageBox(const CString& text, const CString& caption, UINT type) override;
-  std::optional<std::string> BrowseForFolder(const CString& title) override;
+  std::optional<std::string> BrowseForFolder(const CString& title, const std::string& initial_folder) override;
   void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) override;
   bool IsControlDown() override { return m_controlDown; }
   POINT CursorPosition() override { return m_cursor; }
@@ -86,6 +88,7 @@ class HeadlessBackend : public Backend {
   std::deque<std::function<void(CDialog&)>> m_modalScripts;
   std::deque<int> m_answers;
   std::deque<std::optional<std::string>> m_folders;
+  std::vector<std::string> m_folderStarts;
   std::vector<RecordedMessage> m_messages;
   std::vector<OpenedFile> m_opened;
   std::vector<ListState> m_lists;

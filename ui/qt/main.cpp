@@ -3,11 +3,13 @@
 
 #include "app/rename_app.h"
 #include "ui/qt/japanese_font.h"
+#include "ui/qt/japanese_translations.h"
 #include "ui/qt/qt_backend.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   ui::qt::UseJapaneseFont();
+  ui::qt::UseJapaneseTranslations();
   ui::qt::QtBackend backend;
   ui::SetBackend(&backend);
   // The main window runs modally inside InitInstance; when it returns the

@@ -69,8 +69,9 @@ int QtBackend::ShowMessageBox(const CString& text, const CString& caption, UINT 
   return IDOK;
 }
 
-std::optional<std::string> QtBackend::BrowseForFolder(const CString& title) {
-  const QString folder = QFileDialog::getExistingDirectory(OwnerWindow(), ToDisplayText(title), QString(),
+std::optional<std::string> QtBackend::BrowseForFolder(const CString& title, const std::string& initial_folder) {
+  const QString folder = QFileDialog::getExistingDirectory(OwnerWindow(), ToDisplayText(title),
+                                                           QFile::decodeName(QByteArray::fromStdString(initial_folder)),
                                                            QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return std::nullopt;
   return QFile::encodeName(folder).toStdString();

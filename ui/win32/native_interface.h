@@ -161,7 +161,9 @@ int NativeMessageBox(WindowHandle owner, const std::string& text_cp932, const st
                      std::uint32_t type);
 // SHBrowseForFolderW, file-system folders only; the chosen folder as UTF-8,
 // or nothing when cancelled or the choice has no file-system path.
-std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::string& title_cp932);
+// Opened at `initial_folder_utf8` when it is not empty.
+std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::string& title_cp932,
+                                                 const std::string& initial_folder_utf8);
 // ShellExecuteW "open" of a UTF-8 path, shown normally; the result is not
 // looked at.
 void NativeOpen(WindowHandle owner, const std::string& path_utf8);

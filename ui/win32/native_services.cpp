@@ -21,8 +21,21 @@ int NativeMessageBox(WindowHandle owner, const std::string& text_cp932, const st
                      type);
 }
 
-std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::string& title_cp932) {
+namespace {
+
+// Selects the start folder (the wide path passed as lParam) once the
+// browser's window exists.
+int CALLBACK SelectStartFolder(HWND window, UINT message, LPARAM, LPARAM start_folder) {
+  if (message == BFFM_INITIALIZED && start_folder) SendMessageW(window, BFFM_SETSELECTIONW, TRUE, start_folder);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::string& title_cp932,
+                                                 const std::string& initial_folder_utf8) {
   const std::wstring title = WideFromCp932(title_cp932);
+  const std::wstring start_folder = WideFromUtf8(initial_folder_utf8);
   wchar_t display_name[MAX_PATH] = L"";
   BROWSEINFOW browse{};
   browse.hwndOwner = static_cast<HWND>(owner);
@@ -30,6 +43,8 @@ std::optional<std::string> NativeBrowseForFolder(WindowHandle owner, const std::
   browse.pszDisplayName = display_name;
   browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS;
+  browse.lpfn = SelectStartFolder;
+  browse.lParam = start_folder.empty() ? 0 : reinterpret_cast<LPARAM>(start_folder.c_str());
   PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&browse);
   if (!item) return std::nullopt;
   wchar_t path[MAX_PATH] = L"";

@@ -19,8 +19,8 @@ int Win32Backend::ShowMessageBox(const CString& text, const CString& caption, UI
   return NativeMessageBox(InnermostWindow(), text.str(), caption.str(), type);
 }
 
-std::optional<std::string> Win32Backend::BrowseForFolder(const CString& title) {
-  return NativeBrowseForFolder(InnermostWindow(), title.str());
+std::optional<std::string> Win32Backend::BrowseForFolder(const CString& title, const std::string& initial_folder) {
+  return NativeBrowseForFolder(InnermostWindow(), title.str(), initial_folder);
 }
 
 void Win32Backend::OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) {

@@ -21,7 +21,7 @@ class Win32Backend : public Backend {
  public:
   std::unique_ptr<DialogPeer> CreateDialogPeer(CDialog& dialog) override;
   int ShowMessageBox(const CString& text, const CString& caption, UINT type) override;
-  std::optional<std::string> BrowseForFolder(const CString& title) override;
+  std::optional<std::string> BrowseForFolder(const CString& title, const std::string& initial_folder) override;
   void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) override;
   bool IsControlDown() override;
   POINT CursorPosition() override;
