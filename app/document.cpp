@@ -6,11 +6,11 @@
 #include "app/desktop.h"
 #include "app/file_system.h"
 #include "app/program_state.h"
-#include "encoding/cp932.h"
+#include "extract/messages.h"
 
 namespace {
 
-void ShowOutOfMemory() { ShowMessage(encoding::Sjis("メモリが不足しています。").c_str(), "Error", MB_OK); }
+void Show(const extract::Message& message) { ShowMessage(message.text.c_str(), message.caption.c_str(), MB_OK); }
 
 // The size of the open document, or -1 when it cannot be told.
 long DocumentSize(std::FILE* file) {
@@ -28,7 +28,7 @@ bool OpenDocument(const CString& path) {
   // message as a missing file, as on Windows.
   g_docFile = app::OpenFile(path, "rb");
   if (!g_docFile) {
-    ShowMessage(encoding::Sjis("ファイルを開けません。").c_str(), encoding::Sjis("原因不明のエラー").c_str(), MB_OK);
+    Show(extract::CannotOpenDocumentMessage());
     return false;
   }
   return true;
@@ -42,7 +42,7 @@ bool ReadDocument() {
     g_docBuf = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size) + 1));
   }
   if (!g_textBuf || !g_docBuf) {
-    ShowOutOfMemory();
+    Show(extract::OutOfMemoryMessage());
     ReleaseDocument();
     return false;
   }

@@ -10,6 +10,10 @@ Message InflateInitFailedMessage() {
   return {"Error", encoding::Sjis("ZIPルーチン初期化に失敗")};
 }
 
+Message CannotOpenDocumentMessage() {
+  return {encoding::Sjis("原因不明のエラー"), encoding::Sjis("ファイルを開けません。")};
+}
+
 Message OutOfMemoryMessage() {
   return {"Error", encoding::Sjis("メモリが不足しています。")};
 }

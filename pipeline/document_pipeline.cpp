@@ -1,0 +1,185 @@
+#include "pipeline/document_pipeline.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+
+#include "app/file_system.h"
+#include "extract/messages.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace pipeline {
+namespace {
+
+std::atomic<int> g_threadStartsLeft{-1};
+
+std::uint64_t PhysicalMemoryBytes() {
+#ifdef _WIN32
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (GlobalMemoryStatusEx(&status)) return status.ullTotalPhys;
+  return 0;
+#else
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_bytes = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_bytes <= 0) return 0;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_bytes);
+#endif
+}
+
+// Takes one start from the test limit; false when it is used up.
+bool MayStartThread() {
+  int left = g_threadStartsLeft.load();
+  while (left > 0 && !g_threadStartsLeft.compare_exchange_weak(left, left - 1)) {
+  }
+  return left != 0;
+}
+
+}  // namespace
+
+std::uint64_t DefaultBudgetBytes() {
+  const std::uint64_t memory = PhysicalMemoryBytes();
+  return memory > 0 ? memory / 4 : std::uint64_t{1} << 30;
+}
+
+void DocumentPipeline::LimitThreadStartsForTesting(int starts) { g_threadStartsLeft = starts; }
+
+DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const PipelineOptions& options)
+    : m_paths(std::move(native_paths)),
+      m_options(options),
+      m_lookAhead(2 * static_cast<std::size_t>(std::max(1u, options.workers))),
+      m_results(m_paths.size()) {
+  const std::size_t wanted = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
+  m_threads.reserve(wanted);
+  for (std::size_t t = 0; t < wanted; ++t) {
+    // A thread the system refuses (a task limit) is no failure: the work goes
+    // on with those that started, or on the calling thread.
+    if (!MayStartThread()) break;
+    try {
+      m_threads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (m_threads.empty()) m_inlineReader.emplace(m_options.extraction);
+}
+
+DocumentPipeline::~DocumentPipeline() {
+  Cancel();
+  for (std::thread& thread : m_threads) thread.join();
+}
+
+void DocumentPipeline::Cancel() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+  }
+  m_workReady.notify_all();
+  m_resultReady.notify_all();
+}
+
+std::uint64_t DocumentPipeline::FileBytes(std::size_t index) const {
+  // The size that loading will take; a file that cannot be looked at counts
+  // nothing (its loading fails at once).
+  const std::string& path = m_paths[index];
+#ifdef _WIN32
+  std::FILE* file = app::OpenNativeFile(path, "rb");
+  if (!file) return 0;
+  struct _stat64 status;
+  const bool known = _fstat64(_fileno(file), &status) == 0;
+  std::fclose(file);
+  return known && status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+#else
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0 || status.st_size <= 0) return 0;
+  return static_cast<std::uint64_t>(status.st_size);
+#endif
+}
+
+void DocumentPipeline::Work() {
+  DocumentReader reader(m_options.extraction);
+  for (;;) {
+    std::size_t index;
+    {
+      std::unique_lock lock(m_mutex);
+      m_workReady.wait(lock, [&] {
+        return m_cancelled || m_nextToTake >= m_paths.size() || m_nextToTake < m_nextToHand + m_lookAhead;
+      });
+      if (m_cancelled || m_nextToTake >= m_paths.size()) return;
+      index = m_nextToTake++;
+      m_peakTakenAhead = std::max(m_peakTakenAhead, m_nextToTake - m_nextToHand);
+    }
+    const std::uint64_t bytes = FileBytes(index);
+    {
+      // Within the budget, or alone when the document is bigger than it.
+      std::unique_lock lock(m_mutex);
+      m_workReady.wait(lock, [&] {
+        return m_cancelled || m_bytesInFlight == 0 || m_bytesInFlight + bytes <= m_options.budget_bytes;
+      });
+      if (m_cancelled) return;
+      m_bytesInFlight += bytes;
+      m_peakBytesInFlight = std::max(m_peakBytesInFlight, m_bytesInFlight);
+    }
+    DocumentResult result;
+    try {
+      result = reader.Read(m_paths[index]);
+    } catch (const std::bad_alloc&) {
+      result = DocumentResult{};
+      result.messages.push_back(extract::OutOfMemoryMessage());
+    }
+    {
+      std::lock_guard lock(m_mutex);
+      m_bytesInFlight -= bytes;
+      if (!m_cancelled) m_results[index] = std::move(result);
+    }
+    m_workReady.notify_all();
+    m_resultReady.notify_all();
+  }
+}
+
+std::size_t DocumentPipeline::peak_taken_ahead() const {
+  std::lock_guard lock(m_mutex);
+  return m_peakTakenAhead;
+}
+
+std::uint64_t DocumentPipeline::peak_bytes_in_flight() const {
+  std::lock_guard lock(m_mutex);
+  return m_peakBytesInFlight;
+}
+
+bool DocumentPipeline::WaitForNext(std::chrono::milliseconds timeout) {
+  if (m_inlineReader) return true;
+  std::unique_lock lock(m_mutex);
+  return m_resultReady.wait_for(lock, timeout, [&] {
+    return m_cancelled || m_nextToHand >= m_paths.size() || m_results[m_nextToHand].has_value();
+  });
+}
+
+std::optional<DocumentResult> DocumentPipeline::Next() {
+  std::unique_lock lock(m_mutex);
+  if (m_inlineReader) {
+    if (m_cancelled || m_nextToHand >= m_paths.size()) return std::nullopt;
+    const std::size_t index = m_nextToHand++;
+    lock.unlock();
+    return m_inlineReader->Read(m_paths[index]);
+  }
+  m_resultReady.wait(lock, [&] {
+    return m_cancelled || m_nextToHand >= m_paths.size() || m_results[m_nextToHand].has_value();
+  });
+  if (m_cancelled || m_nextToHand >= m_paths.size()) return std::nullopt;
+  std::optional<DocumentResult> result = std::move(m_results[m_nextToHand]);
+  m_results[m_nextToHand].reset();
+  ++m_nextToHand;
+  lock.unlock();
+  m_workReady.notify_all();
+  return result;
+}
+
+}  // namespace pipeline

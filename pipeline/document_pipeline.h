@@ -1,0 +1,99 @@
+// The document pipeline: every command that reads many documents (the
+// window's name generation and full-text search, the command line's names,
+// rename and search) hands it the documents' native paths in list order and
+// takes the results back in that order, on its own thread, while workers
+// load and extract ahead of it.
+//
+// Bounds: at most twice the workers' count of documents are taken and not
+// yet handed back at any moment, and the documents being loaded and
+// extracted together hold at most the byte budget (their file sizes); a
+// document bigger than the budget is read alone. With no worker thread to be
+// had (a task limit), the documents are read on the calling thread inside
+// Next, so the command still runs.
+//
+// Cancel stops it cleanly: no document starts after it, the results of those
+// in flight are dropped, and Next hands out nothing more. The destructor
+// cancels and joins every worker, on every path (also when the caller's code
+// throws), so no thread outlives the pipeline.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "extract/extract.h"
+#include "pipeline/document_reader.h"
+
+namespace pipeline {
+
+// A quarter of the machine's physical memory (1 GiB when it cannot be told).
+std::uint64_t DefaultBudgetBytes();
+
+struct PipelineOptions {
+  extract::ExtractOptions extraction;
+  unsigned workers = 1;
+  std::uint64_t budget_bytes = DefaultBudgetBytes();
+};
+
+class DocumentPipeline {
+ public:
+  DocumentPipeline(std::vector<std::string> native_paths, const PipelineOptions& options);
+  ~DocumentPipeline();
+  DocumentPipeline(const DocumentPipeline&) = delete;
+  DocumentPipeline& operator=(const DocumentPipeline&) = delete;
+
+  std::size_t size() const { return m_paths.size(); }
+  // The worker threads that could be started (0: everything runs in Next).
+  unsigned started_workers() const { return static_cast<unsigned>(m_threads.size()); }
+
+  // Waits at most `timeout` for the next result in list order. True when
+  // Next will not wait: the result is ready, or there is none to come (the
+  // end, or cancelled). Lets a window keep drawing between results.
+  bool WaitForNext(std::chrono::milliseconds timeout);
+
+  // The next result in list order, waiting for it; nothing after the last
+  // document or after Cancel.
+  std::optional<DocumentResult> Next();
+
+  void Cancel();
+
+  // The most documents that were taken and not yet handed out at one time,
+  // and the most file bytes read at one time, so far: the bounds as they
+  // held in this run.
+  std::size_t peak_taken_ahead() const;
+  std::uint64_t peak_bytes_in_flight() const;
+
+  // Tests only: the most worker threads that may be started from now on
+  // (-1: no limit), as a task limit of the system would refuse the others.
+  static void LimitThreadStartsForTesting(int starts);
+
+ private:
+  void Work();
+  std::uint64_t FileBytes(std::size_t index) const;
+
+  const std::vector<std::string> m_paths;
+  const PipelineOptions m_options;
+  const std::size_t m_lookAhead;
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_workReady;    // workers wait here for room to take a document
+  std::condition_variable m_resultReady;  // the caller waits here for the next result
+  std::vector<std::optional<DocumentResult>> m_results;
+  std::size_t m_nextToTake = 0;
+  std::size_t m_nextToHand = 0;
+  std::uint64_t m_bytesInFlight = 0;
+  std::size_t m_peakTakenAhead = 0;
+  std::uint64_t m_peakBytesInFlight = 0;
+  bool m_cancelled = false;
+
+  std::vector<std::thread> m_threads;
+  std::optional<DocumentReader> m_inlineReader;  // when no thread could be started
+};
+
+}  // namespace pipeline

@@ -1,0 +1,80 @@
+#include "pipeline/document_reader.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "app/file_system.h"
+#include "extract/collecting_sink.h"
+#include "extract/messages.h"
+
+namespace pipeline {
+namespace {
+
+// A document buffer larger than this is given back after its document, so
+// that one big file does not keep a worker's memory up for the rest of the
+// run (the pipeline's byte budget counts documents being read, not buffers
+// kept).
+constexpr std::size_t kLargestKeptDocumentBytes = 64u << 20;
+
+}  // namespace
+
+DocumentReader::DocumentReader(const extract::ExtractOptions& options) : m_options(options) {}
+
+DocumentReader::~DocumentReader() {
+  std::free(m_text);
+  std::free(m_document);
+}
+
+bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
+  if (bytes <= m_documentCapacity) return true;
+  std::free(m_document);
+  m_document = static_cast<unsigned char*>(std::malloc(bytes));
+  m_documentCapacity = m_document ? bytes : 0;
+  return m_document != nullptr;
+}
+
+DocumentResult DocumentReader::Read(const std::string& native_path) {
+  DocumentResult result;
+  // Only a regular file opens (app::OpenNativeFile): a folder or a named
+  // pipe called like a PDF gets the message of a file that cannot be opened.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(app::OpenNativeFile(native_path, "rb"), std::fclose);
+  struct stat status;
+  if (!file || fstat(fileno(file.get()), &status) != 0) {
+    result.messages.push_back(extract::CannotOpenDocumentMessage());
+    return result;
+  }
+
+  const std::uint64_t text_bytes = static_cast<std::uint64_t>(m_options.capacity_bytes) + 1;
+  if (!m_text && text_bytes <= std::numeric_limits<std::size_t>::max()) {
+    m_text = static_cast<char*>(std::malloc(static_cast<std::size_t>(text_bytes)));
+  }
+  const std::uint64_t size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  if (!m_text || size >= std::numeric_limits<std::size_t>::max() ||
+      !EnsureDocumentCapacity(static_cast<std::size_t>(size) + 1)) {
+    result.messages.push_back(extract::OutOfMemoryMessage());
+    return result;
+  }
+
+  // A short read: only the bytes read are the document.
+  const std::size_t length = std::fread(m_document, 1, static_cast<std::size_t>(size), file.get());
+  m_document[length] = 0;
+
+  extract::CollectingSink sink;
+  const std::size_t written = extract::ExtractText({m_document, length}, m_options, m_text, sink);
+  result.loaded = true;
+  result.text.assign(m_text, strnlen(m_text, written));
+  result.messages = std::move(sink.messages);
+  if (m_documentCapacity > kLargestKeptDocumentBytes) {
+    std::free(m_document);
+    m_document = nullptr;
+    m_documentCapacity = 0;
+  }
+  return result;
+}
+
+}  // namespace pipeline

@@ -1,0 +1,124 @@
+// The document pipeline: results in list order whatever the workers and the
+// sizes, failures where they occur, cancel, and the bounds of the look-ahead.
+#include "pipeline/document_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "tests/support/test_env.h"
+#include "tests/support/text_layer.h"
+
+namespace {
+
+using encoding::Sjis;
+
+struct Folder {
+  test::TempDir dir;
+  std::vector<std::string> paths;
+  std::vector<std::string> texts;  // the expected text of each, "" for a failure
+
+  // Documents of uneven sizes (a few kilobytes of padding every third one),
+  // each with its own text; `missing` names indices that are no file.
+  Folder(int count, std::vector<int> missing = {}) {
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "d" + std::to_string(1000 + i) + ".pdf";
+      paths.push_back(dir.Join(name));
+      if (std::find(missing.begin(), missing.end(), i) != missing.end()) {
+        texts.emplace_back();
+        continue;
+      }
+      const std::string line = "text " + std::to_string(i);
+      std::string bytes = test_support::TextLayerDocument({line});
+      if (i % 3 == 0) bytes += std::string(static_cast<size_t>(4096 * (i % 7)), ' ');
+      dir.WriteFile(name, bytes);
+      texts.push_back(line + "\n");
+    }
+  }
+};
+
+pipeline::PipelineOptions Options(unsigned workers) {
+  pipeline::PipelineOptions options;
+  options.workers = workers;
+  return options;
+}
+
+TEST(DocumentPipeline, HandsBackEveryResultInListOrderWithAnyNumberOfWorkers) {
+  const Folder folder(60, {7, 31});
+  for (const unsigned workers : {1u, 2u, 4u, 16u}) {
+    pipeline::DocumentPipeline documents(folder.paths, Options(workers));
+    std::vector<std::string> texts;
+    while (std::optional<pipeline::DocumentResult> result = documents.Next()) {
+      const size_t index = texts.size();
+      texts.push_back(result->text);
+      const bool failed = folder.texts[index].empty();
+      EXPECT_EQ(result->loaded, !failed) << index;
+      if (failed) {
+        ASSERT_EQ(result->messages.size(), 1u);
+        EXPECT_EQ(result->messages[0].text, Sjis("ファイルを開けません。"));
+        EXPECT_EQ(result->messages[0].caption, Sjis("原因不明のエラー"));
+      }
+    }
+    EXPECT_EQ(texts, folder.texts) << workers << " workers";
+    EXPECT_LE(documents.peak_taken_ahead(), 2u * workers) << workers << " workers";
+  }
+}
+
+TEST(DocumentPipeline, CancelInTheMiddleHandsOutNothingMoreAndStopsItsThreads) {
+  const Folder folder(200);
+  pipeline::DocumentPipeline documents(folder.paths, Options(4));
+  for (int i = 0; i < 5; ++i) {
+    std::optional<pipeline::DocumentResult> result = documents.Next();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->text, folder.texts[static_cast<size_t>(i)]);
+  }
+  documents.Cancel();
+  EXPECT_FALSE(documents.Next());
+  EXPECT_TRUE(documents.WaitForNext(std::chrono::milliseconds(0)));
+  // Nothing was taken beyond the look-ahead of the results handed out.
+  EXPECT_LE(documents.peak_taken_ahead(), 8u);
+}
+
+TEST(DocumentPipeline, ACallerThatThrowsLeavesNoThreadRunning) {
+  const Folder folder(50);
+  // A thread still joinable when the pipeline goes would end the program.
+  EXPECT_THROW(
+      {
+        pipeline::DocumentPipeline documents(folder.paths, Options(4));
+        documents.Next();
+        throw std::runtime_error("the caller's own failure");
+      },
+      std::runtime_error);
+}
+
+TEST(DocumentPipeline, TheByteBudgetKeepsLargeDocumentsApart) {
+  const Folder folder(30);
+  pipeline::PipelineOptions options = Options(8);
+  options.budget_bytes = 1;  // every document is bigger: each is read alone
+  pipeline::DocumentPipeline documents(folder.paths, options);
+  std::vector<std::string> texts;
+  while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
+  EXPECT_EQ(texts, folder.texts);
+  size_t largest = 0;
+  for (const std::string& path : folder.paths) largest = std::max(largest, test::ReadFileBytes(path).size());
+  EXPECT_LE(documents.peak_bytes_in_flight(), largest);
+  EXPECT_GT(documents.peak_bytes_in_flight(), 0u);
+}
+
+TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
+  const Folder folder(20, {3});
+  for (const int starts : {0, 1, 2}) {
+    pipeline::DocumentPipeline::LimitThreadStartsForTesting(starts);
+    pipeline::DocumentPipeline documents(folder.paths, Options(4));
+    pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
+    EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
+    std::vector<std::string> texts;
+    while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
+    EXPECT_EQ(texts, folder.texts) << starts << " threads";
+  }
+}
+
+}  // namespace
