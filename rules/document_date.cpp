@@ -7,9 +7,9 @@
 namespace rules {
 namespace {
 
-// The parts a form is made of, read in order; any run of spaces may stand
-// before every part but the first.
-enum class Part {
+// The fields a form is made of, read in order; any run of spaces may stand
+// before every field but the first.
+enum class Field {
   kWesternYear,       // four digits, the first not 0
   kEraName,           // 明治 大正 昭和 平成 令和
   kEraLetterAndYear,  // M T S H R directly followed by one or two digits
@@ -25,14 +25,20 @@ enum class Part {
 };
 
 struct Form {
-  Part parts[7];
+  Field fields[7];
 };
 
 constexpr Form kForms[] = {
-    {{Part::kWesternYear, Part::kSeparator, Part::kMonth, Part::kSameSeparator, Part::kDay, Part::kEnd}},
-    {{Part::kWesternYear, Part::kYearMark, Part::kMonth, Part::kMonthMark, Part::kDay, Part::kDayMark, Part::kEnd}},
-    {{Part::kEraName, Part::kEraYear, Part::kYearMark, Part::kMonth, Part::kMonthMark, Part::kDay, Part::kDayMark}},
-    {{Part::kEraLetterAndYear, Part::kSeparator, Part::kMonth, Part::kSameSeparator, Part::kDay, Part::kEnd}},
+    // 2008/12/10 2008-12-10 2008.12.10
+    {{Field::kWesternYear, Field::kSeparator, Field::kMonth, Field::kSameSeparator, Field::kDay, Field::kEnd}},
+    // 2008年12月10日
+    {{Field::kWesternYear, Field::kYearMark, Field::kMonth, Field::kMonthMark, Field::kDay, Field::kDayMark,
+      Field::kEnd}},
+    // 平成20年12月10日 令和元年5月1日
+    {{Field::kEraName, Field::kEraYear, Field::kYearMark, Field::kMonth, Field::kMonthMark, Field::kDay,
+      Field::kDayMark}},
+    // H20.12.10 R2.1.15 S63/1/7
+    {{Field::kEraLetterAndYear, Field::kSeparator, Field::kMonth, Field::kSameSeparator, Field::kDay, Field::kEnd}},
 };
 
 struct Era {
@@ -145,24 +151,24 @@ std::size_t MatchForm(std::string_view text, std::size_t start, std::size_t prev
   int era_year = 0;
   char separator = '\0';
   std::size_t position = start;
-  for (const Part part : form.parts) {
-    if (part == Part::kEnd) break;
+  for (const Field field : form.fields) {
+    if (field == Field::kEnd) break;
     if (position != start) position = SkipSpaces(text, position);
     int first_digit = 0;
-    switch (part) {
-      case Part::kWesternYear:
+    switch (field) {
+      case Field::kWesternYear:
         if (digit_before || !ReadNumber(text, position, 4, 4, date.year, first_digit) || first_digit == 0) {
           return std::string_view::npos;
         }
         break;
-      case Part::kEraName:
+      case Field::kEraName:
         for (const Era& candidate : kEras) {
           if (HasAt(text, position, candidate.name)) era = &candidate;
         }
         if (era == nullptr) return std::string_view::npos;
         position += era->name.size();
         break;
-      case Part::kEraLetterAndYear:
+      case Field::kEraLetterAndYear:
         if (digit_before || (previous != std::string_view::npos && IsAsciiLetter(text[previous]))) {
           return std::string_view::npos;
         }
@@ -173,7 +179,7 @@ std::size_t MatchForm(std::string_view text, std::size_t start, std::size_t prev
         position += 1;
         if (!ReadNumber(text, position, 1, 2, era_year, first_digit)) return std::string_view::npos;
         break;
-      case Part::kEraYear:
+      case Field::kEraYear:
         if (HasAt(text, position, kFirstYear)) {
           era_year = 1;
           position += kFirstYear.size();
@@ -181,32 +187,32 @@ std::size_t MatchForm(std::string_view text, std::size_t start, std::size_t prev
           return std::string_view::npos;
         }
         break;
-      case Part::kSeparator:
+      case Field::kSeparator:
         if (position >= text.size() || (text[position] != '/' && text[position] != '-' && text[position] != '.')) {
           return std::string_view::npos;
         }
         separator = text[position++];
         break;
-      case Part::kSameSeparator:
+      case Field::kSameSeparator:
         if (position >= text.size() || text[position] != separator) return std::string_view::npos;
         ++position;
         break;
-      case Part::kMonth:
+      case Field::kMonth:
         if (!ReadNumber(text, position, 1, 2, date.month, first_digit)) return std::string_view::npos;
         break;
-      case Part::kDay:
+      case Field::kDay:
         if (!ReadNumber(text, position, 1, 2, date.day, first_digit)) return std::string_view::npos;
         break;
-      case Part::kYearMark:
-      case Part::kMonthMark:
-      case Part::kDayMark: {
+      case Field::kYearMark:
+      case Field::kMonthMark:
+      case Field::kDayMark: {
         const std::string_view mark =
-            part == Part::kYearMark ? kYearMark : part == Part::kMonthMark ? kMonthMark : kDayMark;
+            field == Field::kYearMark ? kYearMark : field == Field::kMonthMark ? kMonthMark : kDayMark;
         if (!HasAt(text, position, mark)) return std::string_view::npos;
         position += mark.size();
         break;
       }
-      case Part::kEnd:
+      case Field::kEnd:
         break;
     }
   }
