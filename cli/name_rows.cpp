@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "cli/document_pool.h"
+#include "cli/explain.h"
 #include "cli/rule_table.h"
 #include "rules/name_generation.h"
 
@@ -20,17 +21,23 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
 
   const std::vector<FolderDocument> documents = ListDocuments(options.operands[0]);
   std::vector<std::string> generated(documents.size());
+  std::vector<rules::NameExplanation> explanations(options.explain ? documents.size() : 0);
   ExtractEach(
       NativePaths(documents), options.extraction, options.jobs,
       [&](std::size_t index, const ExtractedDocument& document) {
         generated[index] = rules::GenerateName(document.text, table.keywords, table.templates, table.count, date,
-                                               documents[index].cp932_name);
+                                               documents[index].cp932_name,
+                                               options.explain ? &explanations[index] : nullptr);
       },
       [&](std::size_t index, const DocumentReport& report) {
         for (const extract::Message& message : report.messages) PrintMessage(message);
         NamedDocument row;
         row.document = documents[index];
         row.generated = report.loaded && generated[index].size() > 4;
+        if (options.explain) {
+          row.explanation_cp932 = ExplanationLines(explanations[index], table, report.loaded, row.generated,
+                                                 generated[index]);
+        }
         if (row.generated) row.generated_cp932 = std::move(generated[index]);
         on_row(row);
       });

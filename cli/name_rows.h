@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cli/folder_documents.h"
 #include "cli/options.h"
@@ -17,6 +18,7 @@ struct NamedDocument {
   FolderDocument document;
   bool generated = false;        // a generated name replaced the current one
   std::string generated_cp932;   // the generated name, when `generated`
+  std::vector<std::string> explanation_cp932;  // with --explain: cli/explain.h
 };
 
 // Reads the rule file, then hands each document's row to `on_row` in list

@@ -1,5 +1,6 @@
 // kestrune-cli names: the names that generation proposes, changing nothing.
 #include "cli/commands.h"
+#include "cli/explain.h"
 #include "cli/name_rows.h"
 
 namespace cli {
@@ -8,6 +9,7 @@ int RunNames(const Options& options) {
   const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
   const bool rules_read = GenerateNames(options, [&](const NamedDocument& row) {
     PrintNamePair(CurrentNameForOutput(row.document, encoding), NewNameForOutput(row, encoding));
+    PrintExplanation(row.explanation_cp932, encoding);
   });
   return rules_read ? kExitDone : kExitFailed;
 }

@@ -17,6 +17,7 @@ enum OptionSet : unsigned {
   kJobs = 2,
   kNaming = 4,      // --rules --date
   kDryRun = 8,
+  kExplain = 16,
 };
 
 struct CommandEntry {
@@ -28,7 +29,7 @@ struct CommandEntry {
 
 constexpr CommandEntry kCommands[] = {
     {"extract", Command::kExtract, kExtraction, 1},
-    {"names", Command::kNames, kExtraction | kJobs | kNaming, 1},
+    {"names", Command::kNames, kExtraction | kJobs | kNaming | kExplain, 1},
     {"rename", Command::kRename, kExtraction | kJobs | kNaming | kDryRun, 1},
     {"search", Command::kSearch, kExtraction | kJobs, 2},
 };
@@ -86,7 +87,7 @@ extract::ExtractOptions ExtractionDefaults() {
 
 std::string UsageText() {
   return "usage: kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--raw] FILE\n"
-         "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] FOLDER\n"
+         "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
          "\n"
@@ -95,6 +96,8 @@ std::string UsageText() {
          "         --buffer BYTES   text capacity\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
+         "names --explain: after each name, indented lines with the rules that applied, their\n"
+         "lines, and the date of the %T codes and where it was found.\n"
          "Defaults of --profile, --newline and --buffer: SCANNER, ADD_NEWLINE and BUFFER of\n"
          "./kestrune.ini, else 0, 1 and 1048576. --rules defaults to ./kestrune.csv.\n"
          "Exit status: 0 done (search: found), 1 failure (search: not found), 2 usage error.\n";
@@ -147,7 +150,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       attached = argument.substr(equals + 1);
     }
     auto allowed = [&](unsigned set) { return (entry->option_set & set) != 0; };
-    const bool is_flag = name == "--raw" || name == "--dry-run";
+    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain";
     if (is_flag) {
       if (attached) return UsageError(std::string(name) + " takes no value");
       if (name == "--raw" && allowed(kExtraction)) {
@@ -156,6 +159,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       }
       if (name == "--dry-run" && allowed(kDryRun)) {
         options.dry_run = true;
+        continue;
+      }
+      if (name == "--explain" && allowed(kExplain)) {
+        options.explain = true;
         continue;
       }
       return UsageError("unknown option " + std::string(name) + " for " + entry->name);

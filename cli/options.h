@@ -1,7 +1,7 @@
 // The command line of kestrune-cli: which command, its options and operands.
 //
 //   kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--raw] FILE
-//   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] FOLDER
+//   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
 //   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
 //   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
 //
@@ -30,6 +30,7 @@ struct Options {
   std::string rules_path = "./kestrune.csv";
   std::optional<rules::GenerationDate> date;  // none: today, taken once
   bool dry_run = false;
+  bool explain = false;    // names: why each name came out as it did (cli/explain.h)
   std::vector<std::string> operands;  // FILE; FOLDER; or WORD and FOLDER
 };
 

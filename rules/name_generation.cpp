@@ -28,18 +28,105 @@ bool IsPrintableTemplateByte(unsigned char byte) {
   return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
+void AppendFourDigits(std::string& name, int value) {
+  char digits[16];
+  const int length = std::snprintf(digits, sizeof digits, "%04d", value);
+  AppendBounded(name, std::string_view(digits, static_cast<std::size_t>(length)));
+}
+
+// The byte after the line feed before `occurrence`, or the start of the text.
+std::size_t LineStart(const char* text, std::size_t occurrence) {
+  const void* previous_line_feed = memrchr(text, '\n', occurrence);
+  return previous_line_feed == nullptr
+             ? 0
+             : static_cast<std::size_t>(static_cast<const char*>(previous_line_feed) - text) + 1;
+}
+
+// The line, from 1, that the byte at `offset` stands in.
+std::size_t LineNumber(const char* text, std::size_t offset) {
+  return static_cast<std::size_t>(std::count(text, text + offset, '\n')) + 1;
+}
+
 // The %L3 piece: the whole line that holds the occurrence, from the byte after
 // the previous line feed (or the start of the text) to the line end, cut to
 // its first 64 bytes even inside a double-byte character.
 std::string_view WholeLinePiece(const char* text, std::size_t occurrence, std::size_t line_end) {
-  const void* previous_line_feed = memrchr(text, '\n', occurrence);
-  const std::size_t line_start =
-      previous_line_feed == nullptr
-          ? 0
-          : static_cast<std::size_t>(static_cast<const char*>(previous_line_feed) - text) + 1;
+  const std::size_t line_start = LineStart(text, occurrence);
   return std::string_view(text + line_start,
                           std::min(line_end - line_start, kWholeLinePieceBytes));
 }
+
+// The first date of the whole text, looked for at most once per generation,
+// and the generation date that stands in when there is none.
+class TextDates {
+ public:
+  // `text_length` may be npos: the text's length is then taken when needed.
+  TextDates(const char* text, std::size_t text_length, const GenerationDate& generation_date)
+      : text_(text), text_length_(text_length), generation_date_(generation_date) {}
+
+  const char* Text() const { return text_; }
+  const GenerationDate& Generation() const { return generation_date_; }
+
+  const std::optional<DateInText>& FirstDate() {
+    if (!searched_) {
+      if (text_length_ == std::string_view::npos) text_length_ = std::strlen(text_);
+      first_date_ = FindFirstDate(std::string_view(text_, text_length_));
+      searched_ = true;
+    }
+    return first_date_;
+  }
+
+ private:
+  const char* text_;
+  std::size_t text_length_;
+  const GenerationDate& generation_date_;
+  bool searched_ = false;
+  std::optional<DateInText> first_date_;
+};
+
+// The date of one rule application's %T codes: looked for at the first code,
+// the same for every later one.
+class RuleDateLookup {
+ public:
+  RuleDateLookup(TextDates& text_dates, std::size_t occurrence, std::size_t line_end,
+                 std::size_t matched_line_bytes)
+      : text_dates_(text_dates), occurrence_(occurrence), line_end_(line_end),
+        matched_line_bytes_(matched_line_bytes) {}
+
+  const CalendarDate& Date() {
+    if (!found_) found_ = Find();
+    return found_->date;
+  }
+  const std::optional<RuleDate>& Found() const { return found_; }
+
+ private:
+  RuleDate Find() const {
+    const char* text = text_dates_.Text();
+    const std::size_t line_start = LineStart(text, occurrence_);
+    // The whole line, so that characters are walked from its start and the
+    // bytes around each piece still count as neighbours.
+    const std::string_view line(text + line_start, line_end_ - line_start);
+    const std::size_t matched_from = occurrence_ - line_start;
+    if (const auto found = FindFirstDate(line, matched_from, matched_from + matched_line_bytes_)) {
+      return RuleDate{found->date, DateSource::kMatchedLine, line_start + found->offset};
+    }
+    if (const auto found = FindFirstDate(line, 0, kWholeLinePieceBytes)) {
+      return RuleDate{found->date, DateSource::kWholeLine, line_start + found->offset};
+    }
+    if (const std::optional<DateInText>& found = text_dates_.FirstDate()) {
+      return RuleDate{found->date, DateSource::kText, found->offset};
+    }
+    const GenerationDate& today = text_dates_.Generation();
+    return RuleDate{{today.years_since_1900 + 1900, today.month_from_zero + 1, today.day_of_month},
+                    DateSource::kGenerationDate, 0};
+  }
+
+  TextDates& text_dates_;
+  std::size_t occurrence_;
+  std::size_t line_end_;
+  std::size_t matched_line_bytes_;
+  std::optional<RuleDate> found_;
+};
 
 bool IsSanitizedByte(char byte) {
   switch (byte) {
@@ -51,17 +138,10 @@ bool IsSanitizedByte(char byte) {
   }
 }
 
-}  // namespace
-
-GenerationDate DateFromTime(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  return GenerationDate{local.tm_mday, local.tm_mon, local.tm_year};
-}
-
-void ExpandTemplate(std::string_view template_text, std::string_view keyword, const char* text,
-                    std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
-                    std::string_view current_name, const GenerationDate& date, std::string& name) {
+void ExpandTemplateWithDates(std::string_view template_text, std::string_view keyword, const char* text,
+                             std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
+                             std::string_view current_name, const GenerationDate& date,
+                             RuleDateLookup& document_date, std::string& name) {
   std::size_t index = 0;
   while (index < template_text.size()) {
     const unsigned char byte = static_cast<unsigned char>(template_text[index]);
@@ -108,6 +188,21 @@ void ExpandTemplate(std::string_view template_text, std::string_view keyword, co
         index += 3;
         break;
       }
+      case 'T': case 't': {
+        const char part = index + 2 < template_text.size() ? template_text[index + 2] : '\0';
+        switch (part) {
+          case 'Y': case 'y': AppendTwoDigits(name, document_date.Date().year % 100); break;
+          case 'G': case 'g': AppendFourDigits(name, document_date.Date().year); break;
+          case 'M': case 'm': AppendTwoDigits(name, document_date.Date().month); break;
+          case 'D': case 'd': AppendTwoDigits(name, document_date.Date().day); break;
+          default:
+            // Not a T code: the "%" is dropped and the "T" is an ordinary byte.
+            index += 1;
+            continue;
+        }
+        index += 3;
+        break;
+      }
       default:
         // The "%" is dropped; the byte after it is handled on its own, so
         // "%%D" still gives the day.
@@ -115,6 +210,23 @@ void ExpandTemplate(std::string_view template_text, std::string_view keyword, co
         break;
     }
   }
+}
+
+}  // namespace
+
+GenerationDate DateFromTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  return GenerationDate{local.tm_mday, local.tm_mon, local.tm_year};
+}
+
+void ExpandTemplate(std::string_view template_text, std::string_view keyword, const char* text,
+                    std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
+                    std::string_view current_name, const GenerationDate& date, std::string& name) {
+  TextDates text_dates(text, std::string_view::npos, date);
+  RuleDateLookup document_date(text_dates, occurrence, line_end, matched_line.size());
+  ExpandTemplateWithDates(template_text, keyword, text, occurrence, line_end, matched_line, current_name, date,
+                          document_date, name);
 }
 
 void SanitizeFileName(std::string& name) {
@@ -132,10 +244,13 @@ void SanitizeFileName(std::string& name) {
 
 std::string GenerateName(const char* text, const char keywords[][kRuleFieldBytes],
                          const char templates[][kRuleFieldBytes], unsigned rule_count,
-                         const GenerationDate& date, std::string_view current_name) {
+                         const GenerationDate& date, std::string_view current_name,
+                         NameExplanation* explanation) {
   const std::size_t text_length = std::strlen(text);
   std::string name;
   name.reserve(kMaxNameBytes);
+  TextDates text_dates(text, text_length, date);
+  if (explanation != nullptr) explanation->applied_rules.clear();
 
   for (unsigned rule = 0; rule < rule_count; ++rule) {
     const std::string_view keyword(keywords[rule], strnlen(keywords[rule], kRuleFieldBytes));
@@ -153,9 +268,19 @@ std::string GenerateName(const char* text, const char keywords[][kRuleFieldBytes
 
     const std::string_view matched_line(text + occurrence,
                                         std::min(line_end - occurrence, kMaxNameBytes));
-    ExpandTemplate(template_text, keyword, text, occurrence, line_end, matched_line,
-                   current_name, date, name);
+    RuleDateLookup document_date(text_dates, occurrence, line_end, matched_line.size());
+    ExpandTemplateWithDates(template_text, keyword, text, occurrence, line_end, matched_line, current_name, date,
+                            document_date, name);
     SanitizeFileName(name);
+    if (explanation != nullptr) {
+      AppliedRule& applied = explanation->applied_rules.emplace_back();
+      applied.rule = rule;
+      applied.line = LineNumber(text, occurrence);
+      applied.date = document_date.Found();
+      if (applied.date && applied.date->source != DateSource::kGenerationDate) {
+        applied.date_line = LineNumber(text, applied.date->offset);
+      }
+    }
   }
 
   // A full name may have been cut inside a double-byte character.

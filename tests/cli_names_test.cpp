@@ -104,6 +104,52 @@ TEST(CliNamesTest, RulesOptionAndSettingsApply) {
   EXPECT_NE(on.out.find("b.PDF\tmemo-08\n"), std::string::npos);
 }
 
+// --explain adds indented lines after each name line; without them the
+// output is that of a run without the option.
+TEST(CliNamesTest, ExplainTellsTheRulesLinesAndDates) {
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", Sjis("請求書,請求書_%TG%TM%TD\r\n株式会社,%L2_\r\nXY,%TD\r\n"));
+  program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("株式会社ABC"), Sjis("請求書 発行日 2023年4月5日")}));
+  program.WriteFile("docs/b.pdf", TextLayerDocument({Sjis("請求書"), Sjis("令和5年6月7日")}));
+  program.WriteFile("docs/c.pdf", TextLayerDocument({Sjis("請求書")}));
+  program.WriteFile("docs/d.pdf", TextLayerDocument({"memo"}));
+  program.MakeFolder("docs/e.pdf");
+  program.WriteFile("docs/f.pdf", TextLayerDocument({"XY 2023/1/2"}));
+  const test_support::CliRun run = RunCli({"names", "--explain", "--date", "2008-12-10", "docs"}, program.Path());
+  const std::string name_lines =
+      "a.pdf\t請求書_20230405株式会社ABC_\n"
+      "b.pdf\t請求書_20230607\n"
+      "c.pdf\t請求書_20081210\n"
+      "d.pdf\td.pdf\n"
+      "e.pdf\te.pdf\n"
+      "f.pdf\tf.pdf\n";
+  EXPECT_EQ(run.out,
+            "a.pdf\t請求書_20230405株式会社ABC_\n"
+            "  rule 1 (請求書) line 2\n"
+            "  date 2023-04-05 from line 2\n"
+            "  rule 2 (株式会社) line 1\n"
+            "b.pdf\t請求書_20230607\n"
+            "  rule 1 (請求書) line 1\n"
+            "  date 2023-06-07 from the text, line 2\n"
+            "c.pdf\t請求書_20081210\n"
+            "  rule 1 (請求書) line 1\n"
+            "  date 2008-12-10 from the generation date\n"
+            "d.pdf\td.pdf\n"
+            "  no rule applied\n"
+            "e.pdf\te.pdf\n"
+            "  not read\n"
+            "f.pdf\tf.pdf\n"
+            "  rule 3 (XY) line 1\n"
+            "  date 2023-01-02 from line 1\n"
+            "  name \"02\" too short: not taken\n");
+  EXPECT_EQ(run.err, "原因不明のエラー: ファイルを開けません。\n");
+  EXPECT_EQ(run.exit_status, 0);
+  const test_support::CliRun plain = RunCli({"names", "--date", "2008-12-10", "docs"}, program.Path());
+  EXPECT_EQ(plain.out, name_lines);
+  EXPECT_EQ(RunCli({"rename", "--explain", "docs"}, program.Path()).exit_status, 2);
+}
+
 // Many documents, some that cannot be loaded, some with messages of the
 // engine: the output of several threads is that of one, byte for byte.
 TEST(CliJobsTest, OutputIsTheSameWithOneOrSeveralJobs) {

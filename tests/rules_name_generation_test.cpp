@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "encoding/cp932.h"
+
+namespace rules {
+// Readable dates in the messages of failed checks.
+void PrintTo(const CalendarDate& date, std::ostream* out) {
+  *out << date.year << '-' << date.month << '-' << date.day;
+}
+}  // namespace rules
 
 namespace {
 
@@ -88,6 +97,85 @@ TEST(NameGeneration, TemplatesOnTheTenthOfDecember2008) {
   for (const GenerationCase& row : cases) {
     EXPECT_EQ(Generate(row.text, row.rule_list, row.current_name), row.expected) << row.name;
   }
+}
+
+TEST(NameGeneration, DocumentDateCodes) {
+  const std::string invoice = Sjis("請求書");
+  const std::string sixty_bytes(60, 'a');
+  const std::vector<GenerationCase> cases = {
+      {"the four codes from the matched line", Sjis("見出し 2001/01/01\n請求書 発行日 2023年4月5日\n"),
+       {{invoice, "%TY-%TG-%TM-%TD"}}, "x.pdf", "23-2023-04-05"},
+      {"the matched line before the rest of its line", Sjis("2001/01/01 請求書 2023/04/05\n"),
+       {{invoice, "%TG%TM%TD"}}, "x.pdf", "20230405"},
+      {"the whole line when the matched line has none", Sjis("発行日 2023/04/05 請求書\n2001/01/01\n"),
+       {{invoice, "%TG%TM%TD"}}, "x.pdf", "20230405"},
+      {"the whole line as %L3 holds it: its first 64 bytes", "2001/01/01\n" + sixty_bytes + " 2023/04/05 KEY\n",
+       {{"KEY", "%TG%TM%TD"}}, "x.pdf", "20010101"},
+      {"the whole text when the line has none", Sjis("請求書\n株式会社ABC\n令和5年4月5日\n2001/01/01\n"),
+       {{invoice, "%TG%TM%TD"}}, "x.pdf", "20230405"},
+      {"a date after the last line feed is in the text", "KEY\nH20.12.9", {{"KEY", "%TG%TM%TD"}}, "x.pdf",
+       "20081209"},
+      {"the generation date when the text has none", "KEY 2008/13/45\n", {{"KEY", "%TY%TM%TD_%TG"}}, "x.pdf",
+       "081210_2008"},
+      {"each rule its own date", "A 2021/1/2\nB 2022/3/4\n", {{"B", "%TG%TM%TD_"}, {"A", "%TG%TM%TD"}}, "x.pdf",
+       "20220304_20210102"},
+      {"one date for every code of a rule", "KEY 2021/1/2 2022/3/4\n", {{"KEY", "%TD%TD%L1"}}, "x.pdf",
+       "0202 2021 1 2 2022 3 4"},
+      {"lower and mixed case", "KEY 1998/7/6\n", {{"KEY", "%ty%tG%Tm%tD"}}, "x.pdf", "9819980706"},
+      {"%T before other bytes keeps the T", "KEY 2021/1/2\n", {{"KEY", "%TX %T%D %Tq %TL1 %T"}}, "x.pdf",
+       "TX T10 Tq TL1 T"},
+      {"document and generation dates side by side", "KEY 2021/1/2\n", {{"KEY", "%Y%M%D-%TY%TM%TD"}}, "x.pdf",
+       "081210-210102"},
+  };
+  for (const GenerationCase& row : cases) {
+    EXPECT_EQ(Generate(row.text, row.rule_list, row.current_name), row.expected) << row.name;
+  }
+}
+
+TEST(NameGeneration, ExplanationTellsTheAppliedRulesAndWhereTheirDatesWereFound) {
+  char keywords[rules::kMaxRules][rules::kRuleFieldBytes] = {"A", "absent", "B", "C", "D", "E"};
+  char templates[rules::kMaxRules][rules::kRuleFieldBytes] = {"%TD", "x", "%TD", "%TD", "%L1", "%TD"};
+  const char text[] = "A 2021/1/2\n2022/3/4 B\nC\nD\nE\n2023/5/6\n";
+  rules::NameExplanation explanation;
+  explanation.applied_rules.resize(3);  // replaced, not appended to
+  const std::string name = rules::GenerateName(text, keywords, templates, 6, kTenthOfDecember2008, "x.pdf",
+                                               &explanation);
+  // The name is the one generated without an explanation.
+  EXPECT_EQ(name, rules::GenerateName(text, keywords, templates, 6, kTenthOfDecember2008, "x.pdf"));
+  struct Expected {
+    unsigned rule;
+    std::size_t line;
+    std::optional<rules::DateSource> source;
+    rules::CalendarDate date;
+    std::size_t date_line;
+  };
+  const std::vector<Expected> expected = {
+      {0, 1, rules::DateSource::kMatchedLine, {2021, 1, 2}, 1},
+      {2, 2, rules::DateSource::kWholeLine, {2022, 3, 4}, 2},
+      {3, 3, rules::DateSource::kText, {2021, 1, 2}, 1},
+      {4, 4, std::nullopt, {}, 0},
+      {5, 5, rules::DateSource::kText, {2021, 1, 2}, 1},
+  };
+  ASSERT_EQ(explanation.applied_rules.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const rules::AppliedRule& applied = explanation.applied_rules[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(applied.rule, expected[i].rule);
+    EXPECT_EQ(applied.line, expected[i].line);
+    ASSERT_EQ(applied.date.has_value(), expected[i].source.has_value());
+    EXPECT_EQ(applied.date_line, expected[i].date_line);
+    if (!applied.date) continue;
+    EXPECT_EQ(applied.date->source, *expected[i].source);
+    EXPECT_EQ(applied.date->date, expected[i].date);
+  }
+
+  const char no_date[] = "A\n";
+  rules::GenerateName(no_date, keywords, templates, 1, kTenthOfDecember2008, "x.pdf", &explanation);
+  ASSERT_EQ(explanation.applied_rules.size(), 1u);
+  ASSERT_TRUE(explanation.applied_rules[0].date.has_value());
+  EXPECT_EQ(explanation.applied_rules[0].date->source, rules::DateSource::kGenerationDate);
+  EXPECT_EQ(explanation.applied_rules[0].date->date, (rules::CalendarDate{2008, 12, 10}));
+  EXPECT_EQ(explanation.applied_rules[0].date_line, 0u);
 }
 
 TEST(NameGeneration, TheNameHoldsAtMost259BytesOfWholeCharacters) {
