@@ -53,9 +53,10 @@ void PrintName(std::string_view name) {
   Write(stdout, line);
 }
 
-void PrintMessageUtf8(std::string_view caption, std::string_view text) {
-  std::string line = EscapeControlBytes(caption);
-  line += ": ";
+namespace {
+
+// The text of a message line: a line feed as \n, other control bytes as \xNN.
+void AppendMessageText(std::string& line, std::string_view text) {
   for (const char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (c == '\n') {
@@ -66,6 +67,9 @@ void PrintMessageUtf8(std::string_view caption, std::string_view text) {
       line += c;
     }
   }
+}
+
+void WriteMessageLine(std::string line) {
   line += '\n';
   // Messages and the lines on stdout interleave in the order they were made
   // when both go to one terminal or file.
@@ -73,9 +77,24 @@ void PrintMessageUtf8(std::string_view caption, std::string_view text) {
   Write(stderr, line);
 }
 
+}  // namespace
+
+void PrintMessageUtf8(std::string_view caption, std::string_view text) {
+  std::string line = EscapeControlBytes(caption);
+  line += ": ";
+  AppendMessageText(line, text);
+  WriteMessageLine(std::move(line));
+}
+
 void PrintMessage(const extract::Message& cp932_message) {
   PrintMessageUtf8(encoding::Cp932ToUtf8(cp932_message.caption).text,
                    encoding::Cp932ToUtf8(cp932_message.text).text);
+}
+
+void PrintNotice(std::string_view text) {
+  std::string line = "kestrune-cli: ";
+  AppendMessageText(line, text);
+  WriteMessageLine(std::move(line));
 }
 
 }  // namespace cli

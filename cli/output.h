@@ -36,4 +36,7 @@ void PrintMessageUtf8(std::string_view caption, std::string_view text);
 // The same for a message whose caption and text are CP932 (the engine's).
 void PrintMessage(const extract::Message& cp932_message);
 
+// A remark of the program itself on stderr: "kestrune-cli: TEXT".
+void PrintNotice(std::string_view text);
+
 }  // namespace cli
