@@ -11,6 +11,7 @@ namespace cli {
 bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row) {
   // The date is taken once, before anything else, as the window does.
   const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
+  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
   RuleTable table;
   extract::Message missing;
   if (!ReadRuleTable(options.rules_path, table, missing)) {
@@ -27,7 +28,8 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
                                                documents[index].cp932_name);
       },
       [&](std::size_t index, const DocumentReport& report) {
-        for (const extract::Message& message : report.messages) PrintMessage(message);
+        const std::string name = CurrentNameForOutput(documents[index], encoding);
+        for (const extract::Message& message : report.messages) PrintDocumentMessage(name, encoding, message);
         NamedDocument row;
         row.document = documents[index];
         row.generated = report.loaded && generated[index].size() > 4;

@@ -20,7 +20,8 @@ struct NamedDocument {
 };
 
 // Reads the rule file, then hands each document's row to `on_row` in list
-// order, after printing that document's messages. False when the rule file
+// order, after printing that document's messages (each named by the
+// document, see PrintDocumentMessage). False when the rule file
 // is missing (its message printed, no document read).
 bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row);
 

@@ -7,7 +7,7 @@ namespace cli {
 int RunNames(const Options& options) {
   const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
   const bool rules_read = GenerateNames(options, [&](const NamedDocument& row) {
-    PrintNamePair(CurrentNameForOutput(row.document, encoding), NewNameForOutput(row, encoding));
+    PrintNamePair(CurrentNameForOutput(row.document, encoding), NewNameForOutput(row, encoding), encoding);
   });
   return rules_read ? kExitDone : kExitFailed;
 }

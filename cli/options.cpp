@@ -97,6 +97,9 @@ std::string UsageText() {
          "         --jobs N         documents read at once (default: the number of processors)\n"
          "Defaults of --profile, --newline and --buffer: SCANNER, ADD_NEWLINE and BUFFER of\n"
          "./kestrune.ini, else 0, 1 and 1048576. --rules defaults to ./kestrune.csv.\n"
+         "Names on stdout, and the document's name before its messages on stderr, are escaped:\n"
+         "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
+         "the control bytes (a backslash there is often the second byte of a character).\n"
          "Exit status: 0 done (search: found), 1 failure (search: not found), 2 usage error.\n";
 }
 

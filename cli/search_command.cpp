@@ -41,10 +41,11 @@ int RunSearch(const Options& options) {
         found[index] = memmem(document.text, document.text_length, word.data(), word.size()) != nullptr;
       },
       [&](std::size_t index, const DocumentReport& report) {
-        for (const extract::Message& message : report.messages) PrintMessage(message);
+        const std::string name = CurrentNameForOutput(documents[index], encoding);
+        for (const extract::Message& message : report.messages) PrintDocumentMessage(name, encoding, message);
         if (!found[index]) return;
         any_found = true;
-        PrintName(CurrentNameForOutput(documents[index], encoding));
+        PrintName(name, encoding);
       });
   return any_found ? kExitDone : kExitFailed;
 }
