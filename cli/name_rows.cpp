@@ -15,7 +15,13 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
   RuleTable table;
   extract::Message missing;
   if (!ReadRuleTable(options.rules_path, table, missing)) {
-    PrintMessage(missing);
+    // The advice to put the file beside the program is for the start
+    // folder's own rule file; one named with --rules is named as given.
+    if (options.rules_given) {
+      PrintMessageUtf8("確認", GivenRuleFileMissingText(options.rules_path));
+    } else {
+      PrintMessage(missing);
+    }
     return false;
   }
 

@@ -188,6 +188,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } else if (name == "--rules") {
       if (value.empty()) return UsageError(bad_value);
       options.rules_path = value;
+      options.rules_given = true;
     } else if (name == "--date") {
       options.date = ParseDate(value);
       if (!options.date) return UsageError(bad_value + " (YYYY-MM-DD)");

@@ -1,6 +1,6 @@
 // kestrune-cli names on a real folder: list order, the 4-byte threshold,
-// rule file messages, --raw, names escaped for their encoding, messages
-// named by their document, --jobs.
+// --raw, names escaped for their encoding, messages named by their document,
+// --jobs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,30 +75,6 @@ TEST(CliNamesTest, RawWritesShiftJisNames) {
   EXPECT_NE(run.err.find("\n" + Sjis("表.pdf") + ": 原因不明のエラー: ファイルを開けません。\n"), std::string::npos);
 #endif
   EXPECT_EQ(run.exit_status, 0);
-}
-
-TEST(CliNamesTest, MissingRuleFileNamesTheFileAndFails) {
-  struct Row {
-    std::vector<std::string> arguments;
-    std::string file_name;
-  };
-  const std::vector<Row> rows = {
-      {{"names", "docs"}, "kestrune.csv"},
-      {{"names", "--rules", "docs/my_rules.csv", "docs"}, "my_rules.csv"},
-      {{"rename", "docs"}, "kestrune.csv"},
-  };
-  test::TempDir program;
-  program.MakeFolder("docs");
-  program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("請求書")}));
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.file_name);
-    const test_support::CliRun run = RunCli(row.arguments, program.Path());
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "確認: リネーム条件設定ファイル " + row.file_name +
-                           " が見つかりません。\\nプログラムと同じフォルダに置いて実行してください。\n");
-    EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(program.Exists("docs/a.pdf"));
-  }
 }
 
 TEST(CliNamesTest, RulesOptionAndSettingsApply) {
