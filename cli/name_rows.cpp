@@ -12,6 +12,8 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
   // The date is taken once, before anything else, as the window does.
   const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
   const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
+  const std::string& folder = options.operands[0];
+  if (!FolderFound(folder)) return false;
   RuleTable table;
   extract::Message missing;
   if (!ReadRuleTable(options.rules_path, table, missing)) {
@@ -25,7 +27,7 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
     return false;
   }
 
-  const std::vector<FolderDocument> documents = ListDocuments(options.operands[0]);
+  const std::vector<FolderDocument> documents = ListDocuments(folder);
   std::vector<std::string> generated(documents.size());
   ExtractEach(
       NativePaths(documents), options.extraction, options.jobs,

@@ -19,10 +19,11 @@ struct NamedDocument {
   std::string generated_cp932;   // the generated name, when `generated`
 };
 
-// Reads the rule file, then hands each document's row to `on_row` in list
-// order, after printing that document's messages (each named by the
-// document, see PrintDocumentMessage). False when the rule file
-// is missing (its message printed, no document read).
+// Checks the folder, reads the rule file, then hands each document's row to
+// `on_row` in list order, after printing that document's messages (each
+// named by the document, see PrintDocumentMessage). False when the folder is
+// not found or the rule file is missing (its message printed, no document
+// read).
 bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row);
 
 // The new name as printed: the generated one, or the current name.

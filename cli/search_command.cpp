@@ -31,7 +31,9 @@ int RunSearch(const Options& options) {
     return kExitUsage;
   }
 
-  const std::vector<FolderDocument> documents = ListDocuments(options.operands[1]);
+  const std::string& folder = options.operands[1];
+  if (!FolderFound(folder)) return kExitFailed;
+  const std::vector<FolderDocument> documents = ListDocuments(folder);
   // One byte per document (not vector<bool>): threads write their own.
   std::vector<unsigned char> found(documents.size(), 0);
   bool any_found = false;

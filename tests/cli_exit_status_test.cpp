@@ -1,5 +1,6 @@
 // kestrune-cli's exit status and messages over folders, as one table of real
-// runs: rule files that are missing.
+// runs: folders that are not there, rule files that are missing, a renaming
+// refused. Every document message of a folder run names its document.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -60,12 +61,26 @@ TEST_P(CliRunTest, ExitStatusAndMessages) {
   EXPECT_EQ(run.exit_status, row.expected_status);
 }
 
+const std::string kCannotOpenE = "e.pdf: 原因不明のエラー: ファイルを開けません。\n";
+const std::string kNoFolder = "フォルダが見つかりません: nosuch\n";
 const std::string kStartFolderRuleFile =
     "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\\nプログラムと同じフォルダに置いて実行してください。\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CliRunTest,
     testing::Values(
+        RunCase{"NamesAllRead", true, {"names", "good"}, "x.pdf\t報告書\ny.pdf\ty.pdf\n", "", 0},
+        RunCase{"SearchFoundDespiteDocumentNotRead", true, {"search", "請求書", "docs"}, "a.pdf\n", kCannotOpenE, 0},
+        RunCase{"RenameNameTaken", true, {"rename", "taken"}, "a.pdf\t報告書.pdf\n",
+                "b.pdf: Error: 旧:taken/b.pdf\\n新:taken/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n",
+                1},
+        RunCase{"NamesNoFolder", true, {"names", "nosuch"}, "", kNoFolder, 1},
+        RunCase{"RenameNoFolder", true, {"rename", "nosuch"}, "", kNoFolder, 1},
+        RunCase{"SearchNoFolder", true, {"search", "memo", "nosuch"}, "", kNoFolder, 1},
+        RunCase{"NamesFolderIsAFile", true, {"names", "docs/a.pdf"}, "", "フォルダが見つかりません: docs/a.pdf\n", 1},
+        RunCase{"SearchFolderIsAFile", true, {"search", "memo", "docs/a.pdf"}, "",
+                "フォルダが見つかりません: docs/a.pdf\n", 1},
+        RunCase{"NoFolderIsSaidBeforeNoRuleFile", false, {"names", "nosuch"}, "", kNoFolder, 1},
         RunCase{"NamesStartFolderRuleFileMissing", false, {"names", "docs"}, "", kStartFolderRuleFile, 1},
         RunCase{"RenameStartFolderRuleFileMissing", false, {"rename", "docs"}, "", kStartFolderRuleFile, 1},
         RunCase{"NamesGivenRuleFileMissing", true, {"names", "--rules", "docs/my_rules.csv", "docs"}, "",
