@@ -6,7 +6,7 @@
 namespace cli {
 
 inline constexpr int kExitDone = 0;
-// not loaded; folder not found; rule file missing; a renaming failed; nothing found
+// not read; folder not found; rule file missing; a renaming failed; nothing found
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
@@ -17,11 +17,13 @@ int Run(const ParsedCommandLine& parsed);
 // The text of FILE on stdout (up to its first zero byte); 1 when the file
 // could not be loaded.
 int RunExtract(const Options& options);
-// "CURRENT<TAB>NEW" per document; 1 when the folder is not found or the
-// rule file is missing.
+// "CURRENT<TAB>NEW" per document; 1 when the folder is not found, the rule
+// file is missing or any document could not be read (not loaded, or its
+// profile reported a failure).
 int RunNames(const Options& options);
 // Generation, then renaming in list order; 1 when the folder is not found,
-// the rule file is missing or any renaming failed.
+// the rule file is missing, any document could not be read or any renaming
+// failed.
 int RunRename(const Options& options);
 // The names of the documents whose text holds WORD; 1 when the folder is
 // not found or there is none.

@@ -40,6 +40,7 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
         for (const extract::Message& message : report.messages) PrintDocumentMessage(name, encoding, message);
         NamedDocument row;
         row.document = documents[index];
+        row.read = report.loaded && report.messages.empty();
         row.generated = report.loaded && generated[index].size() > 4;
         if (row.generated) row.generated_cp932 = std::move(generated[index]);
         on_row(row);

@@ -15,6 +15,9 @@ namespace cli {
 
 struct NamedDocument {
   FolderDocument document;
+  // Loaded, and extracted without a message of failure from its profile.
+  // A document not read fails the run of names and rename.
+  bool read = false;
   bool generated = false;        // a generated name replaced the current one
   std::string generated_cp932;   // the generated name, when `generated`
 };

@@ -100,7 +100,8 @@ std::string UsageText() {
          "Names on stdout, and the document's name before its messages on stderr, are escaped:\n"
          "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
          "the control bytes (a backslash there is often the second byte of a character).\n"
-         "Exit status: 0 done (search: found), 1 failure (search: not found), 2 usage error.\n";
+         "Exit status: 0 done (search: found), 1 failure (a folder or the rule file not found,\n"
+         "a document not read, a renaming failed; search: nothing found), 2 usage error.\n";
 }
 
 void PrintUsageError(const std::string& error) {

@@ -50,11 +50,15 @@ int RunRename(const Options& options) {
   const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
   const std::string& folder = options.operands[0];
   std::vector<PlannedRename> plans;
-  const bool rules_read = GenerateNames(
-      options, [&](const NamedDocument& row) { plans.push_back(Plan(row, folder, encoding)); });
+  // A document that could not be read fails the run (it keeps its name
+  // when it was not loaded).
+  bool any_failed = false;
+  const bool rules_read = GenerateNames(options, [&](const NamedDocument& row) {
+    any_failed = any_failed || !row.read;
+    plans.push_back(Plan(row, folder, encoding));
+  });
   if (!rules_read) return kExitFailed;
 
-  bool any_failed = false;
   for (const PlannedRename& plan : plans) {
     if (options.dry_run) {
       PrintNamePair(plan.current_output, plan.new_output, encoding);

@@ -1,5 +1,6 @@
 // kestrune-cli's exit status and messages over folders, as one table of real
-// runs: folders that are not there, rule files that are missing, a renaming
+// runs: documents that cannot be read (not loaded, or their profile failed),
+// folders that are not there, rule files that are missing, a renaming
 // refused. Every document message of a folder run names its document.
 #include <gtest/gtest.h>
 
@@ -70,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CliRunTest,
     testing::Values(
         RunCase{"NamesAllRead", true, {"names", "good"}, "x.pdf\t報告書\ny.pdf\ty.pdf\n", "", 0},
+        RunCase{"NamesDocumentNotRead", true, {"names", "docs"}, "a.pdf\t報告書\nb.pdf\tb.pdf\ne.pdf\te.pdf\n",
+                kCannotOpenE, 1},
+        RunCase{"NamesRawNamesTheDocumentInShiftJis", true, {"names", "--raw", "sjis"}, Sjis("請求.pdf\t請求.pdf\n"),
+                Sjis("請求.pdf") + ": 原因不明のエラー: ファイルを開けません。\n", 1},
+        RunCase{"NamesProfileFailed", true, {"names", "--profile", "3", "cut"}, "z.pdf\tz.pdf\n",
+                "z.pdf: Fatal error: ZIP routine error : buffer error\n", 1},
+        RunCase{"RenameDocumentNotRead", true, {"rename", "docs"}, "a.pdf\t報告書.pdf\nb.pdf\tb.pdf\ne.pdf\te.pdf\n",
+                kCannotOpenE, 1},
+        RunCase{"RenameDryRunDocumentNotRead", true, {"rename", "--dry-run", "docs"},
+                "a.pdf\t報告書.pdf\nb.pdf\tb.pdf\ne.pdf\te.pdf\n", kCannotOpenE, 1},
+        // search's 1 means "nothing found"; a document not read does not change it.
         RunCase{"SearchFoundDespiteDocumentNotRead", true, {"search", "請求書", "docs"}, "a.pdf\n", kCannotOpenE, 0},
         RunCase{"RenameNameTaken", true, {"rename", "taken"}, "a.pdf\t報告書.pdf\n",
                 "b.pdf: Error: 旧:taken/b.pdf\\n新:taken/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n",

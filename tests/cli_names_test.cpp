@@ -58,7 +58,7 @@ TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
                 linux_lines +
                 "報告.pdf\t請求書081210\n");
   EXPECT_EQ(run.err, "e.pdf: 原因不明のエラー: ファイルを開けません。\n" + linux_err);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 TEST(CliNamesTest, RawWritesShiftJisNames) {
@@ -74,7 +74,7 @@ TEST(CliNamesTest, RawWritesShiftJisNames) {
   EXPECT_NE(run.out.find(Sjis("\ttab\\x09name.pdf\n表.pdf\t表.pdf\n")), std::string::npos);
   EXPECT_NE(run.err.find("\n" + Sjis("表.pdf") + ": 原因不明のエラー: ファイルを開けません。\n"), std::string::npos);
 #endif
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 TEST(CliNamesTest, RulesOptionAndSettingsApply) {

@@ -41,7 +41,7 @@ TEST(PdfTextUnavailable, CommandLineSaysSoForEveryDocument) {
   EXPECT_EQ(run.out, "a.pdf\ta.pdf\nb.pdf\tb.pdf\n");
   EXPECT_EQ(run.err, "a.pdf: Error: この版では汎用テキスト抽出を使えません。\n"
                      "b.pdf: Error: この版では汎用テキスト抽出を使えません。\n");
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 class PdfTextUnavailableWindowTest : public test::DialogTest {};
