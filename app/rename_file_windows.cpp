@@ -22,6 +22,8 @@ int ErrnoOf(DWORD error) {
     case ERROR_INVALID_NAME:  // characters a Windows name cannot hold: ? * : < > | "
     case ERROR_BAD_PATHNAME:
       return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE:  // a path beyond the system's length limit
+      return ENAMETOOLONG;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:  // the document is open in another program
     case ERROR_LOCK_VIOLATION:

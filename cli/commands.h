@@ -6,7 +6,8 @@
 namespace cli {
 
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitFailed = 1;  // not loaded; rule file missing; a renaming failed; nothing found
+// not read; folder not found; rule file missing; a renaming failed; nothing found
+inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Runs a parsed command line: the usage text, a usage error, or the command;
@@ -16,12 +17,16 @@ int Run(const ParsedCommandLine& parsed);
 // The text of FILE on stdout (up to its first zero byte); 1 when the file
 // could not be loaded.
 int RunExtract(const Options& options);
-// "CURRENT<TAB>NEW" per document; 1 when the rule file is missing.
+// "CURRENT<TAB>NEW" per document; 1 when the folder is not found, the rule
+// file is missing or any document could not be read (not loaded, or its
+// profile reported a failure).
 int RunNames(const Options& options);
-// Generation, then renaming in list order; 1 when the rule file is missing
-// or any renaming failed.
+// Generation, then renaming in list order; 1 when the folder is not found,
+// the rule file is missing, any document could not be read or any renaming
+// failed.
 int RunRename(const Options& options);
-// The names of the documents whose text holds WORD; 1 when there is none.
+// The names of the documents whose text holds WORD; 1 when the folder is
+// not found or there is none.
 int RunSearch(const Options& options);
 
 }  // namespace cli

@@ -46,7 +46,7 @@ std::vector<std::string> ExplanationLines(const rules::NameExplanation& explanat
 }
 
 void PrintExplanation(const std::vector<std::string>& cp932_lines, Encoding encoding) {
-  for (const std::string& line : cp932_lines) PrintName(ForOutput(line, encoding));
+  for (const std::string& line : cp932_lines) PrintName(ForOutput(line, encoding), encoding);
 }
 
 }  // namespace cli

@@ -4,6 +4,13 @@
 
 namespace cli {
 
+bool FolderFound(const std::string& native_folder) {
+  if (IsFolder(native_folder)) return true;
+  // The line reads "フォルダが見つかりません: FOLDER", in the form of every message.
+  PrintMessageUtf8("フォルダが見つかりません", native_folder);
+  return false;
+}
+
 std::vector<FolderDocument> ListDocuments(const std::string& native_folder) {
   std::vector<FolderDocument> documents;
   for (std::string& name : app::ListMatchingEntries(native_folder + "/*.pdf")) {

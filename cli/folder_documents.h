@@ -16,6 +16,15 @@ struct FolderDocument {
   std::string native_path;  // FOLDER + "/" + native_name
 };
 
+// Whether the native path names a folder (or a link to one). When it does
+// not (nothing there, or a file), says "フォルダが見つかりません: FOLDER" on
+// stderr, the folder as given.
+bool FolderFound(const std::string& native_folder);
+
+// Whether the native path names a folder (per platform:
+// folder_documents_posix.cpp, folder_documents_windows.cpp).
+bool IsFolder(const std::string& native_path);
+
 // An unreadable folder, or one without matches, gives nothing.
 std::vector<FolderDocument> ListDocuments(const std::string& native_folder);
 

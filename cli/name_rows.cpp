@@ -12,14 +12,23 @@ namespace cli {
 bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row) {
   // The date is taken once, before anything else, as the window does.
   const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
+  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
+  const std::string& folder = options.operands[0];
+  if (!FolderFound(folder)) return false;
   RuleTable table;
   extract::Message missing;
   if (!ReadRuleTable(options.rules_path, table, missing)) {
-    PrintMessage(missing);
+    // The advice to put the file beside the program is for the start
+    // folder's own rule file; one named with --rules is named as given.
+    if (options.rules_given) {
+      PrintMessageUtf8("確認", GivenRuleFileMissingText(options.rules_path));
+    } else {
+      PrintMessage(missing);
+    }
     return false;
   }
 
-  const std::vector<FolderDocument> documents = ListDocuments(options.operands[0]);
+  const std::vector<FolderDocument> documents = ListDocuments(folder);
   std::vector<std::string> generated(documents.size());
   std::vector<rules::NameExplanation> explanations(options.explain ? documents.size() : 0);
   ExtractEach(
@@ -30,9 +39,11 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
                                                options.explain ? &explanations[index] : nullptr);
       },
       [&](std::size_t index, const DocumentReport& report) {
-        for (const extract::Message& message : report.messages) PrintMessage(message);
+        const std::string name = CurrentNameForOutput(documents[index], encoding);
+        for (const extract::Message& message : report.messages) PrintDocumentMessage(name, encoding, message);
         NamedDocument row;
         row.document = documents[index];
+        row.read = report.loaded && report.messages.empty();
         row.generated = report.loaded && generated[index].size() > 4;
         if (options.explain) {
           row.explanation_cp932 = ExplanationLines(explanations[index], table, report.loaded, row.generated,

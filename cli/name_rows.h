@@ -16,14 +16,19 @@ namespace cli {
 
 struct NamedDocument {
   FolderDocument document;
+  // Loaded, and extracted without a message of failure from its profile.
+  // A document not read fails the run of names and rename.
+  bool read = false;
   bool generated = false;        // a generated name replaced the current one
   std::string generated_cp932;   // the generated name, when `generated`
   std::vector<std::string> explanation_cp932;  // with --explain: cli/explain.h
 };
 
-// Reads the rule file, then hands each document's row to `on_row` in list
-// order, after printing that document's messages. False when the rule file
-// is missing (its message printed, no document read).
+// Checks the folder, reads the rule file, then hands each document's row to
+// `on_row` in list order, after printing that document's messages (each
+// named by the document, see PrintDocumentMessage). False when the folder is
+// not found or the rule file is missing (its message printed, no document
+// read).
 bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row);
 
 // The new name as printed: the generated one, or the current name.

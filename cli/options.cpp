@@ -100,7 +100,11 @@ std::string UsageText() {
          "lines, and the date of the %T codes and where it was found.\n"
          "Defaults of --profile, --newline and --buffer: SCANNER, ADD_NEWLINE and BUFFER of\n"
          "./kestrune.ini, else 0, 1 and 1048576. --rules defaults to ./kestrune.csv.\n"
-         "Exit status: 0 done (search: found), 1 failure (search: not found), 2 usage error.\n";
+         "Names on stdout, and the document's name before its messages on stderr, are escaped:\n"
+         "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
+         "the control bytes (a backslash there is often the second byte of a character).\n"
+         "Exit status: 0 done (search: found), 1 failure (a folder or the rule file not found,\n"
+         "a document not read, a renaming failed; search: nothing found), 2 usage error.\n";
 }
 
 void PrintUsageError(const std::string& error) {
@@ -192,6 +196,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } else if (name == "--rules") {
       if (value.empty()) return UsageError(bad_value);
       options.rules_path = value;
+      options.rules_given = true;
     } else if (name == "--date") {
       options.date = ParseDate(value);
       if (!options.date) return UsageError(bad_value + " (YYYY-MM-DD)");

@@ -28,6 +28,7 @@ struct Options {
   bool raw = false;        // CP932 bytes as they are instead of UTF-8
   unsigned jobs = 1;       // documents loaded and extracted at once
   std::string rules_path = "./kestrune.csv";
+  bool rules_given = false;  // --rules named the file
   std::optional<rules::GenerationDate> date;  // none: today, taken once
   bool dry_run = false;
   bool explain = false;    // names: why each name came out as it did (cli/explain.h)

@@ -16,7 +16,94 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
   out += kDigits[byte & 0x0F];
 }
 
+// The length of the well-formed UTF-8 sequence that starts at `at` (1..4),
+// or 0 when the byte there does not start one: no overlong forms, no
+// surrogates, nothing beyond U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char second_low = 0x80, second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) second_low = 0xA0;
+    if (lead == 0xED) second_high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) second_low = 0x90;
+    if (lead == 0xF4) second_high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() - at < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at + i]);
+    const unsigned char low = i == 1 ? second_low : 0x80;
+    const unsigned char high = i == 1 ? second_high : 0xBF;
+    if (byte < low || byte > high) return 0;
+  }
+  return length;
+}
+
+enum class Backslash { kKeep, kDouble };
+
+// Control bytes and bytes outside valid UTF-8 as \xNN; a line feed as \n
+// when `line_feed_as_n`.
+void AppendEscapedUtf8(std::string& out, std::string_view bytes, Backslash backslash, bool line_feed_as_n) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+    const std::size_t length = Utf8SequenceLength(bytes, at);
+    if (length == 0) {
+      AppendHexEscape(out, byte);
+      ++at;
+      continue;
+    }
+    if (byte == '\n' && line_feed_as_n) {
+      out += "\\n";
+    } else if (IsControlByte(byte)) {
+      AppendHexEscape(out, byte);
+    } else if (byte == '\\' && backslash == Backslash::kDouble) {
+      out += "\\\\";
+    } else {
+      out.append(bytes, at, length);
+    }
+    at += length;
+  }
+}
+
+void AppendEscapedName(std::string& out, std::string_view name, Encoding encoding) {
+  if (encoding == Encoding::kUtf8) {
+    AppendEscapedUtf8(out, name, Backslash::kDouble, false);
+    return;
+  }
+  for (const char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (IsControlByte(byte)) {
+      AppendHexEscape(out, byte);
+    } else {
+      out += c;
+    }
+  }
+}
+
 void Write(std::FILE* stream, std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stream); }
+
+// `line` (without its line feed) on stderr.
+void WriteMessageLine(std::string line) {
+  line += '\n';
+  // Messages and the lines on stdout interleave in the order they were made
+  // when both go to one terminal or file.
+  std::fflush(stdout);
+  Write(stderr, line);
+}
+
+void AppendMessage(std::string& line, std::string_view caption, std::string_view text) {
+  AppendEscapedUtf8(line, caption, Backslash::kKeep, true);
+  line += ": ";
+  AppendEscapedUtf8(line, text, Backslash::kKeep, true);
+}
 
 }  // namespace
 
@@ -25,57 +112,55 @@ std::string ForOutput(std::string_view cp932, Encoding encoding) {
   return encoding::Cp932ToUtf8(cp932).text;
 }
 
-std::string EscapeControlBytes(std::string_view bytes) {
+std::string EscapeName(std::string_view name, Encoding encoding) {
   std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (IsControlByte(byte)) {
-      AppendHexEscape(out, byte);
-    } else {
-      out += c;
-    }
-  }
+  out.reserve(name.size());
+  AppendEscapedName(out, name, encoding);
   return out;
 }
 
-void PrintNamePair(std::string_view current, std::string_view new_name) {
-  std::string line = EscapeControlBytes(current);
+void PrintNamePair(std::string_view current, std::string_view new_name, Encoding encoding) {
+  std::string line = EscapeName(current, encoding);
   line += '\t';
-  line += EscapeControlBytes(new_name);
+  AppendEscapedName(line, new_name, encoding);
   line += '\n';
   Write(stdout, line);
 }
 
-void PrintName(std::string_view name) {
-  std::string line = EscapeControlBytes(name);
+void PrintName(std::string_view name, Encoding encoding) {
+  std::string line = EscapeName(name, encoding);
   line += '\n';
   Write(stdout, line);
 }
 
 void PrintMessageUtf8(std::string_view caption, std::string_view text) {
-  std::string line = EscapeControlBytes(caption);
-  line += ": ";
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (IsControlByte(byte)) {
-      AppendHexEscape(line, byte);
-    } else {
-      line += c;
-    }
-  }
-  line += '\n';
-  // Messages and the lines on stdout interleave in the order they were made
-  // when both go to one terminal or file.
-  std::fflush(stdout);
-  Write(stderr, line);
+  std::string line;
+  AppendMessage(line, caption, text);
+  WriteMessageLine(std::move(line));
 }
 
 void PrintMessage(const extract::Message& cp932_message) {
   PrintMessageUtf8(encoding::Cp932ToUtf8(cp932_message.caption).text,
                    encoding::Cp932ToUtf8(cp932_message.text).text);
+}
+
+void PrintDocumentMessageUtf8(std::string_view name, Encoding encoding, std::string_view caption,
+                              std::string_view text) {
+  std::string line = EscapeName(name, encoding);
+  line += ": ";
+  AppendMessage(line, caption, text);
+  WriteMessageLine(std::move(line));
+}
+
+void PrintDocumentMessage(std::string_view name, Encoding encoding, const extract::Message& cp932_message) {
+  PrintDocumentMessageUtf8(name, encoding, encoding::Cp932ToUtf8(cp932_message.caption).text,
+                           encoding::Cp932ToUtf8(cp932_message.text).text);
+}
+
+void PrintNotice(std::string_view text) {
+  std::string line = "kestrune-cli: ";
+  AppendEscapedUtf8(line, text, Backslash::kKeep, true);
+  WriteMessageLine(std::move(line));
 }
 
 }  // namespace cli

@@ -1,9 +1,15 @@
 // What kestrune-cli writes: texts and names on stdout, messages on stderr.
 //
 // Inside, texts are CP932; they leave as UTF-8, or as the CP932 bytes
-// themselves with --raw. Every line the command line prints is one record:
-// a control byte of a name (0x01..0x1F, 0x7F, tab and line feed included) is
-// written as \xNN.
+// themselves with --raw. Every line the command line prints is one record,
+// and a name in it reads back to its bytes:
+//   - UTF-8: a control byte (0x01..0x1F, 0x7F, tab and line feed included)
+//     and a byte that is not part of valid UTF-8 are written \xNN, a
+//     backslash is written \\;
+//   - --raw: the bytes as they are but for the control bytes, written \xNN.
+//     A backslash stays, since 0x5C is often the second byte of a
+//     double-byte character there.
+// Messages are UTF-8 lines on stderr whatever the encoding.
 #pragma once
 
 #include <string>
@@ -18,22 +24,34 @@ enum class Encoding { kUtf8, kRaw };
 // The CP932 text as written out: converted to UTF-8, or unchanged.
 std::string ForOutput(std::string_view cp932, Encoding encoding);
 
-// Every control byte 0x01..0x1F and 0x7F as \xNN (upper-case digits).
-std::string EscapeControlBytes(std::string_view bytes);
+// A name (already in the output encoding) as printed, escaped as above
+// (upper-case hex digits).
+std::string EscapeName(std::string_view name, Encoding encoding);
 
-// "CURRENT<TAB>NEW\n", both parts already in the output encoding.
-void PrintNamePair(std::string_view current, std::string_view new_name);
+// "CURRENT<TAB>NEW\n" on stdout, both names in the output encoding.
+void PrintNamePair(std::string_view current, std::string_view new_name, Encoding encoding);
 
-// One line of stdout: the name (already in the output encoding) escaped.
-void PrintName(std::string_view name);
+// One line of stdout: the name (in the output encoding).
+void PrintName(std::string_view name, Encoding encoding);
 
 // A message as the window would show it, on stderr as one line
 // "CAPTION: TEXT" in UTF-8. A line feed inside the text is written as the
-// two characters \n and other control bytes as \xNN, so the message stays
-// one line.
+// two characters \n; other control bytes and bytes that are not part of
+// valid UTF-8 (a path given on a Linux command line may hold any) as \xNN,
+// so the message stays one line of UTF-8. A backslash of the text stays as
+// it is: a Windows path reads as it was typed.
 void PrintMessageUtf8(std::string_view caption, std::string_view text);
 
 // The same for a message whose caption and text are CP932 (the engine's).
 void PrintMessage(const extract::Message& cp932_message);
+
+// A message about one document of a folder run: "NAME: CAPTION: TEXT", the
+// name in the output encoding and escaped as EscapeName does.
+void PrintDocumentMessageUtf8(std::string_view name, Encoding encoding, std::string_view caption,
+                              std::string_view text);
+void PrintDocumentMessage(std::string_view name, Encoding encoding, const extract::Message& cp932_message);
+
+// A remark of the program itself on stderr: "kestrune-cli: TEXT".
+void PrintNotice(std::string_view text);
 
 }  // namespace cli

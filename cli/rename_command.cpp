@@ -1,6 +1,7 @@
 // kestrune-cli rename: generation over every document, then the window's
 // rename execution over every row, without the question and never
 // replacing a file.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/rename_file.h"
 #include "cli/commands.h"
 #include "cli/name_rows.h"
+#include "cli/rename_failure.h"
 #include "rules/name_generation.h"
 
 namespace cli {
@@ -48,23 +50,31 @@ int RunRename(const Options& options) {
   const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
   const std::string& folder = options.operands[0];
   std::vector<PlannedRename> plans;
-  const bool rules_read = GenerateNames(
-      options, [&](const NamedDocument& row) { plans.push_back(Plan(row, folder, encoding)); });
+  // A document that could not be read fails the run (it keeps its name
+  // when it was not loaded).
+  bool any_failed = false;
+  const bool rules_read = GenerateNames(options, [&](const NamedDocument& row) {
+    any_failed = any_failed || !row.read;
+    plans.push_back(Plan(row, folder, encoding));
+  });
   if (!rules_read) return kExitFailed;
 
-  bool any_failed = false;
   for (const PlannedRename& plan : plans) {
     if (options.dry_run) {
-      PrintNamePair(plan.current_output, plan.new_output);
+      PrintNamePair(plan.current_output, plan.new_output, encoding);
       continue;
     }
     // Requested for every row, also when both names are equal; the file
     // system's answer is handled like any other.
     if (plan.representable && app::RenameWithoutReplacing(plan.current_path, plan.new_path)) {
-      PrintNamePair(plan.current_output, plan.new_output);
+      PrintNamePair(plan.current_output, plan.new_output, encoding);
     } else {
+      // A name that is no CP932 text was never handed to the file system.
+      const int error = plan.representable ? errno : EILSEQ;
       any_failed = true;
-      PrintMessageUtf8("Error", "旧:" + plan.current_path + "\n新:" + plan.new_path + "\nのリネームに失敗しました。");
+      PrintDocumentMessageUtf8(plan.current_output, encoding, "Error",
+                               "旧:" + plan.current_path + "\n新:" + plan.new_path + "\nのリネームに失敗しました。 (" +
+                                   RenameFailureReason(error) + ")");
     }
   }
   return any_failed ? kExitFailed : kExitDone;

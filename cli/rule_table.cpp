@@ -25,4 +25,8 @@ bool ReadRuleTable(const std::string& native_path, RuleTable& table, extract::Me
   return true;
 }
 
+std::string GivenRuleFileMissingText(const std::string& native_path) {
+  return "リネーム条件設定ファイル " + native_path + " が見つかりません。";
+}
+
 }  // namespace cli

@@ -21,4 +21,8 @@ struct RuleTable {
 // プログラムと同じフォルダに置いて実行してください。"
 bool ReadRuleTable(const std::string& native_path, RuleTable& table, extract::Message& missing);
 
+// The message, in UTF-8, for a rule file named with --rules that cannot be
+// read: "リネーム条件設定ファイル PATH が見つかりません。", the path as given.
+std::string GivenRuleFileMissingText(const std::string& native_path);
+
 }  // namespace cli

@@ -31,7 +31,9 @@ int RunSearch(const Options& options) {
     return kExitUsage;
   }
 
-  const std::vector<FolderDocument> documents = ListDocuments(options.operands[1]);
+  const std::string& folder = options.operands[1];
+  if (!FolderFound(folder)) return kExitFailed;
+  const std::vector<FolderDocument> documents = ListDocuments(folder);
   // One byte per document (not vector<bool>): threads write their own.
   std::vector<unsigned char> found(documents.size(), 0);
   bool any_found = false;
@@ -41,10 +43,11 @@ int RunSearch(const Options& options) {
         found[index] = memmem(document.text, document.text_length, word.data(), word.size()) != nullptr;
       },
       [&](std::size_t index, const DocumentReport& report) {
-        for (const extract::Message& message : report.messages) PrintMessage(message);
+        const std::string name = CurrentNameForOutput(documents[index], encoding);
+        for (const extract::Message& message : report.messages) PrintDocumentMessage(name, encoding, message);
         if (!found[index]) return;
         any_found = true;
-        PrintName(CurrentNameForOutput(documents[index], encoding));
+        PrintName(name, encoding);
       });
   return any_found ? kExitDone : kExitFailed;
 }

@@ -1,5 +1,6 @@
 // kestrune-cli names on a real folder: list order, the 4-byte threshold,
-// rule file messages, --raw, control bytes in names, --jobs.
+// --raw, names escaped for their encoding, messages named by their document,
+// --jobs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,8 +30,10 @@ void MakeFolder(const test::TempDir& program) {
   program.WriteFile("docs/notes.txt", TextLayerDocument({Sjis("請求書")}));  // not listed
   program.WriteFile("docs/short.pdf", TextLayerDocument({"XY"}));          // "10": 2 bytes, not taken
 #ifndef _WIN32
-  // Windows names hold no control characters.
+  // Windows names hold no control characters, and no bytes that are not
+  // text: 表 in Shift_JIS, whose second byte is a backslash, cannot be read.
   program.WriteFile("docs/tab\tname.pdf", TextLayerDocument({"none"}));
+  program.MakeFolder("docs/\x95\x5C.pdf");
 #endif
   program.WriteFile("docs/報告.pdf", TextLayerDocument({Sjis("請求書")}));
 }
@@ -40,9 +43,11 @@ TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
   MakeFolder(program);
   const test_support::CliRun run = RunCli({"names", "--date", "2008-12-10", "docs"}, program.Path());
 #ifdef _WIN32
-  const std::string tab_name_line;
+  const std::string linux_lines, linux_err;
 #else
-  const std::string tab_name_line = "tab\\x09name.pdf\ttab\\x09name.pdf\n";
+  const std::string linux_lines = "tab\\x09name.pdf\ttab\\x09name.pdf\n"
+                                  "\\x95\\\\.pdf\t\\x95\\\\.pdf\n";
+  const std::string linux_err = "\\x95\\\\.pdf: 原因不明のエラー: ファイルを開けません。\n";
 #endif
   EXPECT_EQ(run.out,
             "a.pdf\t株式会社ABC_請求書081210\n"
@@ -50,10 +55,10 @@ TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
             "c.pdf\t請求書081210\n"
             "e.pdf\te.pdf\n"
             "short.pdf\tshort.pdf\n" +
-                tab_name_line +
+                linux_lines +
                 "報告.pdf\t請求書081210\n");
-  EXPECT_EQ(run.err, "原因不明のエラー: ファイルを開けません。\n");
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "e.pdf: 原因不明のエラー: ファイルを開けません。\n" + linux_err);
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 TEST(CliNamesTest, RawWritesShiftJisNames) {
@@ -64,31 +69,12 @@ TEST(CliNamesTest, RawWritesShiftJisNames) {
   ASSERT_GE(run.out.size(), last_line.size());
   EXPECT_EQ(run.out.substr(run.out.size() - last_line.size()), last_line);
   EXPECT_NE(run.out.find(Sjis("a.pdf\t株式会社ABC_請求書081210\n")), std::string::npos);
-  EXPECT_EQ(run.exit_status, 0);
-}
-
-TEST(CliNamesTest, MissingRuleFileNamesTheFileAndFails) {
-  struct Row {
-    std::vector<std::string> arguments;
-    std::string file_name;
-  };
-  const std::vector<Row> rows = {
-      {{"names", "docs"}, "kestrune.csv"},
-      {{"names", "--rules", "docs/my_rules.csv", "docs"}, "my_rules.csv"},
-      {{"rename", "docs"}, "kestrune.csv"},
-  };
-  test::TempDir program;
-  program.MakeFolder("docs");
-  program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("請求書")}));
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.file_name);
-    const test_support::CliRun run = RunCli(row.arguments, program.Path());
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "確認: リネーム条件設定ファイル " + row.file_name +
-                           " が見つかりません。\\nプログラムと同じフォルダに置いて実行してください。\n");
-    EXPECT_EQ(run.exit_status, 1);
-    EXPECT_TRUE(program.Exists("docs/a.pdf"));
-  }
+#ifndef _WIN32
+  // The backslash of 表 stays as it is, in the line and before the message.
+  EXPECT_NE(run.out.find(Sjis("\ttab\\x09name.pdf\n表.pdf\t表.pdf\n")), std::string::npos);
+  EXPECT_NE(run.err.find("\n" + Sjis("表.pdf") + ": 原因不明のエラー: ファイルを開けません。\n"), std::string::npos);
+#endif
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 TEST(CliNamesTest, RulesOptionAndSettingsApply) {
@@ -143,8 +129,8 @@ TEST(CliNamesTest, ExplainTellsTheRulesLinesAndDates) {
             "  rule 3 (XY) line 1\n"
             "  date 2023-01-02 from line 1\n"
             "  name \"02\" too short: not taken\n");
-  EXPECT_EQ(run.err, "原因不明のエラー: ファイルを開けません。\n");
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "e.pdf: 原因不明のエラー: ファイルを開けません。\n");
+  EXPECT_EQ(run.exit_status, 1);  // e.pdf could not be read
   const test_support::CliRun plain = RunCli({"names", "--date", "2008-12-10", "docs"}, program.Path());
   EXPECT_EQ(plain.out, name_lines);
   EXPECT_EQ(RunCli({"rename", "--explain", "docs"}, program.Path()).exit_status, 2);

@@ -1,9 +1,13 @@
 // kestrune-cli rename on a real folder: files renamed for real, ".pdf"
-// appended, a taken name never replaced, --dry-run changing nothing.
+// appended, a taken name never replaced, --dry-run changing nothing, the
+// reason of a failure.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "cli/rename_failure.h"
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/text_layer.h"
@@ -51,7 +55,8 @@ TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   program.WriteFile("docs/c.pdf", memo);
   const test_support::CliRun run = RunCli({"rename", "--jobs", "2", "docs"}, program.Path());
   EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nc.pdf\tc.pdf\n");
-  EXPECT_EQ(run.err, "Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。\n");
+  EXPECT_EQ(run.err,
+            "b.pdf: Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), first);
   EXPECT_EQ(program.ReadFile("docs/b.pdf"), second);
@@ -71,6 +76,20 @@ TEST(CliRenameTest, DryRunPrintsThePlanAndChangesNothing) {
   EXPECT_TRUE(program.Exists("docs/a.pdf"));
   EXPECT_TRUE(program.Exists("docs/b.pdf"));
   EXPECT_FALSE(program.Exists("docs/報告書.pdf"));
+}
+
+// The reason after a failed renaming, from errno.
+TEST(CliRenameTest, FailureReasons) {
+  struct Row {
+    int error;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {EEXIST, "名前が既に使われています"},   {EACCES, "アクセスが拒否されました"},
+      {EPERM, "アクセスが拒否されました"},     {ENAMETOOLONG, "名前が長すぎます"},
+      {ENOENT, std::strerror(ENOENT)},        {EINVAL, std::strerror(EINVAL)},
+  };
+  for (const Row& row : rows) EXPECT_EQ(cli::RenameFailureReason(row.error), row.reason) << row.error;
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST(PdfTextUnavailable, CommandLineSaysSoForEveryDocument) {
   program.WriteFile("docs/b.pdf", test_support::TextLayerDocument({Sjis("請求書")}));
   const test_support::CliRun run = test_support::RunCli({"names", "--profile", "5", "docs"}, program.Path());
   EXPECT_EQ(run.out, "a.pdf\ta.pdf\nb.pdf\tb.pdf\n");
-  EXPECT_EQ(run.err, "Error: この版では汎用テキスト抽出を使えません。\n"
-                     "Error: この版では汎用テキスト抽出を使えません。\n");
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.err, "a.pdf: Error: この版では汎用テキスト抽出を使えません。\n"
+                     "b.pdf: Error: この版では汎用テキスト抽出を使えません。\n");
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 class PdfTextUnavailableWindowTest : public test::DialogTest {};
