@@ -27,7 +27,7 @@ std::string WhereFound(const rules::AppliedRule& applied) {
 
 }  // namespace
 
-std::vector<std::string> ExplanationLines(const rules::NameExplanation& explanation, const RuleTable& table,
+std::vector<std::string> ExplanationLines(const rules::NameExplanation& explanation, const rules::RuleTable& table,
                                           bool loaded, bool taken, std::string_view generated_cp932) {
   if (!loaded) return {"  not read"};
   if (explanation.applied_rules.empty()) return {"  no rule applied"};

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "cli/output.h"
-#include "cli/rule_table.h"
+#include "rules/rule_table.h"
 #include "rules/name_generation.h"
 
 namespace cli {
 
 // The lines (CP932, without line feeds) for one document. `generated_cp932`
 // is the name that generation gave; `taken` whether it replaced the current one.
-std::vector<std::string> ExplanationLines(const rules::NameExplanation& explanation, const RuleTable& table,
+std::vector<std::string> ExplanationLines(const rules::NameExplanation& explanation, const rules::RuleTable& table,
                                           bool loaded, bool taken, std::string_view generated_cp932);
 
 // Each line on stdout, in the output encoding.

@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "cli/document_reader.h"
+#include "pipeline/document_reader.h"
 #include "cli/output.h"
 
 namespace cli {
 
 int RunExtract(const Options& options) {
-  DocumentReader reader(options.extraction);
-  const ExtractedDocument document = reader.Extract(options.operands[0]);
+  pipeline::DocumentReader reader(options.extraction);
+  const pipeline::DocumentResult document = reader.Read(options.operands[0]);
   for (const extract::Message& message : document.messages) PrintMessage(message);
   if (!document.loaded) return kExitFailed;
-  const std::string text = ForOutput({document.text, document.text_length},
+  const std::string text = ForOutput(document.text,
                                      options.raw ? Encoding::kRaw : Encoding::kUtf8);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return kExitDone;

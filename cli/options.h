@@ -17,6 +17,7 @@
 
 #include "extract/extract.h"
 #include "rules/name_generation.h"
+#include "rules/rule_table.h"
 
 namespace cli {
 
@@ -27,7 +28,7 @@ struct Options {
   extract::ExtractOptions extraction;
   bool raw = false;        // CP932 bytes as they are instead of UTF-8
   unsigned jobs = 1;       // documents loaded and extracted at once
-  std::string rules_path = "./kestrune.csv";
+  std::string rules_path = std::string("./") + rules::kRuleFileName;
   bool rules_given = false;  // --rules named the file
   std::optional<rules::GenerationDate> date;  // none: today, taken once
   bool dry_run = false;

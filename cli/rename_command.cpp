@@ -2,6 +2,7 @@
 // rename execution over every row, without the question and never
 // replacing a file.
 #include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct PlannedRename {
   std::string new_output;
   std::string current_path;    // native
   std::string new_path;
+  std::string current_cp932;   // the current name as the list shows it
+  std::string new_cp932;       // the generated name, when there is one
   // A generated name with bytes that are not CP932 text cannot be given to
   // the file system as it stands; its renaming fails.
   bool representable = true;
@@ -29,10 +32,16 @@ PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encodi
   PlannedRename plan;
   plan.current_output = CurrentNameForOutput(row.document, encoding);
   plan.current_path = row.document.native_path;
+  plan.current_cp932 = row.document.cp932_name;
   if (row.generated) {
     rules::AppendPdfExtensionIfMissing(row.generated_cp932);
+    // A name longer than the file system takes would always fail: it is cut
+    // before its extension, and printed as cut.
+    std::string fitted = app::FitNameToFileSystem(row.generated_cp932);
+    if (fitted != row.generated_cp932) row.generated_cp932 = std::move(fitted);
+    plan.new_cp932 = row.generated_cp932;
     // A backslash of the new name is a separator at the file system edge.
-    plan.new_path = folder + "/" + app::NativePath(row.generated_cp932);
+    plan.new_path = folder + "/" + app::NativePathForNewName(row.generated_cp932);
     plan.representable = app::IsExactCp932(row.generated_cp932);
   } else {
     // The row keeps its current name, which always matches *.pdf already.
@@ -59,6 +68,17 @@ int RunRename(const Options& options) {
   });
   if (!rules_read) return kExitFailed;
 
+  // The list texts of the documents whose real names are not the plain form
+  // of their texts (raw Shift_JIS bytes, 〜, a backslash): a new name equal to
+  // one of them is taken, though the file system would take it as another
+  // name and leave two entries of one text.
+  std::set<std::string> shown_by_other_entries;
+  for (const PlannedRename& plan : plans) {
+    if (app::NativePathForNewName(plan.current_cp932) != plan.current_path.substr(folder.size() + 1)) {
+      shown_by_other_entries.insert(plan.current_cp932);
+    }
+  }
+
   for (const PlannedRename& plan : plans) {
     if (options.dry_run) {
       PrintNamePair(plan.current_output, plan.new_output, encoding);
@@ -66,11 +86,16 @@ int RunRename(const Options& options) {
     }
     // Requested for every row, also when both names are equal; the file
     // system's answer is handled like any other.
-    if (plan.representable && app::RenameWithoutReplacing(plan.current_path, plan.new_path)) {
+    const bool own_name = plan.new_cp932.empty() || plan.new_cp932 == plan.current_cp932;
+    const bool taken = !own_name && shown_by_other_entries.count(plan.new_cp932) > 0;
+    const std::string& new_path = own_name ? plan.current_path : plan.new_path;
+    if (plan.representable && !taken && app::RenameWithoutReplacing(plan.current_path, new_path)) {
+      if (!own_name) shown_by_other_entries.erase(plan.current_cp932);
       PrintNamePair(plan.current_output, plan.new_output, encoding);
     } else {
-      // A name that is no CP932 text was never handed to the file system.
-      const int error = plan.representable ? errno : EILSEQ;
+      // A name that is no CP932 text, or one that is taken, was never handed
+      // to the file system.
+      const int error = !plan.representable ? EILSEQ : taken ? EEXIST : errno;
       any_failed = true;
       PrintDocumentMessageUtf8(plan.current_output, encoding, "Error",
                                "旧:" + plan.current_path + "\n新:" + plan.new_path + "\nのリネームに失敗しました。 (" +

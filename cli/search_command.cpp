@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/document_pool.h"
+#include "cli/reading.h"
 #include "cli/folder_documents.h"
 #include "cli/output.h"
 #include "encoding/cp932.h"
@@ -36,19 +36,23 @@ int RunSearch(const Options& options) {
   const std::vector<FolderDocument> documents = ListDocuments(folder);
   // One byte per document (not vector<bool>): threads write their own.
   std::vector<unsigned char> found(documents.size(), 0);
+  pipeline::PipelineOptions reading = PipelineOptionsOf(options);
+  reading.examine = [&](std::size_t index, pipeline::DocumentResult& document) {
+    found[index] = memmem(document.text.data(), document.text.size(), word.data(), word.size()) != nullptr;
+    document.text = std::string();
+  };
+  pipeline::DocumentPipeline pipeline(NativePaths(documents), reading);
+  SayWhenNoThreadStarted(pipeline);
   bool any_found = false;
-  ExtractEach(
-      NativePaths(documents), options.extraction, options.jobs,
-      [&](std::size_t index, const ExtractedDocument& document) {
-        found[index] = memmem(document.text, document.text_length, word.data(), word.size()) != nullptr;
-      },
-      [&](std::size_t index, const DocumentReport& report) {
-        const std::string name = CurrentNameForOutput(documents[index], encoding);
-        for (const extract::Message& message : report.messages) PrintDocumentMessage(name, encoding, message);
-        if (!found[index]) return;
-        any_found = true;
-        PrintName(name, encoding);
-      });
+  for (std::size_t index = 0; index < documents.size(); ++index) {
+    const std::optional<pipeline::DocumentResult> report = pipeline.Next();
+    if (!report) break;
+    const std::string name = CurrentNameForOutput(documents[index], encoding);
+    for (const extract::Message& message : report->messages) PrintDocumentMessage(name, encoding, message);
+    if (!found[index]) continue;
+    any_found = true;
+    PrintName(name, encoding);
+  }
   return any_found ? kExitDone : kExitFailed;
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "app/file_system.h"
 #include "extract/messages.h"
@@ -55,14 +56,15 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
     : m_paths(std::move(native_paths)),
       m_options(options),
       m_lookAhead(2 * static_cast<std::size_t>(std::max(1u, options.workers))),
-      m_results(m_paths.size()) {
+      m_results(m_paths.size()),
+      m_failures(m_paths.size()) {
   const std::size_t wanted = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
   m_threads.reserve(wanted);
   for (std::size_t t = 0; t < wanted; ++t) {
     // A thread the system refuses (a task limit) is no failure: the work goes
     // on with those that started, or on the calling thread.
-    if (!MayStartThread()) break;
     try {
+      if (!MayStartThread()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       m_threads.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
       break;
@@ -103,6 +105,25 @@ std::uint64_t DocumentPipeline::FileBytes(std::size_t index) const {
 #endif
 }
 
+DocumentResult DocumentPipeline::ReadAndExamine(DocumentReader& reader, std::size_t index,
+                                                std::exception_ptr& failure) const {
+  DocumentResult result;
+  try {
+    result = reader.Read(m_paths[index]);
+  } catch (const std::bad_alloc&) {
+    result = DocumentResult{};
+    result.messages.push_back(extract::OutOfMemoryMessage());
+  }
+  if (result.loaded && m_options.examine) {
+    try {
+      m_options.examine(index, result);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  return result;
+}
+
 void DocumentPipeline::Work() {
   DocumentReader reader(m_options.extraction);
   for (;;) {
@@ -127,17 +148,15 @@ void DocumentPipeline::Work() {
       m_bytesInFlight += bytes;
       m_peakBytesInFlight = std::max(m_peakBytesInFlight, m_bytesInFlight);
     }
-    DocumentResult result;
-    try {
-      result = reader.Read(m_paths[index]);
-    } catch (const std::bad_alloc&) {
-      result = DocumentResult{};
-      result.messages.push_back(extract::OutOfMemoryMessage());
-    }
+    std::exception_ptr failure;
+    DocumentResult result = ReadAndExamine(reader, index, failure);
     {
       std::lock_guard lock(m_mutex);
       m_bytesInFlight -= bytes;
-      if (!m_cancelled) m_results[index] = std::move(result);
+      if (!m_cancelled) {
+        m_results[index] = std::move(result);
+        m_failures[index] = failure;
+      }
     }
     m_workReady.notify_all();
     m_resultReady.notify_all();
@@ -168,7 +187,10 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
     if (m_cancelled || m_nextToHand >= m_paths.size()) return std::nullopt;
     const std::size_t index = m_nextToHand++;
     lock.unlock();
-    return m_inlineReader->Read(m_paths[index]);
+    std::exception_ptr failure;
+    DocumentResult result = ReadAndExamine(*m_inlineReader, index, failure);
+    if (failure) std::rethrow_exception(failure);
+    return result;
   }
   m_resultReady.wait(lock, [&] {
     return m_cancelled || m_nextToHand >= m_paths.size() || m_results[m_nextToHand].has_value();
@@ -176,9 +198,11 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   if (m_cancelled || m_nextToHand >= m_paths.size()) return std::nullopt;
   std::optional<DocumentResult> result = std::move(m_results[m_nextToHand]);
   m_results[m_nextToHand].reset();
+  const std::exception_ptr failure = std::exchange(m_failures[m_nextToHand], nullptr);
   ++m_nextToHand;
   lock.unlock();
   m_workReady.notify_all();
+  if (failure) std::rethrow_exception(failure);
   return result;
 }
 

@@ -21,6 +21,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,10 +37,19 @@ namespace pipeline {
 // A quarter of the machine's physical memory (1 GiB when it cannot be told).
 std::uint64_t DefaultBudgetBytes();
 
+// Runs on the worker for each loaded document, right after its extraction,
+// with the document's index: work that needs only that document's text (the
+// rules applied to it, a word searched in it) is done in parallel too. It
+// may touch only what belongs to that index, and may shorten the result
+// (drop the text once it is used). An exception it throws is thrown again
+// from Next when that document's turn comes.
+using Examine = std::function<void(std::size_t index, DocumentResult& result)>;
+
 struct PipelineOptions {
   extract::ExtractOptions extraction;
   unsigned workers = 1;
   std::uint64_t budget_bytes = DefaultBudgetBytes();
+  Examine examine;  // may be empty
 };
 
 class DocumentPipeline {
@@ -75,6 +86,7 @@ class DocumentPipeline {
 
  private:
   void Work();
+  DocumentResult ReadAndExamine(DocumentReader& reader, std::size_t index, std::exception_ptr& failure) const;
   std::uint64_t FileBytes(std::size_t index) const;
 
   const std::vector<std::string> m_paths;
@@ -85,6 +97,7 @@ class DocumentPipeline {
   std::condition_variable m_workReady;    // workers wait here for room to take a document
   std::condition_variable m_resultReady;  // the caller waits here for the next result
   std::vector<std::optional<DocumentResult>> m_results;
+  std::vector<std::exception_ptr> m_failures;  // of `examine`, by index
   std::size_t m_nextToTake = 0;
   std::size_t m_nextToHand = 0;
   std::uint64_t m_bytesInFlight = 0;

@@ -5,9 +5,6 @@
 
 #include <optional>
 
-// The file name of the rule file; it lives in g_programDir.
-inline constexpr const char* kRuleFileName = "kestrune.csv";
-
 // Opens the rule file, reads it whole, closes it and parses it into the rule
 // table (rules::ParseRuleFile: text-mode line ends, 254-byte pieces, at most
 // 64 rules of 63-byte fields; a file saved as UTF-8 is converted first, see

@@ -10,10 +10,11 @@
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
 #include "encoding/cp932.h"
+#include "rules/rule_table.h"
 
 namespace {
 
-constexpr const char* kRuleFileName = "kestrune.csv";
+using rules::kRuleFileName;
 
 // Whether the rule file opens for reading. Only a regular file opens, so a
 // folder of that name counts as missing, as on Windows (and the creation then
