@@ -193,11 +193,16 @@ CString Cp932FolderPath(const std::string& native_folder) {
   return CString(cp932.text);
 }
 
-std::string FitNameToFileSystem(std::string_view cp932_name) {
+std::string FitNameToFileSystem(std::string_view cp932_name, const std::string& native_folder) {
   const std::string_view component = LastCp932Component(cp932_name);
-  if (native::NameLength(encoding::Cp932ToUtf8(component).text) <= native::kMaxNameLength) {
-    return std::string(cp932_name);
-  }
+  // The folder as the system sees it, its separator, and the sub-folders of
+  // the name itself come before the last component.
+  const std::string_view leading = cp932_name.substr(0, cp932_name.size() - component.size());
+  const size_t before = native::NameLength(AbsoluteNativePath(native_folder)) + 1 +
+                        native::NameLength(encoding::Cp932ToUtf8(leading).text);
+  const size_t limit = std::min(native::kMaxNameLength,
+                                before < native::kMaxPathLength ? native::kMaxPathLength - before : 0);
+  if (native::NameLength(encoding::Cp932ToUtf8(component).text) <= limit) return std::string(cp932_name);
   // '.' is never the second byte of a double-byte character (those are 0x40
   // and above), so the last one found is a character of its own.
   size_t dot = component.rfind('.');
@@ -205,7 +210,7 @@ std::string FitNameToFileSystem(std::string_view cp932_name) {
   const std::string_view stem = component.substr(0, dot);
   const std::string_view extension = component.substr(dot);
   const size_t extension_length = native::NameLength(encoding::Cp932ToUtf8(extension).text);
-  const size_t budget = extension_length < native::kMaxNameLength ? native::kMaxNameLength - extension_length : 0;
+  const size_t budget = extension_length < limit ? limit - extension_length : 0;
   size_t kept = 0, used = 0;
   while (kept < stem.size()) {
     const size_t bytes =

@@ -53,10 +53,11 @@ CString Cp932FolderPath(const std::string& native_folder);
 // A new name (CP932, perhaps with folders in front) whose last component is
 // longer than the file system takes in its native form (255 bytes on Linux,
 // where a Japanese character of two CP932 bytes takes three; 255 UTF-16 units
-// on Windows): the part before the extension (the last '.') is cut at a
-// character boundary until the component fits. A name that fits is returned
-// as it is.
-std::string FitNameToFileSystem(std::string_view cp932_name);
+// on Windows), or that makes the whole path in `native_folder` longer than a
+// path may be (on Windows 259 units in all): the part before the extension
+// (the last '.') is cut at a character boundary until it fits. A name that
+// fits is returned as it is.
+std::string FitNameToFileSystem(std::string_view cp932_name, const std::string& native_folder);
 
 // Whether the bytes are CP932 text throughout (a name with other bytes
 // cannot be given to the file system as it stands).

@@ -28,6 +28,16 @@ bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>&
 // counts: 255 bytes on Linux (ext4, xfs, btrfs), 255 UTF-16 units on Windows.
 inline constexpr std::size_t kMaxNameLength = 255;
 
+// The most a whole path may hold, in the same units: 4095 bytes on Linux
+// (PATH_MAX less its terminator), 259 UTF-16 units on Windows (MAX_PATH less
+// its terminator; the file functions refuse longer paths without the "\\?\"
+// form).
+#ifdef _WIN32
+inline constexpr std::size_t kMaxPathLength = 259;
+#else
+inline constexpr std::size_t kMaxPathLength = 4095;
+#endif
+
 // The length of one UTF-8 name as the file system counts it: its bytes on
 // Linux, its UTF-16 units on Windows.
 std::size_t NameLength(std::string_view utf8_name);

@@ -37,7 +37,7 @@ PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encodi
     rules::AppendPdfExtensionIfMissing(row.generated_cp932);
     // A name longer than the file system takes would always fail: it is cut
     // before its extension, and printed as cut.
-    std::string fitted = app::FitNameToFileSystem(row.generated_cp932);
+    std::string fitted = app::FitNameToFileSystem(row.generated_cp932, folder);
     if (fitted != row.generated_cp932) row.generated_cp932 = std::move(fitted);
     plan.new_cp932 = row.generated_cp932;
     // A backslash of the new name is a separator at the file system edge.

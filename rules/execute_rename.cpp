@@ -26,7 +26,7 @@ void CRenameDlg::OnExecuteRename() {
     bool name_changed = rules::AppendPdfExtensionIfMissing(new_name);
     // A name longer than the file system takes would always fail: it is cut
     // before its extension, and the list shows what was tried.
-    std::string fitted = app::FitNameToFileSystem(new_name);
+    std::string fitted = app::FitNameToFileSystem(new_name, app::NativePathForNewName(m_targetFolder.view()));
     if (fitted != new_name) {
       new_name = std::move(fitted);
       name_changed = true;

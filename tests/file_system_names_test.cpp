@@ -3,11 +3,13 @@
 // right document, or fail with the usual message, never another document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/file_system.h"
 #include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
@@ -217,16 +219,13 @@ TEST_F(FileSystemNamesTest, ABackslashNameIsReadAsItselfNotFromTheSubFolder) {
 }
 #endif
 
+// On Windows the list's 260-byte reading of a name keeps it within 129
+// kanji, which always fit a name there; only Linux counts UTF-8 bytes.
+#ifndef _WIN32
 TEST_F(FileSystemNamesTest, ANameTooLongForTheFileSystemIsCutBeforeItsExtension) {
-  // 100 kanji: 200 bytes of CP932, 300 of UTF-8 on Linux; 100 UTF-16 units
-  // on Windows, where 200 kanji are needed to go past 255.
-#ifdef _WIN32
-  const int kanji = 300;
-  const size_t kept = 251;
-#else
+  // 100 kanji: 200 bytes of CP932, 300 of UTF-8.
   const int kanji = 100;
   const size_t kept = 83;  // 83 * 3 + ".pdf" = 253 bytes; one more would be 256
-#endif
   std::string long_name;
   for (int i = 0; i < kanji; ++i) long_name += Sjis("請");
   program_dir.WriteFile("scans/a.pdf", "A");
@@ -237,6 +236,41 @@ TEST_F(FileSystemNamesTest, ANameTooLongForTheFileSystemIsCutBeforeItsExtension)
     EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), long_name.substr(0, 2 * kept) + ".pdf");
   });
   EXPECT_TRUE(backend.Messages().empty()) << MessageLines()[0];
+}
+#endif
+
+TEST(FitNameToFileSystem, CutsBeforeTheExtensionToWhatNameAndPathMayHold) {
+  const std::string folder = "scans";
+  // ASCII: one byte, one UTF-16 unit a character. The name may hold 255; on
+  // Windows the whole path 259 (the absolute folder and its separator first).
+  const size_t folder_units = app::AbsoluteNativePath(folder).size() + 1;
+#ifdef _WIN32
+  const size_t path_room = 259 - folder_units;
+#else
+  const size_t path_room = 4095 - folder_units;
+#endif
+  const size_t fits = std::min<size_t>(255, path_room);
+  const struct {
+    const char* name;
+    std::string cp932_name;
+    std::string expected;
+  } cases[] = {
+      {"fits as it is", "a.pdf", "a.pdf"},
+      {"one too long", std::string(fits - 3, 'a') + ".pdf", std::string(fits - 4, 'a') + ".pdf"},
+      {"far too long", std::string(1000, 'a') + ".pdf", std::string(fits - 4, 'a') + ".pdf"},
+      {"no extension", std::string(1000, 'b'), std::string(fits, 'b')},
+      {"a sub-folder in front stays", "sub\\" + std::string(1000, 'c') + ".pdf",
+       "sub\\" + std::string(std::min<size_t>(255, path_room - 4) - 4, 'c') + ".pdf"},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(app::FitNameToFileSystem(row.cp932_name, folder), row.expected) << row.name;
+  }
+#ifndef _WIN32
+  // Never half a character: 3 bytes of UTF-8 for each kanji of 2 CP932 bytes.
+  std::string kanji;
+  for (int i = 0; i < 100; ++i) kanji += Sjis("請");
+  EXPECT_EQ(app::FitNameToFileSystem(kanji + "x.pdf", folder), kanji.substr(0, 2 * 83) + ".pdf");
+#endif
 }
 
 TEST_F(FileSystemNamesTest, ProgramFolderWithoutCp932FormIsTakenAsTheCurrentFolder) {
