@@ -1,4 +1,4 @@
-#include "extract/pdf_text_profile.h"
+#include "pdf_worker/pdf_text_reader.h"
 
 #include <iconv.h>
 
@@ -15,7 +15,9 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
-namespace extract {
+#include "extract/pdf_text_profile.h"
+
+namespace pdf_worker {
 namespace {
 
 // poppler writes its parse warnings to stderr unless told otherwise; a
@@ -42,7 +44,7 @@ class Cp932Converter {
   bool ready() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
 
   // Appends the CP932 form of `utf8` to `text`.
-  void Append(std::string_view utf8, TextOutput& text) {
+  void Append(std::string_view utf8, BoundedText& text) {
     char* in = const_cast<char*>(utf8.data());
     std::size_t in_left = utf8.size();
     while (in_left > 0) {
@@ -78,12 +80,12 @@ class Cp932Converter {
   iconv_t descriptor_;
 };
 
-bool Full(const TextOutput& text, std::size_t capacity) { return text.index() >= capacity; }
+bool Full(const BoundedText& text, std::size_t capacity) { return text.index() >= capacity; }
 
 }  // namespace
 
-void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes,
-                    TextOutput& text, MessageSink& sink) {
+void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes, BoundedText& text,
+                 extract::MessageSink& sink) {
   SilencePopplerOnce();
   // poppler counts the length in an int; a larger document cannot be handed
   // over whole.
@@ -94,7 +96,7 @@ void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capac
   }
   Cp932Converter converter;
   if (!pdf || pdf->is_locked() || !converter.ready()) {
-    sink.Report(PdfUnreadableMessage());
+    sink.Report(extract::PdfUnreadableMessage());
     return;
   }
 
@@ -124,4 +126,4 @@ void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capac
   }
 }
 
-}  // namespace extract
+}  // namespace pdf_worker
