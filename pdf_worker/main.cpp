@@ -81,6 +81,11 @@ void SilenceStandardError() {
 }
 
 void Prepare() {
+  // The engine gives only stdin and stdout, but the program that runs it may
+  // hold descriptors without close-on-exec (its own caller's, a library's),
+  // which posix_spawn hands on. None is kept, so that no pipe of another
+  // program stays open for as long as this worker lives.
+  close_range(STDERR_FILENO + 1, ~0U, 0);
   SilenceStandardError();
   // A crash in poppler must not leave a core file in the user's folder.
   const rlimit no_core{0, 0};

@@ -56,7 +56,7 @@ std::string OnePageDocument(const std::vector<PdfStream>& images,
 // page draws form XObject 1 `calls` times, form 1 draws form 2 `calls` times,
 // and so on `depth` forms deep; the last form shows a line of text. With
 // depth 5 and 10 calls the line is drawn 100000 times, from a file of under
-// 2 KB.
+// 3 KB.
 std::string NestedFormsDocument(int depth = 5, int calls = 10);
 
 }  // namespace test_support
