@@ -34,7 +34,8 @@ bool Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document,
 
   std::array<unsigned char, 65536> chunk;
   for (std::uint64_t left = answer->text_bytes; left > 0;) {
-    const std::span<unsigned char> part(chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size())));
+    const std::size_t part_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+    const std::span<unsigned char> part(chunk.data(), part_bytes);
     if (!worker.Read(part, deadline)) return false;
     text.Append(part);
     left -= part.size();
