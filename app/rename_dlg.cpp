@@ -106,11 +106,13 @@ void CRenameDlg::ReadSettings() {
     m_addNewline = static_cast<BOOL>(settings::ParseUnsigned(value));
     UpdateData(FALSE);
   }
+  if (settings::ReadKey(path, settings::kTimeout, value)) m_timeoutSeconds = settings::ParseTimeout(value);
 }
 
 void CRenameDlg::WriteSettings() {
   const CString path = settings::SettingsPath(g_programDir);
-  if (!settings::WriteSettingsFile(path, m_targetFolder, g_deviceProfile, g_textBufferSize, m_addNewline)) {
+  if (!settings::WriteSettingsFile(path, m_targetFolder, g_deviceProfile, g_textBufferSize, m_addNewline,
+                                   m_timeoutSeconds)) {
     ShowMessage(encoding::Sjis("設定ファイルの保存に失敗しました。").c_str(), "Error", MB_OK);
     ui::CurrentBackend().ExitProcess(1);
   }

@@ -7,6 +7,9 @@
 // extraction of one document.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "ui/dialog.h"
 
 class CRenameDlg : public CDialog {
@@ -18,6 +21,9 @@ class CRenameDlg : public CDialog {
   CString m_targetFolder;
   BOOL m_addNewline;
   HICON m_hIcon;
+  // The TIMEOUT setting; none when the settings file had no such key, and
+  // then none is written back.
+  std::optional<std::uint32_t> m_timeoutSeconds;
 
   BOOL OnInitDialog() override;
   void OnOK() override;

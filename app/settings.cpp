@@ -59,20 +59,27 @@ std::uint32_t ParseUnsigned(const char* text) {
   return negative ? static_cast<std::uint32_t>(0u - value) : value;
 }
 
+std::uint32_t ParseTimeout(const char* text) {
+  const int seconds = ParseInteger(text);
+  return seconds > 0 ? static_cast<std::uint32_t>(seconds) : kDefaultTimeout;
+}
+
 std::string FormatSettingsFile(const CString& target_folder, int scanner, std::uint32_t buffer,
-                               int add_newline) {
+                               int add_newline, std::optional<std::uint32_t> timeout) {
   CString text;
   text.Format("[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%ld\r\nADD_NEWLINE=%d",
               static_cast<const char*>(target_folder), scanner,
               static_cast<long>(static_cast<std::int32_t>(buffer)), add_newline);
-  return text.str();
+  std::string bytes = text.str();
+  if (timeout) bytes += "\r\n" + std::string(kTimeout.name) + "=" + std::to_string(*timeout);
+  return bytes;
 }
 
 bool WriteSettingsFile(const CString& path, const CString& target_folder, int scanner,
-                       std::uint32_t buffer, int add_newline) {
+                       std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout) {
   std::FILE* file = app::OpenFile(path, "wt");
   if (!file) return false;
-  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline);
+  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline, timeout);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }

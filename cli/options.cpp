@@ -13,7 +13,7 @@ namespace {
 
 // The options each command accepts beyond its operands.
 enum OptionSet : unsigned {
-  kExtraction = 1,  // --profile --newline --buffer --raw
+  kExtraction = 1,  // --profile --newline --buffer --timeout --raw
   kJobs = 2,
   kNaming = 4,      // --rules --date
   kDryRun = 8,
@@ -82,11 +82,13 @@ extract::ExtractOptions ExtractionDefaults() {
     const std::uint32_t add_newline = settings::ParseUnsigned(value);
     options.add_newline = add_newline == 1 || add_newline == 2;
   }
+  if (settings::ReadKey(path, settings::kTimeout, value)) options.timeout_seconds = settings::ParseTimeout(value);
   return options;
 }
 
 std::string UsageText() {
-  return "usage: kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--raw] FILE\n"
+  return "usage: kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--timeout SECONDS]\n"
+         "                           [--raw] FILE\n"
          "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
@@ -94,12 +96,15 @@ std::string UsageText() {
          "OPTIONS: --profile N      device profile 0..5 (others extract as 0)\n"
          "         --newline 0|1    line breaks in the extracted text\n"
          "         --buffer BYTES   text capacity\n"
+         "         --timeout SECONDS\n"
+         "                          most time profile 5 may take over one document (positive)\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
          "names --explain: after each name, indented lines with the rules that applied, their\n"
          "lines, and the date of the %T codes and where it was found.\n"
-         "Defaults of --profile, --newline and --buffer: SCANNER, ADD_NEWLINE and BUFFER of\n"
-         "./kestrune.ini, else 0, 1 and 1048576. --rules defaults to ./kestrune.csv.\n"
+         "Defaults of --profile, --newline, --buffer and --timeout: SCANNER, ADD_NEWLINE,\n"
+         "BUFFER and TIMEOUT of ./kestrune.ini, else 0, 1, 1048576 and 20. --rules defaults\n"
+         "to ./kestrune.csv.\n"
          "Names on stdout, and the document's name before its messages on stderr, are escaped:\n"
          "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
          "the control bytes (a backslash there is often the second byte of a character).\n"
@@ -171,7 +176,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       }
       return UsageError("unknown option " + std::string(name) + " for " + entry->name);
     }
-    const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer") && allowed(kExtraction)) ||
+    const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer" || name == "--timeout") &&
+                        allowed(kExtraction)) ||
                        (name == "--jobs" && allowed(kJobs)) ||
                        ((name == "--rules" || name == "--date") && allowed(kNaming));
     if (!known) return UsageError("unknown option " + std::string(argument) + " for " + entry->name);
@@ -191,6 +197,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       options.extraction.add_newline = value == "1";
     } else if (name == "--buffer") {
       if (!ParseWhole(value, options.extraction.capacity_bytes)) return UsageError(bad_value);
+    } else if (name == "--timeout") {
+      if (!ParseWhole(value, options.extraction.timeout_seconds) || options.extraction.timeout_seconds == 0) {
+        return UsageError(bad_value + " (a positive number of seconds)");
+      }
     } else if (name == "--jobs") {
       if (!ParseWhole(value, options.jobs) || options.jobs == 0) return UsageError(bad_value);
     } else if (name == "--rules") {

@@ -1,14 +1,16 @@
 // The command line of kestrune-cli: which command, its options and operands.
 //
-//   kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--raw] FILE
+//   kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--timeout SECONDS]
+//                        [--raw] FILE
 //   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
 //   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
 //   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
 //
 // The extraction options default to the window's settings in ./kestrune.ini
-// (SCANNER, ADD_NEWLINE, BUFFER, read with the window's reader and rules),
-// else profile 0, line breaks on and 1048576 bytes. An option takes its value
-// as the next argument or after '=' ("--jobs=4"); "--" ends the options.
+// (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, read with the window's reader and
+// rules), else profile 0, line breaks on, 1048576 bytes and 20 seconds. An
+// option takes its value as the next argument or after '=' ("--jobs=4");
+// "--" ends the options.
 #pragma once
 
 #include <optional>
@@ -56,7 +58,8 @@ void PrintUsageError(const std::string& error);
 
 // The settings file's extraction options, or the defaults where a key (or
 // the file) is missing. ADD_NEWLINE outside 0..2 counts as off, as the
-// window's check box takes it.
+// window's check box takes it; a TIMEOUT that is not a positive number is
+// the default.
 extract::ExtractOptions ExtractionDefaults();
 
 }  // namespace cli

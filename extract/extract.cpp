@@ -29,7 +29,7 @@ std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOp
       ExtractTabHex(source, text);
       break;
     case PROFILE_PDF_TEXT:
-      ExtractPdfText(document, options.capacity_bytes, text, sink);
+      ExtractPdfText(document, options.capacity_bytes, options.timeout_seconds, text, sink);
       break;
     default:  // PROFILE_PLAIN_BT, and every value outside 1..5
       ExtractPlainBt(source, text);

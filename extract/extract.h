@@ -3,7 +3,10 @@
 //
 // The engine is pure and re-entrant: it reads no file, keeps no state between
 // calls and shows no window. Several documents may be extracted at once from
-// different threads, each with its own output buffer and sink.
+// different threads, each with its own output buffer and sink. The one thing
+// kept is a process, not a result: the general text profile keeps its worker
+// program running for the calling thread's next document
+// (pdf_text_profile.h).
 //
 // Choices made where the behaviour of the device families leaves room:
 // - A full text drops further bytes and the extraction goes on to the end of
@@ -45,13 +48,16 @@ enum DeviceProfile : int {
   PROFILE_FLATE_TC16 = 2,  // compressed text streams, line break at "1..6..Tc"
   PROFILE_FLATE_TC = 3,    // compressed text streams, line break at "Tc"
   PROFILE_TAB_HEX = 4,     // hex strings after CR LF TAB
-  PROFILE_PDF_TEXT = 5     // any searchable PDF, read through poppler
+  PROFILE_PDF_TEXT = 5     // any searchable PDF, read through poppler in a worker program
 };
 
 struct ExtractOptions {
   int profile = PROFILE_PLAIN_BT;
   bool add_newline = true;                 // append 0x0A at the line-break triggers
   std::uint32_t capacity_bytes = 1048576;  // most text bytes kept before the terminator
+  // PROFILE_PDF_TEXT only: most seconds its worker may take over one
+  // document before it is stopped (pdf_text_profile.h); positive.
+  std::uint32_t timeout_seconds = 20;
 };
 
 // A message for the user, CP932 bytes, as the message box shows them.

@@ -1,127 +1,84 @@
+// The general text profile on Linux: each document goes to the worker
+// program (pdf_worker/, kestrune-pdftext), which reads it through poppler
+// and answers with the text and the messages.
 #include "extract/pdf_text_profile.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <mutex>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include <poppler-document.h>
-#include <poppler-global.h>
-#include <poppler-page.h>
+#include "extract/pdf_worker_location_posix.h"
+#include "extract/pdf_worker_process_posix.h"
+#include "extract/pdf_worker_protocol.h"
 
 namespace extract {
 namespace {
 
-// poppler writes its parse warnings to stderr unless told otherwise; a
-// damaged document is reported through the sink instead.
-void DropPopplerMessage(const std::string&, void*) {}
+namespace protocol = pdf_worker_protocol;
 
-void SilencePopplerOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { poppler::set_debug_error_function(&DropPopplerMessage, nullptr); });
+// One request and its answer. The text goes straight into `text`, a chunk
+// at a time; false when the worker did not answer in full before the
+// deadline, or answered with something that is not an answer.
+bool Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, std::uint32_t capacity_bytes,
+              Deadline deadline, TextOutput& text, std::vector<Message>& messages) {
+  const auto request = protocol::EncodeRequestHeader({document.size(), capacity_bytes, text.line_breaks_wanted()});
+  if (!worker.Write(request, deadline) || !worker.Write(document, deadline)) return false;
+
+  std::array<unsigned char, protocol::kAnswerHeaderBytes> answer_bytes;
+  if (!worker.Read(answer_bytes, deadline)) return false;
+  const std::optional<protocol::AnswerHeader> answer = protocol::DecodeAnswerHeader(answer_bytes);
+  if (!answer || answer->text_bytes > capacity_bytes) return false;
+
+  std::array<unsigned char, 65536> chunk;
+  for (std::uint64_t left = answer->text_bytes; left > 0;) {
+    const std::size_t part_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+    const std::span<unsigned char> part(chunk.data(), part_bytes);
+    if (!worker.Read(part, deadline)) return false;
+    text.Append(part);
+    left -= part.size();
+  }
+
+  std::vector<unsigned char> block(answer->message_block_bytes);
+  if (!worker.Read(block, deadline)) return false;
+  std::optional<std::vector<Message>> decoded = protocol::DecodeMessageBlock(block);
+  if (!decoded) return false;
+  messages = std::move(*decoded);
+  return true;
 }
-
-// UTF-8 to CP932 for one document. encoding::Utf8ToCp932 puts '?' for a
-// character without a CP932 form; here such a character is left out, so this
-// loop steps over it itself.
-class Cp932Converter {
- public:
-  Cp932Converter() : descriptor_(iconv_open("CP932", "UTF-8")) {}
-  Cp932Converter(const Cp932Converter&) = delete;
-  Cp932Converter& operator=(const Cp932Converter&) = delete;
-  ~Cp932Converter() {
-    if (ready()) iconv_close(descriptor_);
-  }
-
-  bool ready() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Appends the CP932 form of `utf8` to `text`.
-  void Append(std::string_view utf8, TextOutput& text) {
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t in_left = utf8.size();
-    while (in_left > 0) {
-      char buffer[256];
-      char* out = buffer;
-      std::size_t out_left = sizeof buffer;
-      const std::size_t result = iconv(descriptor_, &in, &in_left, &out, &out_left);
-      text.Append(std::span(reinterpret_cast<const unsigned char*>(buffer),
-                            static_cast<std::size_t>(out - buffer)));
-      if (result != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;  // the buffer is full: hand it on and go on
-      if (errno == EILSEQ) {
-        // No CP932 form (or not UTF-8): leave that one character out.
-        const std::size_t skipped = Utf8SequenceLength(static_cast<unsigned char>(*in), in_left);
-        in += skipped;
-        in_left -= skipped;
-        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-        continue;
-      }
-      return;  // EINVAL: a cut-off sequence at the end; poppler gives none
-    }
-  }
-
- private:
-  static std::size_t Utf8SequenceLength(unsigned char lead, std::size_t left) {
-    std::size_t length = 1;
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
-    return length < left ? length : left;
-  }
-
-  iconv_t descriptor_;
-};
-
-bool Full(const TextOutput& text, std::size_t capacity) { return text.index() >= capacity; }
 
 }  // namespace
 
 void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes,
-                    TextOutput& text, MessageSink& sink) {
-  SilencePopplerOnce();
-  // poppler counts the length in an int; a larger document cannot be handed
-  // over whole.
-  std::unique_ptr<poppler::document> pdf;
-  if (document.size() <= static_cast<std::size_t>(INT_MAX)) {
-    pdf.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(document.data()),
-                                                    static_cast<int>(document.size())));
-  }
-  Cp932Converter converter;
-  if (!pdf || pdf->is_locked() || !converter.ready()) {
-    sink.Report(PdfUnreadableMessage());
-    return;
-  }
-
-  const std::size_t capacity = capacity_bytes;
-  const int page_count = pdf->pages();
-  for (int index = 0; index < page_count && !Full(text, capacity); ++index) {
-    const std::unique_ptr<poppler::page> page(pdf->create_page(index));
-    if (!page) continue;
-    // The non-physical, non-raw layout is poppler's reading order: columns
-    // and blocks in the order a reader takes them, one text line per line,
-    // without the padding spaces of the physical layout.
-    const poppler::byte_array utf8_bytes =
-        page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
-    const std::string_view page_text(utf8_bytes.data(), utf8_bytes.size());
-    std::size_t start = 0;
-    while (start < page_text.size() && !Full(text, capacity)) {
-      std::size_t end = page_text.find_first_of("\n\r\f", start);
-      if (end == std::string_view::npos) end = page_text.size();
-      const std::string_view line = page_text.substr(start, end - start);
-      const std::size_t line_start = text.index();
-      converter.Append(line, text);
-      // A line whose every character lacks a CP932 form leaves nothing, and
-      // so no line break either.
-      if (text.index() > line_start) text.BreakLine();
-      start = end + 1;
+                    std::uint32_t timeout_seconds, TextOutput& text, MessageSink& sink) {
+  // One worker per calling thread, kept for that thread's next documents, so
+  // that the command line's reading threads never wait for each other. Its
+  // destructor kills and reaps it when the thread ends, and the main
+  // thread's when the program exits. Should the program end without
+  // destructors (a crash, _exit), the worker sees its stdin end, or is
+  // killed by the parent-death signal it asked for.
+  thread_local PdfWorkerProcess worker;
+  if (!worker.Running()) {
+    const std::optional<std::string> program = FindPdfWorkerProgram();
+    if (!program || !worker.Start(*program)) {
+      sink.Report(PdfTextUnavailableMessage());
+      return;
     }
   }
+
+  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  std::vector<Message> messages;
+  if (!Exchange(worker, document, capacity_bytes, deadline, text, messages)) {
+    // Too slow, or dead (crashed, out of memory, killed): this document
+    // gives nothing, and the next one starts a new worker.
+    worker.Stop();
+    text.Restart();
+    sink.Report(PdfAbortedMessage());
+    return;
+  }
+  for (const Message& message : messages) sink.Report(message);
 }
 
 }  // namespace extract

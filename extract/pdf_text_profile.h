@@ -2,17 +2,20 @@
 // rather than byte by byte, for the devices and OCR programs that none of the
 // five device profiles knows.
 //
-// The document is parsed from the bytes already loaded (no second read of the
-// file). Every page's text comes in poppler's reading order, one text line
-// per line; lines that hold nothing are left out. The text is converted from
-// Unicode to CP932 (iconv "CP932"); a character without a CP932 form is left
-// out. Each line is followed by one LF when line breaks are wanted, else the
-// lines follow each other without a separator. What goes beyond the capacity
-// is dropped, and no further page is read once the text is full.
+// poppler runs in a worker program of its own (pdf_worker/, kestrune-pdftext):
+// the document's bytes, already loaded, are sent to it, and the text and the
+// messages come back. pdf_worker/pdf_text_reader.h has the rules of the
+// text: every page in poppler's reading order, one text line per line, CP932,
+// cut at the capacity; a document poppler cannot read gives an empty text and
+// PdfUnreadableMessage(), once.
 //
-// A document poppler cannot read (not a PDF, damaged past repair, or locked
-// by a password) gives an empty text and PdfUnreadableMessage(), once.
-// poppler's own error output is silenced for the whole process on first use.
+// The worker is started on the calling thread's first document and kept for
+// its next ones. When it has not answered within `timeout_seconds` (which
+// must be positive), or dies while reading (a crash, its memory bound, a
+// kill from outside), it is killed and reaped, the document gives an empty
+// text and PdfAbortedMessage(), once, and the next document starts a new
+// worker. When no worker program can be found or started, every document
+// gives an empty text and PdfTextUnavailableMessage(), once.
 //
 // A build without poppler (the Windows build: mingw-w64 has no poppler) keeps
 // the profile as a device row, but it reads nothing: every document gives an
@@ -28,10 +31,14 @@
 namespace extract {
 
 void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes,
-                    TextOutput& text, MessageSink& sink);
+                    std::uint32_t timeout_seconds, TextOutput& text, MessageSink& sink);
 
 // "PDFの解析に失敗しました。" (the PDF could not be parsed), caption "Error".
 Message PdfUnreadableMessage();
+
+// "PDFの解析に時間がかかりすぎるため中止しました。" (parsing the PDF took too
+// long and was stopped), caption "Error".
+Message PdfAbortedMessage();
 
 // "この版では汎用テキスト抽出を使えません。" (this build cannot use the general
 // text extraction), caption "Error".

@@ -4,7 +4,7 @@
 
 namespace extract {
 
-void ExtractPdfText(std::span<const unsigned char>, std::uint32_t, TextOutput&, MessageSink& sink) {
+void ExtractPdfText(std::span<const unsigned char>, std::uint32_t, std::uint32_t, TextOutput&, MessageSink& sink) {
   sink.Report(PdfTextUnavailableMessage());
 }
 

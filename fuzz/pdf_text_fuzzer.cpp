@@ -1,17 +1,17 @@
-// Arbitrary bytes through the general text extraction row (any searchable
-// PDF, read by poppler) at the capacities 0, 7 and the default, on text
-// buffers of exactly capacity + 1 bytes. Whatever the input, the program must
-// not crash, the text stays within its capacity and ends with a zero byte,
-// a smaller capacity gives the first bytes of the larger text, and the only
-// message is the one for a document that cannot be read.
+// Arbitrary bytes through the reading of the general text extraction row
+// (any searchable PDF, read by poppler), as its worker program runs it, in
+// this process, at the capacities 0, 7 and the default. Whatever the input,
+// the reading must not crash, the text stays within its capacity, a smaller
+// capacity gives the first bytes of the larger text, and the only message is
+// the one for a document that cannot be read.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "extract/collecting_sink.h"
-#include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
+#include "pdf_worker/bounded_text.h"
+#include "pdf_worker/pdf_text_reader.h"
 
 namespace {
 
@@ -20,20 +20,16 @@ void Require(bool condition) {
 }
 
 std::string Run(std::span<const unsigned char> document, std::uint32_t capacity) {
-  auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity) + 1);
-  extract::ExtractOptions options;
-  options.profile = extract::PROFILE_PDF_TEXT;
-  options.capacity_bytes = capacity;
+  pdf_worker::BoundedText text(capacity, true);
   extract::CollectingSink sink;
-  const std::size_t index = extract::ExtractText(document, options, buffer.get(), sink);
-  Require(index <= capacity);
-  Require(buffer[index] == '\0');
+  pdf_worker::ReadPdfText(document, capacity, text, sink);
+  Require(text.index() <= capacity);
   Require(sink.messages.size() <= 1);
   for (const extract::Message& message : sink.messages) {
     Require(message.caption == extract::PdfUnreadableMessage().caption);
     Require(message.text == extract::PdfUnreadableMessage().text);
   }
-  return std::string(buffer.get(), index);
+  return text.bytes();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct SettingsCase {
   std::uint32_t buffer;
   int check_box;                    // the check box after start
   const char* written;              // the file after Esc
+  std::optional<std::uint32_t> timeout = std::nullopt;  // the TIMEOUT in force; nothing: absent
   friend void PrintTo(const SettingsCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -55,6 +56,14 @@ const SettingsCase kCases[] = {
      "[CONFIG]\r\nTARGET_FOLDER=my scans\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1"},
     {"other section ignored", "[OTHER]\nSCANNER=4\n[CONFIG]\nBUFFER=10\n", "", 0, -1, 10, 1,
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=10\r\nADD_NEWLINE=1"},
+    // TIMEOUT goes back only when it was there, as a sixth line.
+    {"timeout kept", "[CONFIG]\r\nTARGET_FOLDER=scans\r\nSCANNER=5\r\nBUFFER=4096\r\nADD_NEWLINE=0\r\nTIMEOUT=5",
+     "scans", 5, 5, 4096, 0,
+     "[CONFIG]\r\nTARGET_FOLDER=scans\r\nSCANNER=5\r\nBUFFER=4096\r\nADD_NEWLINE=0\r\nTIMEOUT=5", 5},
+    {"timeout in lower case with blanks", "[CONFIG]\ntimeout = 90 \n", "", 0, -1, 1048576, 1,
+     "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\nTIMEOUT=90", 90},
+    {"timeout 0 is the default", "[CONFIG]\nTIMEOUT=0\n", "", 0, -1, 1048576, 1,
+     "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\nTIMEOUT=20", 20},
 };
 
 class SettingsTest : public test::DialogTest, public ::testing::WithParamInterface<SettingsCase> {};
@@ -69,6 +78,7 @@ TEST_P(SettingsTest, ReadAtStartAndWrittenAtClose) {
     EXPECT_EQ(dialog.m_deviceCombo.GetCurSel(), row.combo_selection);
     EXPECT_EQ(g_textBufferSize, row.buffer);
     EXPECT_EQ(dialog.GetDlgItem(IDC_ADD_NEWLINE)->GetCheck(), row.check_box);
+    EXPECT_EQ(dialog.m_timeoutSeconds, row.timeout);
   });
   EXPECT_EQ(program_dir.ReadFile("kestrune.ini"), row.written);
   EXPECT_TRUE(backend.Messages().empty());
@@ -120,6 +130,10 @@ TEST(SettingsParse, AtoiAndStrtoulRules) {
   EXPECT_EQ(settings::ParseUnsigned("-4294967295"), 1u);
   EXPECT_EQ(settings::ParseUnsigned(" 12 "), 12u);
   EXPECT_EQ(settings::ParseUnsigned(""), 0u);
+  // TIMEOUT: a positive atoi number, else the default.
+  EXPECT_EQ(settings::ParseTimeout(" 7x"), 7u);
+  EXPECT_EQ(settings::ParseTimeout("-5"), settings::kDefaultTimeout);
+  EXPECT_EQ(settings::ParseTimeout("abc"), settings::kDefaultTimeout);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct FreeDeleter {
 }  // namespace
 
 ExtractRun RunExtract(std::string_view document, int profile, bool add_newline,
-                      std::uint32_t capacity_bytes) {
+                      std::uint32_t capacity_bytes, std::uint32_t timeout_seconds) {
   const std::size_t buffer_bytes = static_cast<std::size_t>(capacity_bytes) + 1;
   // malloc, and only the guard written: with the largest capacity the buffer
   // is 4 GiB of untouched pages.
@@ -37,6 +37,7 @@ ExtractRun RunExtract(std::string_view document, int profile, bool add_newline,
   options.profile = profile;
   options.add_newline = add_newline;
   options.capacity_bytes = capacity_bytes;
+  options.timeout_seconds = timeout_seconds;
   extract::CollectingSink sink;
   const std::size_t index = extract::ExtractText(
       std::span(reinterpret_cast<const unsigned char*>(document.data()), document.size()), options,

@@ -19,7 +19,7 @@ struct ExtractRun {
 };
 
 ExtractRun RunExtract(std::string_view document, int profile, bool add_newline = true,
-                      std::uint32_t capacity_bytes = 65536);
+                      std::uint32_t capacity_bytes = 65536, std::uint32_t timeout_seconds = 20);
 
 // The text as its users see it: up to the first zero byte.
 std::string VisibleText(const std::string& text);

@@ -103,4 +103,36 @@ std::string OnePageDocument(const std::vector<PdfStream>& images,
   return writer.Finish(catalog);
 }
 
+std::string NestedFormsDocument(int depth, int calls) {
+  PdfWriter writer;
+  const int catalog = writer.ReserveObject();
+  const int pages = writer.ReserveObject();
+  const int font = writer.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  // Each drawing shifted a little, so that no two copies of the text fall on
+  // the same place.
+  std::string draws;
+  for (int call = 0; call < calls; ++call) draws += "q 1 0 0 1 " + std::to_string(call) + " 1 cm /X Do Q\n";
+  const std::string form_head = "/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << /Font << /F1 " +
+                                std::to_string(font) + " 0 R >>";
+  PdfStream form;
+  form.dictionary = form_head + " >>";
+  form.data = "BT /F1 10 Tf 10 10 Td (nested form text) Tj ET";
+  int inner = writer.AddStream(form);
+  for (int level = 1; level < depth; ++level) {
+    form.dictionary = form_head + " /XObject << /X " + std::to_string(inner) + " 0 R >> >>";
+    form.data = draws;
+    inner = writer.AddStream(form);
+  }
+  PdfStream content;
+  content.data = draws;
+  const int contents = writer.AddStream(content);
+  const int page = writer.AddObject("<< /Type /Page /Parent " + std::to_string(pages) +
+                                    " 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /X " +
+                                    std::to_string(inner) + " 0 R >> >> /Contents " + std::to_string(contents) +
+                                    " 0 R >>");
+  writer.SetObject(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+  writer.SetObject(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+  return writer.Finish(catalog);
+}
+
 }  // namespace test_support

@@ -52,4 +52,11 @@ std::string OnePageDocument(const std::vector<PdfStream>& images,
                             const std::vector<PdfStream>& contents,
                             std::string_view font_encoding = "/Identity-H");
 
+// A one-page document that costs a PDF reader far more than its size: the
+// page draws form XObject 1 `calls` times, form 1 draws form 2 `calls` times,
+// and so on `depth` forms deep; the last form shows a line of text. With
+// depth 5 and 10 calls the line is drawn 100000 times, from a file of under
+// 3 KB.
+std::string NestedFormsDocument(int depth = 5, int calls = 10);
+
 }  // namespace test_support

@@ -1,0 +1,98 @@
+#include "extract/pdf_worker_protocol.h"
+
+#include <cstring>
+
+namespace extract::pdf_worker_protocol {
+namespace {
+
+constexpr char kRequestTag[4] = {'K', 'P', 'Q', '1'};
+constexpr char kAnswerTag[4] = {'K', 'P', 'A', '1'};
+
+template <typename Number>
+void Put(unsigned char* out, Number value) {
+  for (std::size_t i = 0; i < sizeof(Number); ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+template <typename Number>
+Number Get(const unsigned char* in) {
+  Number value = 0;
+  for (std::size_t i = 0; i < sizeof(Number); ++i) value |= static_cast<Number>(in[i]) << (8 * i);
+  return value;
+}
+
+bool HasTag(const unsigned char* in, const char (&tag)[4]) { return std::memcmp(in, tag, sizeof tag) == 0; }
+
+void AppendField(std::string& block, const std::string& field) {
+  unsigned char length[4];
+  Put(length, static_cast<std::uint32_t>(field.size()));
+  block.append(reinterpret_cast<const char*>(length), sizeof length);
+  block += field;
+}
+
+// Takes a length-prefixed field from the front of `rest`.
+bool TakeField(std::span<const unsigned char>& rest, std::string& field) {
+  if (rest.size() < 4) return false;
+  const std::uint32_t length = Get<std::uint32_t>(rest.data());
+  rest = rest.subspan(4);
+  if (rest.size() < length) return false;
+  field.assign(reinterpret_cast<const char*>(rest.data()), length);
+  rest = rest.subspan(length);
+  return true;
+}
+
+}  // namespace
+
+std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const RequestHeader& header) {
+  std::array<unsigned char, kRequestHeaderBytes> bytes{};
+  std::memcpy(bytes.data(), kRequestTag, sizeof kRequestTag);
+  Put(bytes.data() + 4, header.document_bytes);
+  Put(bytes.data() + 12, header.capacity_bytes);
+  bytes[16] = header.add_newline ? 1 : 0;
+  return bytes;
+}
+
+std::optional<RequestHeader> DecodeRequestHeader(std::span<const unsigned char, kRequestHeaderBytes> bytes) {
+  if (!HasTag(bytes.data(), kRequestTag) || bytes[16] > 1) return std::nullopt;
+  return RequestHeader{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12), bytes[16] == 1};
+}
+
+std::array<unsigned char, kAnswerHeaderBytes> EncodeAnswerHeader(const AnswerHeader& header) {
+  std::array<unsigned char, kAnswerHeaderBytes> bytes{};
+  std::memcpy(bytes.data(), kAnswerTag, sizeof kAnswerTag);
+  Put(bytes.data() + 4, header.text_bytes);
+  Put(bytes.data() + 12, header.message_block_bytes);
+  return bytes;
+}
+
+std::optional<AnswerHeader> DecodeAnswerHeader(std::span<const unsigned char, kAnswerHeaderBytes> bytes) {
+  if (!HasTag(bytes.data(), kAnswerTag)) return std::nullopt;
+  const AnswerHeader header{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12)};
+  if (header.message_block_bytes > kMaxMessageBlockBytes) return std::nullopt;
+  return header;
+}
+
+std::string EncodeMessageBlock(const std::vector<Message>& messages) {
+  std::string block(4, '\0');
+  Put(reinterpret_cast<unsigned char*>(block.data()), static_cast<std::uint32_t>(messages.size()));
+  for (const Message& message : messages) {
+    AppendField(block, message.caption);
+    AppendField(block, message.text);
+  }
+  return block;
+}
+
+std::optional<std::vector<Message>> DecodeMessageBlock(std::span<const unsigned char> block) {
+  if (block.size() < 4) return std::nullopt;
+  const std::uint32_t count = Get<std::uint32_t>(block.data());
+  std::span<const unsigned char> rest = block.subspan(4);
+  std::vector<Message> messages;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Message message;
+    if (!TakeField(rest, message.caption) || !TakeField(rest, message.text)) return std::nullopt;
+    messages.push_back(std::move(message));
+  }
+  if (!rest.empty()) return std::nullopt;
+  return messages;
+}
+
+}  // namespace extract::pdf_worker_protocol

@@ -1,0 +1,60 @@
+// The frames between the engine and the general text profile's worker
+// program (pdf_worker/), one request and one answer per document, over the
+// worker's stdin and stdout. Integers are little-endian; every frame starts
+// with a tag, so that a program that is not the worker is told apart at its
+// first bytes.
+//
+//   request: "KPQ1", document bytes (u64), capacity bytes (u32),
+//            line breaks (u8: 0 or 1), then the document
+//   answer:  "KPA1", text bytes (u64), message block bytes (u32),
+//            then the text, then the message block
+//   message block: message count (u32), then per message
+//            caption bytes (u32), caption, text bytes (u32), text
+//
+// The text is what the profile wrote, at most `capacity` bytes, without a
+// terminator; the messages are CP932, in the order they were reported.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "extract/extract.h"
+
+namespace extract::pdf_worker_protocol {
+
+inline constexpr std::size_t kRequestHeaderBytes = 4 + 8 + 4 + 1;
+inline constexpr std::size_t kAnswerHeaderBytes = 4 + 8 + 4;
+// Far more than the one message the worker reports; a larger block means the
+// other side is not the worker.
+inline constexpr std::uint32_t kMaxMessageBlockBytes = 65536;
+
+struct RequestHeader {
+  std::uint64_t document_bytes = 0;
+  std::uint32_t capacity_bytes = 0;
+  bool add_newline = true;
+};
+
+struct AnswerHeader {
+  std::uint64_t text_bytes = 0;
+  std::uint32_t message_block_bytes = 0;
+};
+
+std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const RequestHeader& header);
+// Nothing when the tag or the line-break byte is wrong.
+std::optional<RequestHeader> DecodeRequestHeader(std::span<const unsigned char, kRequestHeaderBytes> bytes);
+
+std::array<unsigned char, kAnswerHeaderBytes> EncodeAnswerHeader(const AnswerHeader& header);
+// Nothing when the tag is wrong or the message block is larger than
+// kMaxMessageBlockBytes.
+std::optional<AnswerHeader> DecodeAnswerHeader(std::span<const unsigned char, kAnswerHeaderBytes> bytes);
+
+std::string EncodeMessageBlock(const std::vector<Message>& messages);
+// Nothing when the lengths inside do not add up to the block exactly.
+std::optional<std::vector<Message>> DecodeMessageBlock(std::span<const unsigned char> block);
+
+}  // namespace extract::pdf_worker_protocol

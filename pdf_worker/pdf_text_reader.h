@@ -1,0 +1,28 @@
+// The reading of the general text profile (PROFILE_PDF_TEXT) through
+// poppler, as the worker program runs it for each document; the rules of the
+// text are those of extract/pdf_text_profile.h.
+//
+// The document is parsed from the bytes given (poppler reads them in place).
+// Every page's text comes in poppler's reading order, one text line per
+// line; lines that hold nothing are left out. The text is converted from
+// Unicode to CP932 (iconv "CP932"); a character without a CP932 form is left
+// out. Each line is followed by one LF when `text` wants line breaks. What
+// goes beyond `capacity_bytes` is dropped, and no further page is read once
+// the text is full. A document poppler cannot read (not a PDF, damaged past
+// repair, or locked by a password) gives an empty text and
+// extract::PdfUnreadableMessage(), once. poppler's own error output is
+// silenced for the whole process on first use.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "extract/extract.h"
+#include "pdf_worker/bounded_text.h"
+
+namespace pdf_worker {
+
+void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes, BoundedText& text,
+                 extract::MessageSink& sink);
+
+}  // namespace pdf_worker

@@ -1,0 +1,61 @@
+// kestrune-cli's time bound for the general text row: --timeout on every
+// command, over TIMEOUT of ./kestrune.ini, over 20 seconds. The option
+// parser runs in this process (the folder of the settings file is the
+// current one), so the value in force is seen directly rather than guessed
+// from how long a run took.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+struct TimeoutCase {
+  const char* name;
+  const char* settings_file;  // nothing: no kestrune.ini
+  std::vector<std::string> arguments;
+  std::optional<std::uint32_t> timeout;  // nothing: a usage error
+};
+
+void PrintTo(const TimeoutCase& row, std::ostream* out) { *out << row.name; }
+
+class CliTimeoutTest : public test::DialogTest, public testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(CliTimeoutTest, OptionOverSettingsOverDefault) {
+  const TimeoutCase& row = GetParam();
+  if (row.settings_file) program_dir.WriteFile("kestrune.ini", row.settings_file);
+  std::vector<std::string> arguments = {"kestrune-cli"};
+  arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+
+  const cli::ParsedCommandLine parsed = cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  if (!row.timeout) {
+    EXPECT_EQ(parsed.outcome, cli::ParseOutcome::kUsageError);
+    EXPECT_NE(parsed.error.find("--timeout"), std::string::npos) << parsed.error;
+    return;
+  }
+  ASSERT_EQ(parsed.outcome, cli::ParseOutcome::kRun) << parsed.error;
+  EXPECT_EQ(parsed.options.extraction.timeout_seconds, *row.timeout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliTimeoutTest,
+    testing::Values(
+        TimeoutCase{"Default", nullptr, {"names", "docs"}, 20},
+        TimeoutCase{"FromSettings", "[CONFIG]\r\nTIMEOUT=7", {"search", "word", "docs"}, 7},
+        TimeoutCase{"SettingNotPositiveIsTheDefault", "[CONFIG]\r\nTIMEOUT=-3", {"names", "docs"}, 20},
+        TimeoutCase{"OptionOverSettings", "[CONFIG]\r\nTIMEOUT=7", {"rename", "--timeout", "3", "docs"}, 3},
+        TimeoutCase{"OptionAttached", nullptr, {"extract", "--timeout=5", "a.pdf"}, 5},
+        TimeoutCase{"OptionZero", nullptr, {"names", "--timeout", "0", "docs"}, std::nullopt},
+        TimeoutCase{"OptionNegative", nullptr, {"names", "--timeout", "-1", "docs"}, std::nullopt},
+        TimeoutCase{"OptionNotANumber", nullptr, {"extract", "--timeout", "1s", "a.pdf"}, std::nullopt},
+        TimeoutCase{"OptionBeyond32Bits", nullptr, {"search", "--timeout", "4294967296", "w", "docs"}, std::nullopt},
+        TimeoutCase{"OptionWithoutValue", nullptr, {"names", "docs", "--timeout"}, std::nullopt}),
+    [](const testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

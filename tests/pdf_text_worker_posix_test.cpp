@@ -1,0 +1,171 @@
+// The general text row's worker program, from the engine's side: a document
+// that keeps poppler busy is stopped at the time bound and the next one is
+// read; a worker that is missing, dies or talks nonsense costs the document
+// its text, never the program; every worker a thread started is gone (killed
+// and reaped) when the thread ends.
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "extract/extract.h"
+#include "extract/pdf_text_profile.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/extract_run.h"
+#include "tests/support/pdf_writer.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using test_support::ExtractRun;
+using test_support::RunExtract;
+
+constexpr int kPdfText = extract::PROFILE_PDF_TEXT;
+
+// Five forms deep, ten calls each: poppler takes minutes over it.
+const std::string& HangingDocument() {
+  static const std::string document = test_support::NestedFormsDocument(5, 10);
+  return document;
+}
+
+// One form drawn once: the same text machinery, read at once.
+const std::string& ReadableDocument() {
+  static const std::string document = test_support::NestedFormsDocument(1, 1);
+  return document;
+}
+
+// The pids of this process's children, zombies included, from /proc.
+std::set<pid_t> ChildProcesses() {
+  std::set<pid_t> children;
+  const std::string parent = std::to_string(getpid());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string state, ppid;
+    fields >> state >> ppid;
+    if (ppid == parent) children.insert(static_cast<pid_t>(std::stoi(name)));
+  }
+  return children;
+}
+
+// Runs `body` on a thread of its own, which starts (and at its end must stop)
+// its own worker.
+void OnFreshThread(const std::function<void()>& body) {
+  const std::set<pid_t> before = ChildProcesses();
+  std::thread(body).join();
+  EXPECT_EQ(ChildProcesses(), before) << "a worker outlived its thread, or was not reaped";
+}
+
+class ScopedWorkerProgram {
+ public:
+  explicit ScopedWorkerProgram(const std::string& path) {
+    if (const char* previous = std::getenv("KESTRUNE_PDF_WORKER")) previous_ = previous;
+    setenv("KESTRUNE_PDF_WORKER", path.c_str(), 1);
+  }
+  ~ScopedWorkerProgram() {
+    if (previous_) setenv("KESTRUNE_PDF_WORKER", previous_->c_str(), 1);
+    else unsetenv("KESTRUNE_PDF_WORKER");
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+void ExpectOnlyMessage(const ExtractRun& run, const extract::Message& expected) {
+  EXPECT_EQ(run.text, "");
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_EQ(run.messages[0].caption, expected.caption);
+  EXPECT_EQ(run.messages[0].text, expected.text);
+}
+
+TEST(PdfTextWorkerTest, HangingDocumentIsStoppedAndTheNextOneRead) {
+  OnFreshThread([] {
+    ExpectOnlyMessage(RunExtract(HangingDocument(), kPdfText, true, 65536, 1), extract::PdfAbortedMessage());
+    // The killed worker's successor reads the next document in full.
+    const ExtractRun next = RunExtract(ReadableDocument(), kPdfText, true, 65536, 1);
+    EXPECT_EQ(next.text, "nested form text\n");
+    EXPECT_TRUE(next.messages.empty());
+  });
+  EXPECT_EQ(encoding::Cp932ToUtf8(extract::PdfAbortedMessage().text).text,
+            "PDFの解析に時間がかかりすぎるため中止しました。");
+}
+
+// The command goes on with the next document, on the same reading thread.
+TEST(PdfTextWorkerTest, CommandLineGoesOnAfterAHangingDocument) {
+  test::TempDir program;
+  program.MakeFolder("docs");
+  program.WriteFile("kestrune.csv", "nested,%L2\r\n");
+  program.WriteFile("docs/a.pdf", HangingDocument());
+  program.WriteFile("docs/b.pdf", ReadableDocument());
+  const test_support::CliRun run =
+      test_support::RunCli({"names", "--profile", "5", "--timeout", "1", "--jobs", "1", "docs"}, program.Path());
+  EXPECT_EQ(run.out, "a.pdf\ta.pdf\nb.pdf\tnested form text\n");
+  const std::string message = "PDFの解析に時間がかかりすぎるため中止しました。";
+  const std::size_t first = run.err.find(message);
+  EXPECT_NE(first, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(message, first + 1), std::string::npos) << run.err;
+}
+
+// Stand-ins for a worker that fails, as shell scripts made here; each
+// document is larger than a pipe holds, so that writing it to a worker that
+// has gone meets the closed pipe (EPIPE, and a SIGPIPE that must not end
+// this test).
+struct BrokenWorkerCase {
+  const char* name;
+  const char* script;  // nothing: no program at the worker's path
+  bool unavailable;    // PdfTextUnavailableMessage rather than PdfAbortedMessage
+};
+
+void PrintTo(const BrokenWorkerCase& row, std::ostream* out) { *out << row.name; }
+
+class BrokenWorkerTest : public testing::TestWithParam<BrokenWorkerCase> {};
+
+TEST_P(BrokenWorkerTest, EachDocumentGivesNoTextAndOneMessage) {
+  const BrokenWorkerCase& row = GetParam();
+  test::TempDir folder;
+  const std::string worker = folder.Join("worker");
+  if (row.script) {
+    folder.WriteFile("worker", row.script);
+    std::filesystem::permissions(worker, std::filesystem::perms::owner_all);
+  }
+  const ScopedWorkerProgram chosen(worker);
+  const extract::Message expected =
+      row.unavailable ? extract::PdfTextUnavailableMessage() : extract::PdfAbortedMessage();
+  const std::string document = ReadableDocument() + std::string(256 * 1024, '\n');
+  OnFreshThread([&] {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      ExpectOnlyMessage(RunExtract(document, kPdfText, true, 65536, 1), expected);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BrokenWorkerTest,
+    testing::Values(BrokenWorkerCase{"Missing", nullptr, true},
+                    BrokenWorkerCase{"ExitsAtOnce", "#!/bin/sh\nexit 0\n", false},
+                    BrokenWorkerCase{"KilledWhileReading", "#!/bin/sh\nhead -c 100 >/dev/null\nkill -KILL $$\n", false},
+                    BrokenWorkerCase{"AnswersSomethingElse",
+                                     "#!/bin/sh\necho this is not an answer at all\nexec cat >/dev/null\n", false},
+                    BrokenWorkerCase{"TakesNothing", "#!/bin/sh\nexec sleep 60\n", false},
+                    BrokenWorkerCase{"TakesAllButNeverAnswers", "#!/bin/sh\ncat >/dev/null\n", false}),
+    [](const testing::TestParamInfo<BrokenWorkerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
