@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/file_system.h"
-#include "app/profile_reader.h"
+#include "files/file_system.h"
+#include "files/profile_reader.h"
 #include "encoding/cp932.h"
 #include "ui/backend.h"
 
@@ -15,40 +15,34 @@ void OpenWithAssociatedApplication(OpenOwner owner, const CString& path) {
   // Relative paths (a relative target folder, the program folder ".") are
   // resolved against the current directory here, as the shell does: the
   // desktop's opener takes only absolute file locations.
-  std::string native = app::NativePath(path.view());
-  if (!native.empty()) native = app::AbsoluteNativePath(native);
+  std::string native = files::NativePath(path.view());
+  if (!native.empty()) native = files::AbsoluteNativePath(native);
   ui::CurrentBackend().OpenWithDesktop(native, owner == OpenOwner::MainWindow);
 }
 
 std::optional<CString> PickFolder(const CString& title, const CString& start_folder) {
   // A relative folder text is taken from the current directory, as
   // everything else the window does with it.
-  std::string start = start_folder.view().empty() ? std::string() : app::NativePathForNewName(start_folder.view());
-  start = app::IsExistingFolder(start) ? app::AbsoluteNativePath(start) : std::string();
+  std::string start = start_folder.view().empty() ? std::string() : files::NativePathForNewName(start_folder.view());
+  start = files::IsExistingFolder(start) ? files::AbsoluteNativePath(start) : std::string();
   std::optional<std::string> folder = ui::CurrentBackend().BrowseForFolder(title, start);
   if (!folder) return std::nullopt;
-  return app::Cp932FolderPath(*folder);
+  return CString(files::Cp932FolderPath(*folder));
 }
 
-std::vector<CString> ListFiles(const CString& pattern) { return app::ListCp932Names(pattern.view()); }
+std::vector<CString> ListFiles(const CString& pattern) {
+  std::vector<CString> names;
+  for (std::string& name : files::ListCp932Names(pattern.view())) names.emplace_back(std::move(name));
+  return names;
+}
 
 CString ReadProfileString(const CString& path, const char* section, const char* key,
                           const char* default_value, int capacity) {
-  std::string value = default_value;
-  if (std::FILE* file = app::OpenFile(path, "rt")) {
-    std::string content;
-    if (app::ReadAll(file, content)) {
-      if (std::optional<std::string> found = app::FindProfileValue(content, section, key)) value = *found;
-    }
-    std::fclose(file);
-  }
-  if (capacity <= 0) return CString();
-  if (value.size() > static_cast<size_t>(capacity - 1)) value.resize(capacity - 1);
-  return CString(std::move(value));
+  return CString(files::ReadProfileValue(path.view(), section, key, default_value, capacity));
 }
 
 CString CurrentDirectory() {
-  const std::string buffer = app::CurrentNativeDirectory();
+  const std::string buffer = files::CurrentNativeDirectory();
   if (buffer.empty()) return CString(".");
   const encoding::Conversion cp932 = encoding::Utf8ToCp932(buffer);
   // A directory too long for the 260-byte buffers, or one whose name has no

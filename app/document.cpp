@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/desktop.h"
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "app/program_state.h"
 #include "extract/messages.h"
 
@@ -26,7 +26,7 @@ bool OpenDocument(const CString& path) {
   ReleaseDocument();
   // Only a regular file opens: a sub-folder named like a PDF gets the same
   // message as a missing file, as on Windows.
-  g_docFile = app::OpenFile(path, "rb");
+  g_docFile = files::OpenFile(path.view(), "rb");
   if (!g_docFile) {
     Show(extract::CannotOpenDocumentMessage());
     return false;

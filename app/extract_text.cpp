@@ -4,7 +4,7 @@
 #include "app/desktop.h"
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
-#include "app/settings.h"
+#include "files/settings.h"
 #include "extract/extract.h"
 
 namespace {

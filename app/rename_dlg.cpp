@@ -5,7 +5,7 @@
 
 #include "app/desktop.h"
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "files/settings.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "ui/backend.h"
@@ -87,31 +87,31 @@ BOOL CRenameDlg::OnInitDialog() {
 
 // Each key is applied as soon as it is read, before the next one.
 void CRenameDlg::ReadSettings() {
-  const CString path = settings::SettingsPath(g_programDir);
-  CString value;
+  const std::string path = settings::SettingsPath(g_programDir);
+  std::string value;
   if (settings::ReadKey(path, settings::kTargetFolder, value)) {
-    m_targetFolder = value;
+    m_targetFolder = CString(value);
     UpdateData(FALSE);
     OnRefreshList();
   }
   if (settings::ReadKey(path, settings::kScanner, value)) {
-    g_deviceProfile = settings::ParseInteger(value);
+    g_deviceProfile = settings::ParseInteger(value.c_str());
     m_deviceCombo.SetCurSel(g_deviceProfile);
     UpdateData(FALSE);
   }
   if (settings::ReadKey(path, settings::kBuffer, value)) {
-    g_textBufferSize = settings::ParseUnsigned(value);
+    g_textBufferSize = settings::ParseUnsigned(value.c_str());
   }
   if (settings::ReadKey(path, settings::kAddNewline, value)) {
-    m_addNewline = static_cast<BOOL>(settings::ParseUnsigned(value));
+    m_addNewline = static_cast<BOOL>(settings::ParseUnsigned(value.c_str()));
     UpdateData(FALSE);
   }
-  if (settings::ReadKey(path, settings::kTimeout, value)) m_timeoutSeconds = settings::ParseTimeout(value);
+  if (settings::ReadKey(path, settings::kTimeout, value)) m_timeoutSeconds = settings::ParseTimeout(value.c_str());
 }
 
 void CRenameDlg::WriteSettings() {
-  const CString path = settings::SettingsPath(g_programDir);
-  if (!settings::WriteSettingsFile(path, m_targetFolder, g_deviceProfile, g_textBufferSize, m_addNewline,
+  const std::string path = settings::SettingsPath(g_programDir);
+  if (!settings::WriteSettingsFile(path, m_targetFolder.view(), g_deviceProfile, g_textBufferSize, m_addNewline,
                                    m_timeoutSeconds)) {
     ShowMessage(encoding::Sjis("設定ファイルの保存に失敗しました。").c_str(), "Error", MB_OK);
     ui::CurrentBackend().ExitProcess(1);

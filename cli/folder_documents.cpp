@@ -1,6 +1,6 @@
 #include "cli/folder_documents.h"
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 
 namespace cli {
 
@@ -13,9 +13,9 @@ bool FolderFound(const std::string& native_folder) {
 
 std::vector<FolderDocument> ListDocuments(const std::string& native_folder) {
   std::vector<FolderDocument> documents;
-  for (std::string& name : app::ListMatchingEntries(native_folder + "/*.pdf")) {
+  for (std::string& name : files::ListMatchingEntries(native_folder + "/*.pdf")) {
     FolderDocument document;
-    document.cp932_name = app::Cp932Name(name).str();
+    document.cp932_name = files::Cp932Name(name);
     document.native_path = native_folder + "/" + name;
     document.native_name = std::move(name);
     documents.push_back(std::move(document));

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "cli/explain.h"
 #include "cli/reading.h"
 #include "encoding/cp932.h"

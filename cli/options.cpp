@@ -6,7 +6,7 @@
 #include <string_view>
 #include <thread>
 
-#include "app/settings.h"
+#include "files/settings.h"
 
 namespace cli {
 namespace {
@@ -72,17 +72,17 @@ extract::ExtractOptions ExtractionDefaults() {
   options.profile = settings::kDefaultScanner;
   options.capacity_bytes = settings::kDefaultBuffer;
   options.add_newline = settings::kDefaultAddNewline != 0;
-  const CString path = settings::SettingsPath(".");
-  CString value;
-  if (settings::ReadKey(path, settings::kScanner, value)) options.profile = settings::ParseInteger(value);
-  if (settings::ReadKey(path, settings::kBuffer, value)) options.capacity_bytes = settings::ParseUnsigned(value);
+  const std::string path = settings::SettingsPath(".");
+  std::string value;
+  if (settings::ReadKey(path, settings::kScanner, value)) options.profile = settings::ParseInteger(value.c_str());
+  if (settings::ReadKey(path, settings::kBuffer, value)) options.capacity_bytes = settings::ParseUnsigned(value.c_str());
   if (settings::ReadKey(path, settings::kAddNewline, value)) {
     // The window pushes the value into its check box, which takes 1 and 2
     // as checked and replaces anything outside 0..2 by 0.
-    const std::uint32_t add_newline = settings::ParseUnsigned(value);
+    const std::uint32_t add_newline = settings::ParseUnsigned(value.c_str());
     options.add_newline = add_newline == 1 || add_newline == 2;
   }
-  if (settings::ReadKey(path, settings::kTimeout, value)) options.timeout_seconds = settings::ParseTimeout(value);
+  if (settings::ReadKey(path, settings::kTimeout, value)) options.timeout_seconds = settings::ParseTimeout(value.c_str());
   return options;
 }
 

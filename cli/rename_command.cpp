@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
-#include "app/rename_file.h"
+#include "files/file_system.h"
+#include "files/rename_file.h"
 #include "cli/commands.h"
 #include "cli/name_rows.h"
 #include "cli/rename_failure.h"
@@ -37,12 +37,12 @@ PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encodi
     rules::AppendPdfExtensionIfMissing(row.generated_cp932);
     // A name longer than the file system takes would always fail: it is cut
     // before its extension, and printed as cut.
-    std::string fitted = app::FitNameToFileSystem(row.generated_cp932, folder);
+    std::string fitted = files::FitNameToFileSystem(row.generated_cp932, folder);
     if (fitted != row.generated_cp932) row.generated_cp932 = std::move(fitted);
     plan.new_cp932 = row.generated_cp932;
     // A backslash of the new name is a separator at the file system edge.
-    plan.new_path = folder + "/" + app::NativePathForNewName(row.generated_cp932);
-    plan.representable = app::IsExactCp932(row.generated_cp932);
+    plan.new_path = folder + "/" + files::NativePathForNewName(row.generated_cp932);
+    plan.representable = files::IsExactCp932(row.generated_cp932);
   } else {
     // The row keeps its current name, which always matches *.pdf already.
     rules::AppendPdfExtensionIfMissing(row.document.native_name);
@@ -74,7 +74,7 @@ int RunRename(const Options& options) {
   // name and leave two entries of one text.
   std::set<std::string> shown_by_other_entries;
   for (const PlannedRename& plan : plans) {
-    if (app::NativePathForNewName(plan.current_cp932) != plan.current_path.substr(folder.size() + 1)) {
+    if (files::NativePathForNewName(plan.current_cp932) != plan.current_path.substr(folder.size() + 1)) {
       shown_by_other_entries.insert(plan.current_cp932);
     }
   }
@@ -89,7 +89,7 @@ int RunRename(const Options& options) {
     const bool own_name = plan.new_cp932.empty() || plan.new_cp932 == plan.current_cp932;
     const bool taken = !own_name && shown_by_other_entries.count(plan.new_cp932) > 0;
     const std::string& new_path = own_name ? plan.current_path : plan.new_path;
-    if (plan.representable && !taken && app::RenameWithoutReplacing(plan.current_path, new_path)) {
+    if (plan.representable && !taken && files::RenameWithoutReplacing(plan.current_path, new_path)) {
       if (!own_name) shown_by_other_entries.erase(plan.current_cp932);
       PrintNamePair(plan.current_output, plan.new_output, encoding);
     } else {

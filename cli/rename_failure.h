@@ -1,5 +1,5 @@
 // Why a renaming of the command line failed, from errno after
-// app::RenameWithoutReplacing.
+// files::RenameWithoutReplacing.
 #pragma once
 
 #include <string>

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "extract/messages.h"
 
 #ifdef _WIN32
@@ -92,7 +92,7 @@ std::uint64_t DocumentPipeline::FileBytes(std::size_t index) const {
   // nothing (its loading fails at once).
   const std::string& path = m_paths[index];
 #ifdef _WIN32
-  std::FILE* file = app::OpenNativeFile(path, "rb");
+  std::FILE* file = files::OpenNativeFile(path, "rb");
   if (!file) return 0;
   struct _stat64 status;
   const bool known = _fstat64(_fileno(file), &status) == 0;

@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "extract/collecting_sink.h"
 #include "extract/messages.h"
 
@@ -40,9 +40,9 @@ bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
 
 DocumentResult DocumentReader::Read(const std::string& native_path) {
   DocumentResult result;
-  // Only a regular file opens (app::OpenNativeFile): a folder or a named
+  // Only a regular file opens (files::OpenNativeFile): a folder or a named
   // pipe called like a PDF gets the message of a file that cannot be opened.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(app::OpenNativeFile(native_path, "rb"), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenNativeFile(native_path, "rb"), std::fclose);
   struct stat status;
   if (!file || fstat(fileno(file.get()), &status) != 0) {
     result.messages.push_back(extract::CannotOpenDocumentMessage());

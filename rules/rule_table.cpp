@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "rules/rule_file.h"
 
 namespace rules {
 
 bool ReadRuleTable(const std::string& native_path, RuleTable& table) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(app::OpenNativeFile(native_path, "rb"), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenNativeFile(native_path, "rb"), std::fclose);
   if (!file) return false;
   std::string content;
   // A read error ends the reading like the end of the file does; whatever
   // arrived before it is parsed.
-  app::ReadAll(file.get(), content);
+  files::ReadAll(file.get(), content);
   table.count = ParseRuleFile(RuleFileTextAsCp932(content), table.keywords, table.templates, &table.beyond_limit);
   return true;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/test_env.h"
@@ -23,7 +23,7 @@ TEST(CliRenameWindowsTest, ADocumentHeldOpenIsRefusedWithTheReason) {
   program.WriteFile("docs/a.pdf", test_support::TextLayerDocument({Sjis("請求書")}));
   // Opened as the runtime opens files: reading and writing shared, deleting
   // (and so renaming) not.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> held(app::OpenNativeFile(program.Join("docs\\a.pdf"), "rb"),
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> held(files::OpenNativeFile(program.Join("docs\\a.pdf"), "rb"),
                                                              std::fclose);
   ASSERT_TRUE(held);
   const test_support::CliRun run = test_support::RunCli({"rename", "docs"}, program.Path());

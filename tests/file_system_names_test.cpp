@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
@@ -243,7 +243,7 @@ TEST(FitNameToFileSystem, CutsBeforeTheExtensionToWhatNameAndPathMayHold) {
   const std::string folder = "scans";
   // ASCII: one byte, one UTF-16 unit a character. The name may hold 255; on
   // Windows the whole path 259 (the absolute folder and its separator first).
-  const size_t folder_units = app::AbsoluteNativePath(folder).size() + 1;
+  const size_t folder_units = files::AbsoluteNativePath(folder).size() + 1;
 #ifdef _WIN32
   const size_t path_room = 259 - folder_units;
 #else
@@ -263,13 +263,13 @@ TEST(FitNameToFileSystem, CutsBeforeTheExtensionToWhatNameAndPathMayHold) {
        "sub\\" + std::string(std::min<size_t>(255, path_room - 4) - 4, 'c') + ".pdf"},
   };
   for (const auto& row : cases) {
-    EXPECT_EQ(app::FitNameToFileSystem(row.cp932_name, folder), row.expected) << row.name;
+    EXPECT_EQ(files::FitNameToFileSystem(row.cp932_name, folder), row.expected) << row.name;
   }
 #ifndef _WIN32
   // Never half a character: 3 bytes of UTF-8 for each kanji of 2 CP932 bytes.
   std::string kanji;
   for (int i = 0; i < 100; ++i) kanji += Sjis("請");
-  EXPECT_EQ(app::FitNameToFileSystem(kanji + "x.pdf", folder), kanji.substr(0, 2 * 83) + ".pdf");
+  EXPECT_EQ(files::FitNameToFileSystem(kanji + "x.pdf", folder), kanji.substr(0, 2 * 83) + ".pdf");
 #endif
 }
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/desktop.h"
-#include "app/file_system.h"
-#include "app/rename_file.h"
+#include "files/file_system.h"
+#include "files/rename_file.h"
 #include "encoding/cp932.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"
@@ -29,9 +29,9 @@ std::string Cp932Path(const test::TempDir& folder, const std::string& utf8_name)
 
 std::string ReadThroughEdge(const std::string& cp932_path) {
   std::string content;
-  std::FILE* file = app::OpenFile(CString(cp932_path), "rb");
+  std::FILE* file = files::OpenFile(CString(cp932_path), "rb");
   if (!file) return "<cannot open>";
-  if (!app::ReadAll(file, content)) content = "<cannot read>";
+  if (!files::ReadAll(file, content)) content = "<cannot read>";
   std::fclose(file);
   return content;
 }
@@ -52,16 +52,16 @@ TEST(FileSystemWindows, BackslashSecondBytesListOpenAndRename) {
   folder.WriteFile("表ソ/中.pdf", "inner");
 
   // 0x5C inside ソ (83 5C) and 表 (95 5C) is no separator.
-  const std::vector<CString> names = app::ListCp932Names(Sjis(folder.Path()) + "\\*.pdf");
+  const std::vector<CString> names = files::ListCp932Names(Sjis(folder.Path()) + "\\*.pdf");
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].str(), "\x83\x5C\x95\x5C.pdf");
-  EXPECT_EQ(app::ListCp932Names(Cp932Path(folder, "表ソ") + "\\*.pdf").size(), 1u);
+  EXPECT_EQ(files::ListCp932Names(Cp932Path(folder, "表ソ") + "\\*.pdf").size(), 1u);
 
   EXPECT_EQ(ReadThroughEdge(Cp932Path(folder, "ソ表.pdf")), "document");
   EXPECT_EQ(ReadThroughEdge(Cp932Path(folder, "表ソ\\中.pdf")), "inner");
 
-  EXPECT_TRUE(app::RenameWithoutReplacing(app::NativePath(Cp932Path(folder, "ソ表.pdf")),
-                                          app::NativePath(Cp932Path(folder, "表ソ.pdf"))));
+  EXPECT_TRUE(files::RenameWithoutReplacing(files::NativePath(Cp932Path(folder, "ソ表.pdf")),
+                                          files::NativePath(Cp932Path(folder, "表ソ.pdf"))));
   EXPECT_EQ(Content(folder), (std::map<std::string, std::string>{{"表ソ.pdf", "document"}, {"表ソ", "<folder>"}}));
 }
 
@@ -85,7 +85,7 @@ TEST(FileSystemWindows, RenameNeverReplaces) {
     folder.MakeFolder("フォルダ");
     const std::map<std::string, std::string> before = Content(folder);
     errno = 0;
-    EXPECT_FALSE(app::RenameWithoutReplacing(folder.Join("ソ表.pdf"), folder.Join(row.target))) << row.name;
+    EXPECT_FALSE(files::RenameWithoutReplacing(folder.Join("ソ表.pdf"), folder.Join(row.target))) << row.name;
     EXPECT_EQ(errno, row.error) << row.name;
     EXPECT_EQ(Content(folder), before) << row.name;
   }
@@ -98,27 +98,27 @@ TEST(FileSystemWindows, OnlyRegularFilesOpen) {
   const std::vector<std::string> refused = {"NUL", "CON", folder.Join("folder.pdf"), folder.Join("missing.pdf")};
   for (const std::string& path : refused) {
     for (const char* mode : {"rb", "rt"}) {
-      std::FILE* file = app::OpenNativeFile(path, mode);
+      std::FILE* file = files::OpenNativeFile(path, mode);
       EXPECT_EQ(file, nullptr) << path << " " << mode;
       if (file) std::fclose(file);
     }
   }
   // Writing: neither a device nor a folder is taken for a file.
   for (const std::string& path : {std::string("NUL"), folder.Join("folder.pdf")}) {
-    std::FILE* file = app::OpenNativeFile(path, "wt");
+    std::FILE* file = files::OpenNativeFile(path, "wt");
     EXPECT_EQ(file, nullptr) << path;
     if (file) std::fclose(file);
   }
-  std::FILE* file = app::OpenNativeFile(folder.Join("a.pdf"), "rt");
+  std::FILE* file = files::OpenNativeFile(folder.Join("a.pdf"), "rt");
   ASSERT_NE(file, nullptr);
   std::fclose(file);
 }
 
 TEST(FileSystemWindows, TextIsWrittenWithCrLfAndReadAsItIs) {
   test::TempDir folder;
-  std::FILE* file = app::OpenFile(CString(Cp932Path(folder, "ソ表.txt")), "wt");
+  std::FILE* file = files::OpenFile(CString(Cp932Path(folder, "ソ表.txt")), "wt");
   ASSERT_NE(file, nullptr);
-  EXPECT_TRUE(app::WriteText(file, "a\nb\r\n"));
+  EXPECT_TRUE(files::WriteText(file, "a\nb\r\n"));
   std::fclose(file);
   // "rt" opens in binary too: the CR LF pairs come back as they are.
   EXPECT_EQ(ReadThroughEdge(Cp932Path(folder, "ソ表.txt")), "a\r\nb\r\r\n");

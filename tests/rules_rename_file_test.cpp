@@ -1,4 +1,4 @@
-#include "app/rename_file.h"
+#include "files/rename_file.h"
 
 #include <gtest/gtest.h>
 
@@ -110,13 +110,13 @@ void RunCases(const std::vector<RenameCase>& cases,
 }
 
 TEST(RenameWithoutReplacing, NeverReplacesAndKeepsEveryFile) {
-  RunCases(FileSystemCases(), app::RenameWithoutReplacing, "renameat2");
+  RunCases(FileSystemCases(), files::RenameWithoutReplacing, "renameat2");
 }
 
 #ifndef _WIN32
 // The fallback for Linux file systems without renameat2's no-replace mode.
 TEST(RenameWithoutReplacing, TheLinkFallbackNeverReplacesEither) {
-  RunCases(FileSystemCases(), app::RenameByLinkingWithoutReplacing, "link and unlink");
+  RunCases(FileSystemCases(), files::RenameByLinkingWithoutReplacing, "link and unlink");
 }
 #endif
 
@@ -144,11 +144,11 @@ TEST(RenameWithoutReplacing, TheLinkFallbackUnlinksOnlyTheFileItLinked) {
     RenameFolder folder;
     folder.Fill({{"a.pdf", "A"}});
     g_oldPathForHook = folder.Path("a.pdf");
-    app::SetAfterLinkHookForTesting(row.change);
+    files::SetAfterLinkHookForTesting(row.change);
     errno = 0;
-    EXPECT_FALSE(app::RenameByLinkingWithoutReplacing(folder.Path("a.pdf"), folder.Path("b.pdf"))) << row.name;
+    EXPECT_FALSE(files::RenameByLinkingWithoutReplacing(folder.Path("a.pdf"), folder.Path("b.pdf"))) << row.name;
     EXPECT_EQ(errno, EBUSY) << row.name;
-    app::SetAfterLinkHookForTesting(nullptr);
+    files::SetAfterLinkHookForTesting(nullptr);
     EXPECT_EQ(folder.Read(), row.after) << row.name;
   }
 }
@@ -167,7 +167,7 @@ TEST(RenameWithoutReplacing, RefusesControlBytesAnywhereInTheNewPath) {
       {"0x1F at the end", start, "a.pdf", "a.pdf\x1F", false, EINVAL, start},
       {"a line feed in a folder", start, "a.pdf", "sub\n/a.pdf", false, EINVAL, start},
   };
-  RunCases(cases, app::RenameWithoutReplacing, "renameat2");
+  RunCases(cases, files::RenameWithoutReplacing, "renameat2");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/program_state.h"
-#include "app/settings.h"
+#include "files/settings.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
 

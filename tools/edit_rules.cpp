@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/desktop.h"
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "app/paths.h"
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
@@ -20,7 +20,7 @@ using rules::kRuleFileName;
 // folder of that name counts as missing, as on Windows (and the creation then
 // fails with its message).
 bool RuleFileOpensForReading(const CString& path) {
-  std::FILE* file = app::OpenFile(path, "rt");
+  std::FILE* file = files::OpenFile(path.view(), "rt");
   if (!file) return false;
   std::fclose(file);
   return true;
@@ -35,7 +35,7 @@ void CRenameDlg::OnEditRules() {
     question.Format(encoding::Sjis("リネーム条件定義ファイル %s が見つかりません。\n作成しますか？").c_str(),
                     kRuleFileName);
     if (ShowMessage(question, encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) return;
-    std::FILE* created = app::OpenFile(path, "wt");
+    std::FILE* created = files::OpenFile(path.view(), "wt");
     if (!created) {
       ShowMessage(encoding::Sjis("リネーム条件定義ファイルの作成に失敗しました。").c_str(), "Error", MB_OK);
       return;

@@ -6,7 +6,7 @@
 
 #include "app/desktop.h"
 #include "app/document.h"
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "app/paths.h"
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
@@ -31,7 +31,7 @@ void CRenameDlg::OnViewText() {
   // that cannot be opened leaves the previous text file as it was.
   if (!OpenDocument(document_path)) return;
 
-  std::FILE* text_file = app::OpenFile(text_path, "wt");
+  std::FILE* text_file = files::OpenFile(text_path.view(), "wt");
   if (!text_file) {
     ShowMessage(encoding::Sjis("テンポラリを作成できません。").c_str(), "Error", MB_OK);
     ReleaseDocument();
@@ -47,7 +47,7 @@ void CRenameDlg::OnViewText() {
   ExtractText();
   // The text ends at its first zero byte. A failed write is not reported:
   // the viewer then shows what reached the file.
-  app::WriteText(text_file, std::string_view(g_textBuf));
+  files::WriteText(text_file, std::string_view(g_textBuf));
   std::fclose(text_file);
   ReleaseDocument();
 

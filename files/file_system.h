@@ -14,9 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/cstring.h"
 
-namespace app {
+namespace files {
 
 // A CP932 path as a native one: converted to UTF-8, every backslash a '/'
 // on Linux (on Windows it stays).
@@ -48,7 +47,7 @@ void ForgetListedEntry(std::string_view cp932_path);
 // conversion of that text would not lead back to the folder (〜, characters
 // CP932 lacks), the folder is remembered, and paths that begin with the text
 // lead to it.
-CString Cp932FolderPath(const std::string& native_folder);
+std::string Cp932FolderPath(const std::string& native_folder);
 
 // A new name (CP932, perhaps with folders in front) whose last component is
 // longer than the file system takes in its native form (255 bytes on Linux,
@@ -66,13 +65,13 @@ bool IsExactCp932(std::string_view cp932);
 // A native file name as CP932. Raw Shift_JIS bytes are taken as they are; a
 // character without a CP932 form becomes '?' (as the ANSI file functions of
 // Windows show it).
-CString Cp932Name(std::string_view native_name);
+std::string Cp932Name(std::string_view native_name);
 
 // The CP932 names of the entries that match a pattern such as
 // "folder\\*.pdf" (see ListMatchingEntries), remembering for NativePath the
 // real names of those that plain conversion does not lead back to (this
 // listing replaces the one before).
-std::vector<CString> ListCp932Names(std::string_view cp932_pattern);
+std::vector<std::string> ListCp932Names(std::string_view cp932_pattern);
 
 // Opens a file like fopen. Text modes ("rt", "wt") are opened in binary: the
 // callers translate line ends themselves (WriteText, and the rule reader).
@@ -80,7 +79,7 @@ std::vector<CString> ListCp932Names(std::string_view cp932_pattern);
 // Windows refuses to open a folder as a file, and nothing can make it wait.
 // On Windows the file is opened through _wfopen, so the name may hold any
 // character the file system takes.
-std::FILE* OpenFile(const CString& cp932_path, const char* mode);
+std::FILE* OpenFile(std::string_view cp932_path, const char* mode);
 // The same for a native path (the command line's own arguments).
 std::FILE* OpenNativeFile(const std::string& native_path, const char* mode);
 
@@ -110,4 +109,4 @@ std::string CurrentNativeDirectory();
 // desktop's opener needs it; unchanged when that fails.
 std::string AbsoluteNativePath(const std::string& native_path);
 
-}  // namespace app
+}  // namespace files

@@ -4,10 +4,10 @@
 
 #include <cerrno>
 
-#include "app/rename_file_native.h"
+#include "files/rename_file_native.h"
 #include "encoding/wide.h"
 
-namespace app::native {
+namespace files::native {
 namespace {
 
 // The system's reason as the errno that the Linux build gives for it.
@@ -55,4 +55,4 @@ bool MoveWithoutReplacing(const std::string& old_path, const std::string& new_pa
   return false;
 }
 
-}  // namespace app::native
+}  // namespace files::native

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app::native {
+namespace files::native {
 
 // A CP932 path converted to UTF-8, with native separators: on Linux every
 // backslash becomes '/'; on Windows the backslash stays the separator.
@@ -42,4 +42,4 @@ inline constexpr std::size_t kMaxPathLength = 4095;
 // Linux, its UTF-16 units on Windows.
 std::size_t NameLength(std::string_view utf8_name);
 
-}  // namespace app::native
+}  // namespace files::native

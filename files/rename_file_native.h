@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace app::native {
+namespace files::native {
 
 // Whether a file or folder is at the native path (a dangling symbolic link
 // counts); errno ENOENT (or the system's reason) when not.
@@ -14,4 +14,4 @@ bool EntryExists(const std::string& native_path);
 // RenameWithoutReplacing tells.
 bool MoveWithoutReplacing(const std::string& old_path, const std::string& new_path);
 
-}  // namespace app::native
+}  // namespace files::native

@@ -1,10 +1,10 @@
-#include "app/settings.h"
+#include "files/settings.h"
 
 #include <climits>
 #include <cstdio>
 
-#include "app/desktop.h"
-#include "app/file_system.h"
+#include "files/file_system.h"
+#include "files/profile_reader.h"
 
 namespace settings {
 namespace {
@@ -31,15 +31,13 @@ bool ParseDecimal(const char* text, std::uint64_t limit, std::uint64_t& magnitud
 
 }  // namespace
 
-CString SettingsPath(const char* program_dir) {
-  CString path;
-  path.Format("%s\\%s", program_dir, kFileName);
-  return path;
+std::string SettingsPath(std::string_view cp932_program_dir) {
+  return std::string(cp932_program_dir) + "\\" + kFileName;
 }
 
-bool ReadKey(const CString& path, const Key& key, CString& value) {
-  value = ReadProfileString(path, kSection, key.name, kAbsent, key.capacity);
-  return !(value == kAbsent);
+bool ReadKey(std::string_view cp932_path, const Key& key, std::string& value) {
+  value = files::ReadProfileValue(cp932_path, kSection, key.name, kAbsent, key.capacity);
+  return value != kAbsent;
 }
 
 int ParseInteger(const char* text) {
@@ -64,20 +62,22 @@ std::uint32_t ParseTimeout(const char* text) {
   return seconds > 0 ? static_cast<std::uint32_t>(seconds) : kDefaultTimeout;
 }
 
-std::string FormatSettingsFile(const CString& target_folder, int scanner, std::uint32_t buffer,
+std::string FormatSettingsFile(std::string_view target_folder, int scanner, std::uint32_t buffer,
                                int add_newline, std::optional<std::uint32_t> timeout) {
-  CString text;
-  text.Format("[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%ld\r\nADD_NEWLINE=%d",
-              static_cast<const char*>(target_folder), scanner,
-              static_cast<long>(static_cast<std::int32_t>(buffer)), add_newline);
-  std::string bytes = text.str();
+  // The folder is written up to its first zero byte, as "%s" writes it.
+  const std::string_view folder = target_folder.substr(0, target_folder.find('\0'));
+  std::string bytes = "[CONFIG]\r\nTARGET_FOLDER=";
+  bytes += folder;
+  bytes += "\r\nSCANNER=" + std::to_string(scanner);
+  bytes += "\r\nBUFFER=" + std::to_string(static_cast<std::int32_t>(buffer));
+  bytes += "\r\nADD_NEWLINE=" + std::to_string(add_newline);
   if (timeout) bytes += "\r\n" + std::string(kTimeout.name) + "=" + std::to_string(*timeout);
   return bytes;
 }
 
-bool WriteSettingsFile(const CString& path, const CString& target_folder, int scanner,
+bool WriteSettingsFile(std::string_view cp932_path, std::string_view target_folder, int scanner,
                        std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout) {
-  std::FILE* file = app::OpenFile(path, "wt");
+  std::FILE* file = files::OpenFile(cp932_path, "wt");
   if (!file) return false;
   const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline, timeout);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

@@ -2,7 +2,7 @@
 // that plain conversion does not lead back to, the wildcard matching and the
 // order of the listing, text-mode writing. The system calls are in
 // file_system_posix.cpp and file_system_windows.cpp.
-#include "app/file_system.h"
+#include "files/file_system.h"
 
 #include <algorithm>
 #include <map>
@@ -10,10 +10,10 @@
 #include <optional>
 #include <set>
 
-#include "app/file_system_native.h"
+#include "files/file_system_native.h"
 #include "encoding/cp932.h"
 
-namespace app {
+namespace files {
 namespace {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -184,13 +184,13 @@ void ForgetListedEntry(std::string_view cp932_path) {
   g_lastListing->real_names.erase(name);
 }
 
-CString Cp932FolderPath(const std::string& native_folder) {
+std::string Cp932FolderPath(const std::string& native_folder) {
   const encoding::Conversion cp932 = encoding::Utf8ToCp932(native_folder);
   if (!cp932.exact || encoding::Cp932ToUtf8(cp932.text).text != native_folder) {
     std::lock_guard lock(g_folderNamesMutex);
     g_chosenFolders[cp932.text] = native_folder;
   }
-  return CString(cp932.text);
+  return cp932.text;
 }
 
 std::string FitNameToFileSystem(std::string_view cp932_name, const std::string& native_folder) {
@@ -228,27 +228,27 @@ std::string FitNameToFileSystem(std::string_view cp932_name, const std::string& 
 
 bool IsExactCp932(std::string_view cp932) { return encoding::Cp932ToUtf8(cp932).exact; }
 
-CString Cp932Name(std::string_view native_name) {
+std::string Cp932Name(std::string_view native_name) {
   // A name written in raw Shift_JIS bytes (by an unpacker or a share that
   // did not convert it) is taken as the CP932 text it is.
-  if (!encoding::IsValidUtf8(native_name) && IsExactCp932(native_name)) return CString(native_name);
+  if (!encoding::IsValidUtf8(native_name) && IsExactCp932(native_name)) return std::string(native_name);
   return encoding::Utf8ToCp932(native_name).text;
 }
 
-std::vector<CString> ListCp932Names(std::string_view cp932_pattern) {
+std::vector<std::string> ListCp932Names(std::string_view cp932_pattern) {
   const std::string native_pattern = PlainNativePath(cp932_pattern);
   size_t name_start;
   ListedFolder listing;
   listing.native_folder = FolderOf(native_pattern, name_start);
   listing.cp932_folder = cp932_pattern.substr(0, cp932_pattern.size() - LastCp932Component(cp932_pattern).size());
-  std::vector<CString> names;
+  std::vector<std::string> names;
   std::map<std::string, int> entries_by_name;
   for (const std::string& entry : ListMatchingEntries(native_pattern)) {
-    CString name = Cp932Name(entry);
-    if (++entries_by_name[name.str()] > 1) listing.ambiguous.insert(name.str());
+    std::string name = Cp932Name(entry);
+    if (++entries_by_name[name] > 1) listing.ambiguous.insert(name);
     // Plain conversion must give back the entry itself, as one component.
-    if (native::WithNativeSeparators(encoding::Cp932ToUtf8(name.view()).text) != entry) {
-      listing.real_names[name.str()] = entry;
+    if (native::WithNativeSeparators(encoding::Cp932ToUtf8(name).text) != entry) {
+      listing.real_names[name] = entry;
     }
     names.push_back(std::move(name));
   }
@@ -257,8 +257,8 @@ std::vector<CString> ListCp932Names(std::string_view cp932_pattern) {
   return names;
 }
 
-std::FILE* OpenFile(const CString& cp932_path, const char* mode) {
-  return OpenNativeFile(NativePath(cp932_path.view()), mode);
+std::FILE* OpenFile(std::string_view cp932_path, const char* mode) {
+  return OpenNativeFile(NativePath(cp932_path), mode);
 }
 
 bool WriteText(std::FILE* file, std::string_view text) {
@@ -295,4 +295,4 @@ std::vector<std::string> ListMatchingEntries(const std::string& native_pattern) 
   return entries;
 }
 
-}  // namespace app
+}  // namespace files

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 
-#include "app/rename_file.h"
-#include "app/rename_file_native.h"
+#include "files/rename_file.h"
+#include "files/rename_file_native.h"
 
-namespace app {
+namespace files {
 namespace {
 
 // Errors by which renameat2 says that the file system (or the kernel) lacks
@@ -69,4 +69,4 @@ bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::str
   return true;
 }
 
-}  // namespace app
+}  // namespace files

@@ -1,9 +1,9 @@
-#include "rules/read_rule_file.h"
+#include "renaming/read_rule_file.h"
 
 #include <cstring>
 
 #include "app/desktop.h"
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "app/paths.h"
 #include "app/program_state.h"
 #include "encoding/cp932.h"
@@ -13,7 +13,7 @@
 std::optional<unsigned> ReadRuleFile() {
   const CString path = JoinPath(g_programDir, rules::kRuleFileName);
   rules::RuleTable table;
-  if (!rules::ReadRuleTable(app::NativePath(path.view()), table)) {
+  if (!rules::ReadRuleTable(files::NativePath(path.view()), table)) {
     ShowMessage(rules::MissingRuleFileMessage(rules::kRuleFileName), encoding::Sjis("確認").c_str(), MB_OK);
     return std::nullopt;
   }

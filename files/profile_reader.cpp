@@ -1,6 +1,10 @@
-#include "app/profile_reader.h"
+#include "files/profile_reader.h"
 
-namespace app {
+#include <cstdio>
+
+#include "files/file_system.h"
+
+namespace files {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -54,4 +58,19 @@ std::optional<std::string> FindProfileValue(std::string_view content, std::strin
   return std::nullopt;
 }
 
-}  // namespace app
+std::string ReadProfileValue(std::string_view cp932_path, std::string_view section, std::string_view key,
+                             std::string_view default_value, int capacity) {
+  std::string value(default_value);
+  if (std::FILE* file = OpenFile(cp932_path, "rt")) {
+    std::string content;
+    if (ReadAll(file, content)) {
+      if (std::optional<std::string> found = FindProfileValue(content, section, key)) value = *found;
+    }
+    std::fclose(file);
+  }
+  if (capacity <= 0) return std::string();
+  if (value.size() > static_cast<size_t>(capacity - 1)) value.resize(static_cast<size_t>(capacity - 1));
+  return value;
+}
+
+}  // namespace files

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/file_system.h"
-#include "app/file_system_native.h"
+#include "files/file_system.h"
+#include "files/file_system_native.h"
 
-namespace app {
+namespace files {
 
 namespace native {
 
@@ -94,4 +94,4 @@ std::string AbsoluteNativePath(const std::string& native_path) {
   return absolute.empty() ? native_path : absolute.string();
 }
 
-}  // namespace app
+}  // namespace files

@@ -1,13 +1,13 @@
 // What renaming does the same on both platforms: the rename to itself and
 // the control bytes. The system calls are in rename_file_posix.cpp and
 // rename_file_windows.cpp.
-#include "app/rename_file.h"
+#include "files/rename_file.h"
 
 #include <cerrno>
 
-#include "app/rename_file_native.h"
+#include "files/rename_file_native.h"
 
-namespace app {
+namespace files {
 namespace {
 
 bool HoldsControlByte(const std::string& path) {
@@ -34,4 +34,4 @@ bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_
   return native::MoveWithoutReplacing(old_path, new_path);
 }
 
-}  // namespace app
+}  // namespace files

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/desktop.h"
-#include "app/file_system.h"
+#include "files/file_system.h"
 #include "app/paths.h"
 #include "app/rename_dlg.h"
-#include "app/rename_file.h"
+#include "files/rename_file.h"
 #include "encoding/cp932.h"
 #include "list/rename_list.h"
 #include "rules/name_generation.h"
@@ -26,7 +26,7 @@ void CRenameDlg::OnExecuteRename() {
     bool name_changed = rules::AppendPdfExtensionIfMissing(new_name);
     // A name longer than the file system takes would always fail: it is cut
     // before its extension, and the list shows what was tried.
-    std::string fitted = app::FitNameToFileSystem(new_name, app::NativePathForNewName(m_targetFolder.view()));
+    std::string fitted = files::FitNameToFileSystem(new_name, files::NativePathForNewName(m_targetFolder.view()));
     if (fitted != new_name) {
       new_name = std::move(fitted);
       name_changed = true;
@@ -44,20 +44,20 @@ void CRenameDlg::OnExecuteRename() {
     // altered. A new name that another entry already shows (an entry whose
     // real name is not the plain form of its text) is taken: renaming to it
     // would make two entries of one text, neither reachable from the list.
-    const std::string current_native = app::NativePath(current_path.view());
+    const std::string current_native = files::NativePath(current_path.view());
     const bool same_name = new_name == current_name.view();
     bool renamed = false;
-    if (app::IsExactCp932(new_path.view())) {
+    if (files::IsExactCp932(new_path.view())) {
       if (same_name) {
-        renamed = app::RenameWithoutReplacing(current_native, current_native);
-      } else if (!app::IsShownByAnIrregularEntry(new_path.view())) {
+        renamed = files::RenameWithoutReplacing(current_native, current_native);
+      } else if (!files::IsShownByAnIrregularEntry(new_path.view())) {
         // The current name reaches the listed entry itself; in the new name
         // a backslash is a separator, as the user typed it.
-        renamed = app::RenameWithoutReplacing(current_native, app::NativePathForNewName(new_path.view()));
+        renamed = files::RenameWithoutReplacing(current_native, files::NativePathForNewName(new_path.view()));
       }
     }
     if (renamed) {
-      if (!same_name) app::ForgetListedEntry(current_path.view());
+      if (!same_name) files::ForgetListedEntry(current_path.view());
     } else {
       CString text;
       text.Format(encoding::Sjis("旧:%s\n新:%s\nのリネームに失敗しました。").c_str(),

@@ -8,11 +8,18 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace files {
 
 // The value of section/key in the file content, or nothing when the section
 // or the key is absent. CR LF and LF line ends both work.
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key);
 
-}  // namespace app
+// The value of section/key in the settings file at the CP932 path, or
+// default_value when the file, the section or the key is missing; cut to
+// capacity - 1 bytes (nothing for a capacity of 0 or less), as the Windows
+// profile-string reader fills a buffer of that size.
+std::string ReadProfileValue(std::string_view cp932_path, std::string_view section, std::string_view key,
+                             std::string_view default_value, int capacity);
+
+}  // namespace files

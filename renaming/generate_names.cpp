@@ -12,7 +12,7 @@
 #include "list/rename_list.h"
 #include "rules/clock.h"
 #include "rules/name_generation.h"
-#include "rules/read_rule_file.h"
+#include "renaming/read_rule_file.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "app/file_system.h"
-#include "app/file_system_native.h"
+#include "files/file_system.h"
+#include "files/file_system_native.h"
 #include "encoding/wide.h"
 
-namespace app {
+namespace files {
 
 namespace native {
 
@@ -110,4 +110,4 @@ std::string AbsoluteNativePath(const std::string& native_path) {
   return encoding::Utf8FromWide(absolute);
 }
 
-}  // namespace app
+}  // namespace files

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/cstring.h"
+#include <string_view>
 
 namespace settings {
 
@@ -37,10 +37,10 @@ inline constexpr int kDefaultAddNewline = 1;
 inline constexpr std::uint32_t kDefaultTimeout = 20;
 
 // The path of the settings file in the program directory ("%s\\%s").
-CString SettingsPath(const char* program_dir);
+std::string SettingsPath(std::string_view cp932_program_dir);
 
 // Reads one key; true and the value when it is present (not "ERR").
-bool ReadKey(const CString& path, const Key& key, CString& value);
+bool ReadKey(std::string_view cp932_path, const Key& key, std::string& value);
 
 // atoi: blanks, an optional sign, decimal digits up to the first other
 // character; no digits give 0; out of range saturates.
@@ -54,12 +54,12 @@ std::uint32_t ParseTimeout(const char* text);
 // The file's exact bytes: five lines, CR LF after the first four and nothing
 // after the ADD_NEWLINE value; BUFFER written as a signed 32-bit number. With
 // a timeout, a sixth line TIMEOUT after a CR LF, and nothing after it.
-std::string FormatSettingsFile(const CString& target_folder, int scanner, std::uint32_t buffer,
+std::string FormatSettingsFile(std::string_view target_folder, int scanner, std::uint32_t buffer,
                                int add_newline, std::optional<std::uint32_t> timeout);
 
 // Creates or truncates the file and writes it. False when it cannot be
 // written.
-bool WriteSettingsFile(const CString& path, const CString& target_folder, int scanner,
+bool WriteSettingsFile(std::string_view cp932_path, std::string_view target_folder, int scanner,
                        std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout);
 
 }  // namespace settings

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace app {
+namespace files {
 
 // Renames old_path to new_path (native paths, see app/file_system.h) and never replaces an existing
 // file or folder. A new path holding a control byte 0x01..0x1F is refused (the Windows file system
@@ -43,4 +43,4 @@ bool RenameByLinkingWithoutReplacing(const std::string& old_path, const std::str
 void SetAfterLinkHookForTesting(void (*hook)());
 #endif
 
-}  // namespace app
+}  // namespace files
