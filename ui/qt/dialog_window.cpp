@@ -207,6 +207,15 @@ void QtDialogPeer::RunModalLoop() {
   m_looping = false;
 }
 
+void QtDialogPeer::ShowModeless() {
+  // The window is application modal, as every dialog's: while it is shown
+  // the other windows take no input, without a loop of its own.
+  PlaceWindow();
+  m_window->show();
+  m_window->activateWindow();
+  if (m_firstFocus) m_firstFocus->setFocus(Qt::TabFocusReason);
+}
+
 void QtDialogPeer::EndModalLoop() {
   m_window->hide();
   if (m_looping) m_loop.exit(0);
