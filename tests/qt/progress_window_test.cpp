@@ -1,6 +1,7 @@
 // The progress window over the real widgets: a generation over 120 documents
-// opens it, shows its count, and stops at キャンセル; an Esc meant for the
-// main window during the work is dropped, not delivered afterwards.
+// opens it, shows its count, and stops at キャンセル, which gives the main
+// window the activation back; an Esc meant for the main window during the
+// work is dropped, not delivered afterwards.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -93,6 +94,7 @@ TEST_F(MainWindowTest, TheProgressWindowShowsTheCountCancelsAndDropsInputForTheM
     EXPECT_EQ(seen.maximum, rows);
     EXPECT_TRUE(seen.modal) << "the main window takes input while the progress window is open";
     EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), main.window) << "the main window does not get the activation back";
     EXPECT_FALSE(main.dialog.IsModalEnded()) << "the Esc pressed during the work closed the main window";
     for (int row = 0; row < kTextDocuments; ++row) {
       const std::string name = DocumentName(row);

@@ -126,6 +126,11 @@ QtDialogPeer::~QtDialogPeer() {
   // The bindings stop observing the controls before the widgets go, so
   // nothing the widgets do while they are destroyed reaches the dialog.
   m_bindings.clear();
+  // A window that goes while it is active (the progress window) gives the
+  // activation back to its owner, as a Win32 dialog does.
+  const bool active = m_window->isActiveWindow();
+  m_window->hide();
+  if (active && m_owner) m_owner->window()->activateWindow();
   m_window.reset();
 }
 
