@@ -164,6 +164,44 @@ INSTANTIATE_TEST_SUITE_P(Delays, ProgressDelayTest,
                                            DelayCase{"HalfASecond", 500ms, true}, DelayCase{"Long", 4400ms, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ActionCase {
+  const char* name;
+  void (*run)(CRenameDlg& dialog, ui::headless::HeadlessBackend& backend);
+  std::string last_line;
+  friend void PrintTo(const ActionCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class ProgressActionTest : public LongCommandTest, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ProgressActionTest, TheWindowSaysWhatTheCommandDoesAndHowFarItGot) {
+  SetCommandDuration(1s);
+  RunMainWindow([&](CRenameDlg& dialog) { GetParam().run(dialog, backend); });
+  EXPECT_EQ(ProgressLines().back(), GetParam().last_line);
+  EXPECT_EQ(backend.OpenModelessWindows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ProgressActionTest,
+    ::testing::Values(
+        // No document holds the word; the search ends at the one that cannot
+        // be loaded.
+        ActionCase{"Search",
+                   [](CRenameDlg& dialog, ui::headless::HeadlessBackend& backend) {
+                     backend.QueueModal([](CDialog& search) {
+                       search.GetDlgItem(IDC_SEARCH_WORD)->UserEditText("NOWHERE");
+                       search.SendCommand(IDOK, BN_CLICKED);
+                     });
+                     dialog.SendCommand(ID_FULL_TEXT_SEARCH, 0);
+                   },
+                   "全文検索しています (17 / 40) bar 17/40"},
+        ActionCase{"Rename",
+                   [](CRenameDlg& dialog, ui::headless::HeadlessBackend& backend) {
+                     backend.QueueAnswer(IDYES);
+                     dialog.GetDlgItem(IDC_EXECUTE_RENAME)->UserClick();
+                   },
+                   "リネームしています (40 / 40) bar 40/40"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CancelCase {
   const char* name;
   int cancel_at;  // the step at which キャンセル is pressed
