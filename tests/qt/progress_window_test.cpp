@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -79,6 +80,10 @@ TEST_F(MainWindowTest, TheProgressWindowShowsTheCountCancelsAndDropsInputForTheM
       seen.value = progress->findChild<QProgressBar*>()->value();
       seen.maximum = progress->findChild<QProgressBar*>()->maximum();
       seen.modal = QApplication::activeModalWidget() == progress;
+      // A picture of it, for the build's artifacts.
+      const std::filesystem::path artifacts = KESTRUNE_ARTIFACT_DIR;
+      std::filesystem::create_directories(artifacts);
+      EXPECT_TRUE(progress->grab().save(QString::fromStdString((artifacts / "progress-window.png").string())));
       QCoreApplication::postEvent(main.list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
       QCoreApplication::postEvent(main.list, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
       QPushButton* cancel = progress->findChild<QPushButton*>();
