@@ -1,6 +1,6 @@
 // The desktop services every command of kestrune calls. Texts and paths are
 // CP932; the conversions to the desktop happen here and at the file system
-// edge (app/file_system.h).
+// edge (files/file_system.h).
 #pragma once
 
 #include <optional>

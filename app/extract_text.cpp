@@ -18,16 +18,20 @@ class MessageBoxSink : public extract::MessageSink {
 
 }  // namespace
 
-void CRenameDlg::ExtractText() {
-  // Device profile, line-break option, capacity and time bound are read
-  // afresh on every call, so a change applies from the next document on.
-  // g_textBuf was allocated by the read phase with the same g_textBufferSize
-  // + 1 bytes.
+extract::ExtractOptions CRenameDlg::ExtractionOptions() const {
   extract::ExtractOptions options;
   options.profile = g_deviceProfile;
   options.add_newline = m_addNewline != 0;
   options.capacity_bytes = g_textBufferSize;
   options.timeout_seconds = m_timeoutSeconds.value_or(settings::kDefaultTimeout);
+  return options;
+}
+
+void CRenameDlg::ExtractText() {
+  // Device profile, line-break option, capacity and time bound are read
+  // afresh on every call, so a change applies from the next document on.
+  // g_textBuf was allocated by the read phase with the same g_textBufferSize
+  // + 1 bytes.
   MessageBoxSink sink;
-  extract::ExtractText({g_docBuf, static_cast<std::size_t>(g_docLen)}, options, g_textBuf, sink);
+  extract::ExtractText({g_docBuf, static_cast<std::size_t>(g_docLen)}, ExtractionOptions(), g_textBuf, sink);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "extract/extract.h"
 #include "ui/dialog.h"
 
 class CRenameDlg : public CDialog {
@@ -48,6 +49,9 @@ class CRenameDlg : public CDialog {
 
   // Documents: extracts the loaded document's text into g_textBuf.
   void ExtractText();
+  // The extraction options in force: device row, line breaks, capacity and
+  // time bound. The long commands take them once, at their start.
+  extract::ExtractOptions ExtractionOptions() const;
 
   // Rename rules.
   void OnGenerateNames();

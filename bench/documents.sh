@@ -1,7 +1,8 @@
 # Shared by the command-line benchmarks (sourced): installs what they need,
 # builds kestrune-cli and the document generator (preset bench, Release), and
 # makes a folder of COUNT scanned-like documents of about 1 MB each in a
-# temporary folder, which becomes the current directory. Sets $cli.
+# temporary folder, which becomes the current directory. Sets $cli. The
+# targets named in $bench_targets are built as well.
 #
 #   . bench/documents.sh COUNT NAME
 set -eu
@@ -9,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh bench
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"$(nproc)" --target kestrune-cli make_documents >/dev/null
+cmake --build build/bench -j"$(nproc)" --target kestrune-cli make_documents ${bench_targets:-} >/dev/null
 cli=$PWD/build/bench/kestrune-cli
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-$2-XXXXXX")

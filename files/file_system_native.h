@@ -1,4 +1,4 @@
-// What the file system edge (app/file_system.cpp) takes from the platform:
+// What the file system edge (files/file_system.cpp) takes from the platform:
 // the separators of native paths and the reading of a folder. One
 // implementation per platform: file_system_posix.cpp, file_system_windows.cpp.
 #pragma once

@@ -10,7 +10,7 @@
 
 namespace files {
 
-// Renames old_path to new_path (native paths, see app/file_system.h) and never replaces an existing
+// Renames old_path to new_path (native paths, see files/file_system.h) and never replaces an existing
 // file or folder. A new path holding a control byte 0x01..0x1F is refused (the Windows file system
 // refuses it too). Renaming a path to itself changes nothing and succeeds when the file exists
 // (ENOENT otherwise). Returns true on success.

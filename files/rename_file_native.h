@@ -1,4 +1,4 @@
-// What the rename (app/rename_file.cpp) takes from the platform. One
+// What the rename (files/rename_file.cpp) takes from the platform. One
 // implementation per platform: rename_file_posix.cpp, rename_file_windows.cpp.
 #pragma once
 

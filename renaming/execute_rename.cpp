@@ -1,8 +1,11 @@
 // Rename execution in the window: button 1005 renames each selected document
 // (or, after a question, every document) from its current name (column 1) to
-// its new name (column 0), then rebuilds the list from the folder.
+// its new name (column 0), then rebuilds the list from the folder. A long run
+// goes on behind the progress window, whose キャンセル stops it before the
+// next file.
 #include <string>
 
+#include "app/command_progress.h"
 #include "app/desktop.h"
 #include "files/file_system.h"
 #include "app/paths.h"
@@ -21,7 +24,14 @@ void CRenameDlg::OnExecuteRename() {
     run_set = LVNI_ALL;
   }
 
+  std::size_t total = 0;
   for (int item = m_renameList.GetNextItem(-1, run_set); item != -1; item = m_renameList.GetNextItem(item, run_set)) {
+    ++total;
+  }
+  app::CommandProgress progress(*this, encoding::Sjis("リネームしています"), total);
+
+  for (int item = m_renameList.GetNextItem(-1, run_set); item != -1 && !progress.Cancelled();
+       item = m_renameList.GetNextItem(item, run_set)) {
     std::string new_name = ReadListName(m_renameList, item, kNewNameColumn).str();
     bool name_changed = rules::AppendPdfExtensionIfMissing(new_name);
     // A name longer than the file system takes would always fail: it is cut
@@ -62,8 +72,10 @@ void CRenameDlg::OnExecuteRename() {
       CString text;
       text.Format(encoding::Sjis("旧:%s\n新:%s\nのリネームに失敗しました。").c_str(),
                   static_cast<const char*>(current_path), static_cast<const char*>(new_path));
+      m_renameList.EnsureVisible(item, FALSE);
       ShowMessage(text, "Error", MB_OK);
     }
+    progress.Step();
   }
 
   OnRefreshList();

@@ -1,11 +1,15 @@
 // Name generation in the window: button 1004 proposes a new name in column 0
 // for each selected document (or, after a question, for all of them) from the
-// rules of the rule file.
+// rules of the rule file. The documents are read ahead on the document
+// pipeline; their results are applied one after the other in list order,
+// behind the progress window once the generation runs long.
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/command_documents.h"
+#include "app/command_progress.h"
 #include "app/desktop.h"
-#include "app/document.h"
-#include "app/paths.h"
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
 #include "encoding/cp932.h"
@@ -41,14 +45,29 @@ void CRenameDlg::OnGenerateNames() {
   const std::optional<unsigned> rule_count = ReadRuleFile();
   if (!rule_count) return;
 
+  std::vector<int> items;
+  std::vector<CString> current_names;
   for (int item = m_renameList.GetNextItem(-1, run_set); item != -1; item = m_renameList.GetNextItem(item, run_set)) {
-    const CString current_name = ReadListName(m_renameList, item, kCurrentNameColumn);
-    // A document that cannot be loaded has shown its message; the others go on.
-    if (!LoadDocument(JoinPath(m_targetFolder, current_name))) continue;
-    ExtractText();
-    const std::string name =
-        rules::GenerateName(g_textBuf, g_ruleKeywords, g_ruleTemplates, *rule_count, date, current_name.view());
-    if (name.size() > kShortestNameBytesNotWritten) m_renameList.SetItemText(item, kNewNameColumn, name.c_str());
-    ReleaseDocument();
+    items.push_back(item);
+    current_names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
+  }
+
+  app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
+  app::CommandDocuments documents(m_targetFolder, current_names, ExtractionOptions(),
+                                  progress);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    // Nothing after a cancel: the rows not reached keep what they had.
+    const std::optional<pipeline::DocumentResult> document = documents.Next();
+    if (!document) return;
+    // A document that cannot be loaded shows its message; the others go on.
+    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
+    if (document->loaded) {
+      const std::string name = rules::GenerateName(document->text.c_str(), g_ruleKeywords, g_ruleTemplates,
+                                                   *rule_count, date, current_names[index].view());
+      if (name.size() > kShortestNameBytesNotWritten) {
+        m_renameList.SetItemText(items[index], kNewNameColumn, name.c_str());
+      }
+    }
+    progress.Step();
   }
 }

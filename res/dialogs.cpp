@@ -1,4 +1,4 @@
-// The two dialogs and the menu bar of kestrune, as every backend lays them out.
+// The dialogs and the menu bar of kestrune, as every backend lays them out.
 #include <array>
 
 #include "res/resource.h"
@@ -41,6 +41,14 @@ constexpr std::array kSearchControls = {
     ControlTemplate{IDC_STATIC, ControlKind::Static, "検索したい単語を入力してください。", 5, 25, 103, 8, 0},
 };
 
+// The line of what the command does and how far it is, the bar, and the
+// button that stops it (Esc does the same: IDCANCEL).
+constexpr std::array kProgressControls = {
+    ControlTemplate{IDC_PROGRESS_TEXT, ControlKind::Static, "", 7, 7, 186, 8, 0},
+    ControlTemplate{IDC_PROGRESS_BAR, ControlKind::ProgressBar, "", 7, 19, 186, 10, 0},
+    ControlTemplate{IDCANCEL, ControlKind::PushButton, "キャンセル", 75, 35, 50, 14, kTab},
+};
+
 constexpr ui::DialogTemplate kMainDialog{
     IDD_KESTRUNE_DIALOG, 0, 0, 377, 234,
     "ケストルーン for VELMOR ST/TX/PL series - Ver1.50", "System", 14,
@@ -50,6 +58,10 @@ constexpr ui::DialogTemplate kMainDialog{
 constexpr ui::DialogTemplate kSearchDialog{
     IDD_SEARCH_DIALOG, 0, 0, 187, 45, "全文検索", "ＭＳ Ｐゴシック", 9,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, kSearchControls};
+
+constexpr ui::DialogTemplate kProgressDialog{
+    IDD_PROGRESS_DIALOG, 0, 0, 200, 56, "処理中", "ＭＳ Ｐゴシック", 9,
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, kProgressControls};
 
 constexpr std::array kMenuItems = {
     ui::MenuItem{ID_EDIT_RULES, "[ リネーム条件の編集 ]"},
@@ -64,6 +76,7 @@ namespace ui {
 const DialogTemplate* FindDialogTemplate(int id) {
   if (id == kMainDialog.id) return &kMainDialog;
   if (id == kSearchDialog.id) return &kSearchDialog;
+  if (id == kProgressDialog.id) return &kProgressDialog;
   return nullptr;
 }
 

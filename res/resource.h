@@ -5,6 +5,7 @@ inline constexpr int IDD_KESTRUNE_DIALOG = 102;
 inline constexpr int IDR_MAINFRAME = 128;  // the application icon
 inline constexpr int IDR_MENU = 129;
 inline constexpr int IDD_SEARCH_DIALOG = 133;
+inline constexpr int IDD_PROGRESS_DIALOG = 134;
 
 // Main window (dialog 102).
 inline constexpr int IDC_TARGET_FOLDER = 1000;
@@ -20,6 +21,10 @@ inline constexpr int IDC_STATIC = -1;
 
 // Search dialog (dialog 133).
 inline constexpr int IDC_SEARCH_WORD = 1000;
+
+// Progress window (dialog 134); its キャンセル button is IDCANCEL.
+inline constexpr int IDC_PROGRESS_TEXT = 1000;
+inline constexpr int IDC_PROGRESS_BAR = 1001;
 
 // Menu 129.
 inline constexpr int ID_EDIT_RULES = 32772;

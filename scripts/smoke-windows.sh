@@ -3,8 +3,9 @@
 # starts kestrune.exe in a program folder whose kestrune.ini names a folder
 # of PDF files, checks the main window from outside (texts, the rename list,
 # the device list, F5, typing, the check box, the in-place edit, the search
-# dialog, a message box, Ctrl+A, the double click that opens a document),
-# saves screenshots and ends the program with Esc; then the settings file
+# dialog, a message box, Ctrl+A, the double click that opens a document, a
+# name generation stopped with キャンセル in its progress window), saves
+# screenshots and ends the program with Esc; then the settings file
 # the program wrote on its way out must be byte for byte the one it started
 # with.
 #
@@ -12,8 +13,8 @@
 #
 # BUILD_DIR is the windows preset's build folder, with kestrune.exe and
 # kestrune_smoke.exe built. The Wine prefix is kept in BUILD_DIR/wine-prefix;
-# the screenshots are left as BUILD_DIR/artifacts/main-window.bmp and
-# search-dialog.bmp (and .png when netpbm is at hand). Runs on a virtual X display (xvfb-run).
+# the screenshots are left as BUILD_DIR/artifacts/main-window.bmp,
+# search-dialog.bmp and generation.bmp (and .png when netpbm is at hand). Runs on a virtual X display (xvfb-run).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -93,6 +94,21 @@ printf '%%PDF-1.4\n1 0 obj\n<< /Length 22 >>\nstream\nBT <8CE49286> Tj ET\nendst
   > "$work/書類/請求書.pdf"
 printf 'not a document\n' > "$work/書類/メモ.txt"
 
+# The generation's folder: 40 documents holding 御中, which the rule file
+# names 済 and their name without ".pdf"; the first entry and the one at row
+# 20 are folders, which cannot be loaded: the driver leaves the first one's
+# message open past the half second after which the progress window opens,
+# and presses キャンセル at the second one's.
+generation=生成
+mkdir -p "$work/$generation"
+for number in $(seq -w 1 39); do
+  printf '%%PDF-1.4\n1 0 obj\n<< /Length 40 >>\nstream\nBT\n<8CE49286> Tj\n0 Tc\nET\nendstream\nendobj\n%%%%EOF\n' \
+    > "$work/$generation/gen_$number.pdf"
+done
+rm "$work/$generation/gen_20.pdf"
+mkdir "$work/$generation/gen_00.pdf" "$work/$generation/gen_20.pdf"
+printf '御中,済%%F\r\n' | iconv -f UTF-8 -t CP932 > "$work/kestrune.csv"
+
 # kestrune.ini exactly as the program writes it: CP932, CR LF after the
 # first four lines and nothing after the last value.
 folder_cp932=$(printf '書類' | iconv -f UTF-8 -t CP932)
@@ -100,10 +116,10 @@ printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%d\r\nADD_NEWLINE=%
   "$folder_cp932" 0 1048576 1 > "$work/kestrune.ini"
 cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
 
-rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.*
+rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.* "$artifacts"/generation.*
 arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepath -w "$work")"
            --screenshots "$(winepath -w "$artifacts")" --added "$added_name" --search 御中 --hit 請求書.pdf
-           --opened "$(winepath -w "$opened_record")"
+           --opened "$(winepath -w "$opened_record")" --generation "$generation" --generated 済
            "${names[@]}")
 # The Wine session of the commands above has no display; the test's own
 # session starts afresh on the virtual one.
@@ -127,7 +143,7 @@ if ! cmp "$build_dir/smoke-expected.ini" "$work/kestrune.ini"; then
   exit 1
 fi
 if command -v bmptopnm > /dev/null && command -v pnmtopng > /dev/null; then
-  for picture in main-window search-dialog; do
+  for picture in main-window search-dialog generation; do
     bmptopnm "$artifacts/$picture.bmp" 2> /dev/null | pnmtopng > "$artifacts/$picture.png" 2> /dev/null
   done
 fi

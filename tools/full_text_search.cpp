@@ -1,15 +1,18 @@
 // The full-text search: the word asked for in the search dialog, then the
-// documents of the rename list read one after the other from the item after
-// the last hit until one's text holds the word. There is no wrap-around
-// within one run: the end of the list resets the position, and the next run
-// starts at the first item.
+// documents of the rename list from the item after the last hit, read ahead
+// on the document pipeline and looked at in list order until one's text
+// holds the word. There is no wrap-around within one run: the end of the
+// list resets the position, and the next run starts at the first item.
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
-#include "app/document.h"
-#include "app/paths.h"
+#include "app/command_documents.h"
+#include "app/command_progress.h"
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
+#include "encoding/cp932.h"
 #include "list/rename_list.h"
 #include "rules/double_byte.h"
 #include "tools/search_dlg.h"
@@ -50,28 +53,35 @@ void CRenameDlg::FindNext() {
     OnFullTextSearch();
     return;
   }
-  int item = g_lastHit;
-  for (;;) {
-    item = m_renameList.GetNextItem(item, LVNI_ALL);
-    if (item == -1) {
-      g_lastHit = -1;
-      return;
-    }
-    const CString name = ReadListName(m_renameList, item, kCurrentNameColumn);
-    // The message has been shown; the position stays, so the next search
-    // meets this document again.
-    if (!LoadDocument(JoinPath(m_targetFolder, name))) return;
-    ExtractText();
+  std::vector<int> items;
+  std::vector<CString> names;
+  for (int item = m_renameList.GetNextItem(g_lastHit, LVNI_ALL); item != -1;
+       item = m_renameList.GetNextItem(item, LVNI_ALL)) {
+    items.push_back(item);
+    names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
+  }
+
+  app::CommandProgress progress(*this, encoding::Sjis("全文検索しています"), items.size());
+  // Leaving the loop (a hit, a failure, a cancel) stops the reading ahead.
+  app::CommandDocuments documents(m_targetFolder, names, ExtractionOptions(), progress);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    // Cancelled: the position stays, as if this search had not run.
+    const std::optional<pipeline::DocumentResult> document = documents.Next();
+    if (!document) return;
+    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
+    // The position stays, so the next search meets this document again.
+    if (!document->loaded) return;
     // Byte-wise over the text up to its first zero byte, at every offset:
     // a one-byte word can match the second byte of a double-byte character.
-    const bool found = std::strstr(g_textBuf, g_searchWord) != nullptr;
-    ReleaseDocument();
-    if (found) {
+    if (std::strstr(document->text.c_str(), g_searchWord) != nullptr) {
+      const int item = items[index];
       g_lastHit = item;
       m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
       m_renameList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       m_renameList.EnsureVisible(item, FALSE);
       return;
     }
+    progress.Step();
   }
+  g_lastHit = -1;
 }

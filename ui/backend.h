@@ -1,8 +1,9 @@
 // The backend under the dialog framework: what shows the dialogs and talks
-// to the desktop. The headless backend (tests) and the Qt backend (users)
-// implement it; the dialog logic never sees which one runs.
+// to the desktop. The headless backend (tests), the Qt backend and the Win32
+// backend (users) implement it; the dialog logic never sees which one runs.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ class DialogPeer {
   // dialog has already been ended.
   virtual void RunModalLoop() = 0;
   virtual void EndModalLoop() = 0;
+  // Shows the window of a modeless dialog (CDialog::Create) without a loop
+  // of its own, placed as a modal one would be; its owner takes no input
+  // until the window goes.
+  virtual void ShowModeless() = 0;
   virtual void FocusFirstTabStop() = 0;
   virtual void SetIcon(HICON icon, BOOL big) = 0;
   virtual bool IsIconic() const = 0;
@@ -54,6 +59,14 @@ class Backend {
 
   // The mouse cursor's position in screen coordinates.
   virtual POINT CursorPosition() = 0;
+
+  // For a command that works on the thread that draws the windows: handles
+  // the window system's pending events (painting, moving a window, timers)
+  // for at most `budget`, without waiting for more. Only the window of
+  // `accepting` takes input (null: none); keys, clicks and close requests
+  // meant for any other window are dropped, never kept for later, so that
+  // nothing the user did during the work reaches a window after it.
+  virtual void ProcessPendingEvents(const CDialog* accepting, std::chrono::milliseconds budget) = 0;
 
   // Ends the process at once with the given exit code (open files are
   // closed); used when the settings cannot be saved.

@@ -203,6 +203,22 @@ void ComboBox::UserSelect(int index) {
   Owner().SendCommand(Id(), CBN_SELCHANGE);
 }
 
+// --- ProgressBar ------------------------------------------------------------
+
+void ProgressBar::SetRange(int lower, int upper) {
+  m_lower = lower;
+  m_upper = std::max(lower, upper);
+  m_position = std::clamp(m_position, m_lower, m_upper);
+  Notify(ControlChange::Progress);
+}
+
+int ProgressBar::SetPos(int position) {
+  const int old = m_position;
+  m_position = std::clamp(position, m_lower, m_upper);
+  Notify(ControlChange::Progress);
+  return old;
+}
+
 }  // namespace ui
 
 int CListCtrl::GetItemText(int row, int column, char* buffer, int length) const {

@@ -4,8 +4,8 @@
 // backend shows it: the headless backend shows nothing, the Qt backend mirrors
 // it into widgets through the observer and reports the user's actions back
 // through the User* functions, which raise the same notifications a Win32
-// control raises. CListCtrl and CComboBox are handles to these controls, bound
-// with DDX_Control as their MFC namesakes are bound to a window.
+// control raises. CListCtrl, CComboBox and CProgressCtrl are handles to these
+// controls, bound with DDX_Control as their MFC namesakes are bound to a window.
 #pragma once
 
 #include <string>
@@ -27,6 +27,7 @@ enum class ControlChange {
   States,        // item states changed (row argument, or -1 for several)
   Columns,       // columns or extended styles changed
   Items,         // combo box items or selection changed
+  Progress,      // a progress bar's range or position changed
 };
 
 // A backend's view of one control.
@@ -166,6 +167,25 @@ class ComboBox : public Control {
   int m_selection = -1;
 };
 
+// A progress bar: a position within a range, both set by code only.
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+
+  // An upper end below the lower one is taken as the lower one.
+  void SetRange(int lower, int upper);
+  // The position is kept within the range. Returns the position before.
+  int SetPos(int position);
+  int GetPos() const { return m_position; }
+  int Lower() const { return m_lower; }
+  int Upper() const { return m_upper; }
+
+ private:
+  int m_lower = 0;
+  int m_upper = 100;
+  int m_position = 0;
+};
+
 }  // namespace ui
 
 // Handles used as members of dialog classes; bound with DDX_Control.
@@ -202,6 +222,19 @@ class CListCtrl {
 
  private:
   ui::ListView* m_list = nullptr;
+};
+
+class CProgressCtrl {
+ public:
+  void Attach(ui::ProgressBar* bar) { m_bar = bar; }
+  ui::ProgressBar* Control() const { return m_bar; }
+
+  void SetRange32(int lower, int upper) { m_bar->SetRange(lower, upper); }
+  int SetPos(int position) { return m_bar->SetPos(position); }
+  int GetPos() const { return m_bar->GetPos(); }
+
+ private:
+  ui::ProgressBar* m_bar = nullptr;
 };
 
 class CComboBox {

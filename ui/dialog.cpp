@@ -36,6 +36,9 @@ void CDialog::CreateControls() {
       case ui::ControlKind::ComboBox:
         m_controls.push_back(std::make_unique<ui::ComboBox>(*this, resource));
         break;
+      case ui::ControlKind::ProgressBar:
+        m_controls.push_back(std::make_unique<ui::ProgressBar>(*this, resource));
+        break;
       default:
         m_controls.push_back(std::make_unique<ui::Control>(*this, resource));
         break;
@@ -53,6 +56,21 @@ INT_PTR CDialog::DoModal() {
   SendWindowMessage(WM_DESTROY);
   m_peer.reset();
   return m_result;
+}
+
+BOOL CDialog::Create() {
+  m_ended = false;
+  CreateControls();
+  m_peer = ui::CurrentBackend().CreateDialogPeer(*this);
+  if (OnInitDialog()) m_peer->FocusFirstTabStop();
+  m_peer->ShowModeless();
+  return TRUE;
+}
+
+void CDialog::DestroyWindow() {
+  if (!m_peer) return;
+  SendWindowMessage(WM_DESTROY);
+  m_peer.reset();
 }
 
 void CDialog::EndDialog(int result) {
@@ -98,6 +116,8 @@ ui::Control* CDialog::GetDlgItem(int id) const {
 ui::ListView* CDialog::ListViewItem(int id) const { return dynamic_cast<ui::ListView*>(GetDlgItem(id)); }
 
 ui::ComboBox* CDialog::ComboBoxItem(int id) const { return dynamic_cast<ui::ComboBox*>(GetDlgItem(id)); }
+
+ui::ProgressBar* CDialog::ProgressBarItem(int id) const { return dynamic_cast<ui::ProgressBar*>(GetDlgItem(id)); }
 
 const MessageMapEntry* CDialog::FindEntry(UINT message, UINT code, int id) const {
   for (const MessageMap* map = GetMessageMap(); map; map = map->base) {
@@ -149,6 +169,10 @@ void DDX_Control(CDataExchange* dx, int id, CListCtrl& list) {
 
 void DDX_Control(CDataExchange* dx, int id, CComboBox& combo) {
   combo.Attach(dx->m_pDlgWnd->ComboBoxItem(id));
+}
+
+void DDX_Control(CDataExchange* dx, int id, CProgressCtrl& bar) {
+  bar.Attach(dx->m_pDlgWnd->ProgressBarItem(id));
 }
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {

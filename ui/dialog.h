@@ -74,6 +74,7 @@ class CDataExchange {
 
 void DDX_Control(CDataExchange* dx, int id, CListCtrl& list);
 void DDX_Control(CDataExchange* dx, int id, CComboBox& combo);
+void DDX_Control(CDataExchange* dx, int id, CProgressCtrl& bar);
 // Pushing replaces the edit's text only when it differs.
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 // Pushing a value outside 0..2 sets the box to 0 (clear).
@@ -90,6 +91,14 @@ class CDialog {
   // EndDialog, sends WM_DESTROY and returns the value given to EndDialog.
   INT_PTR DoModal();
   void EndDialog(int result);
+
+  // A modeless dialog: Create makes the window, runs OnInitDialog and shows
+  // it over its parent, which takes no input until DestroyWindow (as under
+  // a modal dialog); the caller goes on at once and keeps the windows
+  // drawing itself (ui::Backend::ProcessPendingEvents). DestroyWindow sends
+  // WM_DESTROY and closes the window.
+  BOOL Create();
+  void DestroyWindow();
 
   virtual BOOL OnInitDialog();
   virtual void OnOK();
@@ -110,6 +119,7 @@ class CDialog {
   ui::Control* GetDlgItem(int id) const;
   ui::ListView* ListViewItem(int id) const;
   ui::ComboBox* ComboBoxItem(int id) const;
+  ui::ProgressBar* ProgressBarItem(int id) const;
   const std::vector<std::unique_ptr<ui::Control>>& Controls() const { return m_controls; }
 
   // The window procedure, used by the controls and the backends.

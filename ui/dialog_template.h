@@ -9,7 +9,7 @@
 
 namespace ui {
 
-enum class ControlKind { PushButton, CheckBox, Edit, Static, ListView, ComboBox };
+enum class ControlKind { PushButton, CheckBox, Edit, Static, ListView, ComboBox, ProgressBar };
 
 struct ControlTemplate {
   int id;  // -1 for labels that no code addresses

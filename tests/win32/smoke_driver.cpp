@@ -3,7 +3,7 @@
 //
 //   kestrune_smoke --program EXE --work FOLDER --screenshots FOLDER
 //                  --added NAME --search WORD --hit NAME --opened RECORD
-//                  NAME...
+//                  --generation FOLDER --generated PREFIX NAME...
 //   kestrune_smoke --record-opened RECORD PATH
 //
 // The work folder holds kestrune.ini, whose TARGET_FOLDER names a folder of
@@ -39,7 +39,19 @@
 //     calling script has made this driver's --record-opened mode, so RECORD
 //     must name the document; the program still answers, the rows are as
 //     they were;
-// 11. presses Esc and waits for the program to end with exit code 0 (it
+// 11. types --generation (a folder of the work folder) into the folder
+//     edit and clicks the generation button: the first of its documents
+//     is a folder, whose message comes before the progress window, which
+//     opens once the generation has run half a second (the message is
+//     left open that long); a second folder further down stops it with its
+//     message over the progress window, which then shows its count ("(k /
+//     n)" and the bar), the row scrolled into view, the main window
+//     disabled. A screenshot (generation.bmp) is saved; OK, an F5 posted to
+//     the list (dropped, or the list would be rebuilt) and キャンセル end the
+//     generation there: the rows before the second folder hold PREFIX and
+//     their name without ".pdf", the rest their file names. The folder edit
+//     gets its folder back;
+// 12. presses Esc and waits for the program to end with exit code 0 (it
 //     writes the settings file on the way, which the calling script checks).
 // Any failure prints what was wrong and ends with exit code 1.
 //
@@ -72,6 +84,9 @@ constexpr int kMessageTextId = 0xFFFF;  // the static text of a system message b
 constexpr int kCurrentNameColumn = 1;
 constexpr int kSearchWordId = 1000;  // the search dialog's edit
 constexpr int kFullTextSearchCommand = 32773;
+constexpr int kGenerateNamesId = 1004;
+constexpr int kProgressTextId = 1000;  // the progress window's line
+constexpr int kProgressBarId = 1001;
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kStepTimeoutMs = 10000;
 constexpr UINT kMessageTimeoutMs = 5000;
@@ -408,6 +423,8 @@ struct Arguments {
   std::wstring search_word;
   std::wstring search_hit;     // the name of the only document holding the word
   std::wstring opened_record;  // where --record-opened notes the documents opened
+  std::wstring generation_folder;  // documents of the generation, relative to the work folder
+  std::wstring generated_prefix;   // what the rule file's template puts before a document's name
   std::vector<std::wstring> names;
 };
 
@@ -722,6 +739,123 @@ void CheckDoubleClick(Program& program, int row, const std::wstring& pdf_folder,
   Say(L"a double click on a current name opens its document");
 }
 
+struct CaptionSearch {
+  DWORD process_id;
+  HWND owner;
+  const wchar_t* caption;
+  HWND found = nullptr;
+};
+
+// The caption of a window that may be going away meanwhile (a message box
+// just answered): empty when it does not answer.
+std::wstring CaptionIfAny(HWND window) {
+  std::vector<wchar_t> buffer(256, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                           SMTO_ABORTIFHUNG, kMessageTimeoutMs, &copied)) {
+    return std::wstring();
+  }
+  return buffer.data();
+}
+
+BOOL CALLBACK FindOwnedWindowCalled(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<CaptionSearch*>(parameter);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id == search->process_id && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner &&
+      CaptionIfAny(window) == search->caption) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The visible window of the program owned by `owner` with this caption.
+HWND WaitForOwnedWindow(const Program& program, HWND owner, const wchar_t* caption, const std::wstring& what) {
+  CaptionSearch search{program.process.dwProcessId, owner, caption};
+  WaitUntil(
+      [&] {
+        EnumWindows(&FindOwnedWindowCalled, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      },
+      what);
+  return search.found;
+}
+
+HWND ProgressWindowNow(const Program& program) {
+  CaptionSearch search{program.process.dwProcessId, program.window, L"処理中"};
+  EnumWindows(&FindOwnedWindowCalled, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Generation over a folder whose first and some later document are folders
+// (they cannot be loaded): the progress window, its count, and キャンセル.
+void CheckGenerationCancel(Program& program, const Arguments& arguments) {
+  HWND edit = Control(program.window, kFolderEditId);
+  const std::wstring folder = WindowText(edit);
+  // EN_CHANGE refreshes the list before the answer comes back.
+  Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arguments.generation_folder.c_str()));
+  const int rows = static_cast<int>(Send(program.list, LVM_GETITEMCOUNT, 0, 0));
+  std::vector<std::wstring> names;
+  std::vector<int> folders;
+  for (int row = 0; row < rows; ++row) {
+    names.push_back(ListCell(program.list, *program.remote, row, kCurrentNameColumn));
+    const std::wstring path = arguments.work_folder + L"\\" + arguments.generation_folder + L"\\" + names.back();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) folders.push_back(row);
+  }
+  Expect(folders.size() == 2 && folders[0] == 0 && folders[1] > 1,
+         L"the generation folder must hold a folder as first entry and one more further down");
+  const int stop = folders[1];
+
+  PostMessageW(Control(program.window, kGenerateNamesId), BM_CLICK, 0, 0);
+  HWND question = WaitForOwnedWindow(program, program.window, L"確認", L"the generation does not ask about every file");
+  PostMessageW(Control(question, IDYES), BM_CLICK, 0, 0);
+  HWND first = WaitForOwnedWindow(program, program.window, L"原因不明のエラー",
+                                  L"the folder in the first row gives no message over the main window");
+  Expect(ProgressWindowNow(program) == nullptr, L"a progress window before the generation has run half a second");
+  // Past the half second, the next document opens the progress window.
+  Sleep(600);
+  PostMessageW(Control(first, IDOK), BM_CLICK, 0, 0);
+  HWND progress = WaitForOwnedWindow(program, program.window, L"処理中", L"no progress window after half a second");
+  HWND second = WaitForOwnedWindow(program, progress, L"原因不明のエラー",
+                                   L"the second folder gives no message over the progress window");
+  ExpectText(WindowText(Control(progress, kProgressTextId)),
+             L"名称を生成しています (" + std::to_wstring(stop) + L" / " + std::to_wstring(rows) + L")",
+             L"the progress window's line");
+  Expect(Send(Control(progress, kProgressBarId), PBM_GETPOS, 0, 0) == stop &&
+             Send(Control(progress, kProgressBarId), PBM_GETRANGE, FALSE, 0) == rows,
+         L"the progress bar does not stand at " + std::to_wstring(stop) + L" of " + std::to_wstring(rows));
+  ExpectText(WindowText(Control(progress, IDCANCEL)), L"キャンセル", L"the progress window's button");
+  Expect(!IsWindowEnabled(program.window), L"the main window takes input while the progress window is open");
+  const int top = static_cast<int>(Send(program.list, LVM_GETTOPINDEX, 0, 0));
+  const int page = static_cast<int>(Send(program.list, LVM_GETCOUNTPERPAGE, 0, 0));
+  Expect(top <= stop && stop < top + page, L"the row of the message is not scrolled into view");
+  LetPaint(progress);
+  SaveScreenshot(program.window, arguments.screenshots + L"\\generation.bmp");
+
+  // In the queue's order: the message's OK, an F5 for the list while the
+  // work goes on, and キャンセル.
+  PostMessageW(Control(second, IDOK), BM_CLICK, 0, 0);
+  PressKey(program.list, VK_F5);
+  PostMessageW(Control(progress, IDCANCEL), BM_CLICK, 0, 0);
+  WaitUntil([&] { return !IsWindow(progress) && IsWindowEnabled(program.window); },
+            L"キャンセル does not close the progress window and give the main window back");
+  Expect(OwnedWindow(program) == nullptr, L"a window over the main window after キャンセル");
+  for (int row = 0; row < rows; ++row) {
+    const std::wstring& name = names[row];
+    const bool named = row > 0 && row < stop;
+    ExpectText(ListCell(program.list, *program.remote, row, 0),
+               named ? arguments.generated_prefix + name.substr(0, name.size() - 4) : name,
+               L"row " + std::to_wstring(row) + L" after キャンセル at row " + std::to_wstring(stop));
+  }
+  Say(L"the progress window opened after half a second, showed " + std::to_wstring(stop) + L" / " +
+      std::to_wstring(rows) + L" and キャンセル stopped the generation there");
+
+  Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  CheckListRows(program.list, *program.remote, program.rows);
+}
+
 void CloseWithEscape(Program& program) {
   HWND focus = FocusedWindow(program.process.dwThreadId);
   PressKey(focus ? focus : program.window, VK_ESCAPE);
@@ -767,6 +901,7 @@ void Run(const Arguments& arguments) {
     CheckMultipleSelectionMessage(program, text_file);
     CheckSelectAll(program);
     CheckDoubleClick(program, 2, pdf_folder, arguments.opened_record, text_file);
+    CheckGenerationCancel(program, arguments);
     program.remote.reset();
     CloseWithEscape(program);
     Say(L"Esc ended the program (exit code 0) after " + std::to_wstring(GetTickCount64() - started) + L" ms");
@@ -784,10 +919,11 @@ void Run(const Arguments& arguments) {
 }
 
 // --program P --work W --screenshots S --added NAME --search WORD --hit NAME
-// followed by the listed names.
+// --opened RECORD --generation FOLDER --generated PREFIX followed by the
+// listed names.
 Arguments ParseArguments(int argc, wchar_t** argv) {
   Arguments arguments;
-  const std::array<std::pair<const wchar_t*, std::wstring*>, 7> options = {{
+  const std::array<std::pair<const wchar_t*, std::wstring*>, 9> options = {{
       {L"--program", &arguments.program},
       {L"--work", &arguments.work_folder},
       {L"--screenshots", &arguments.screenshots},
@@ -795,6 +931,8 @@ Arguments ParseArguments(int argc, wchar_t** argv) {
       {L"--search", &arguments.search_word},
       {L"--hit", &arguments.search_hit},
       {L"--opened", &arguments.opened_record},
+      {L"--generation", &arguments.generation_folder},
+      {L"--generated", &arguments.generated_prefix},
   }};
   for (int index = 1; index < argc; ++index) {
     const std::wstring argument = argv[index];

@@ -47,6 +47,22 @@ class HeadlessListPeer : public ListViewPeer {
   ListView& m_list;
 };
 
+// Reports the changes of a modeless window's texts and progress bars.
+class ModelessWatch : public ControlObserver {
+ public:
+  ModelessWatch(HeadlessBackend& backend, Control& control) : m_backend(backend), m_control(control) {
+    control.SetObserver(this);
+  }
+  ~ModelessWatch() override { m_control.SetObserver(nullptr); }
+  void ControlChanged(ControlChange change, int) override {
+    if (change == ControlChange::Text || change == ControlChange::Progress) m_backend.ModelessChanged(m_control.Owner());
+  }
+
+ private:
+  HeadlessBackend& m_backend;
+  Control& m_control;
+};
+
 class HeadlessDialogPeer : public DialogPeer {
  public:
   HeadlessDialogPeer(HeadlessBackend& backend, CDialog& dialog) : m_backend(backend), m_dialog(dialog) {
@@ -56,6 +72,10 @@ class HeadlessDialogPeer : public DialogPeer {
       }
     }
   }
+  ~HeadlessDialogPeer() override {
+    m_watches.clear();
+    if (m_modeless) m_backend.ModelessClosed();
+  }
 
   void RunModalLoop() override {
     if (m_dialog.IsModalEnded()) return;
@@ -64,6 +84,15 @@ class HeadlessDialogPeer : public DialogPeer {
     if (!m_dialog.IsModalEnded()) throw std::logic_error("the modal script did not end its dialog");
   }
   void EndModalLoop() override {}
+  void ShowModeless() override {
+    m_modeless = true;
+    for (const auto& control : m_dialog.Controls()) {
+      if (control->Kind() == ControlKind::Static || control->Kind() == ControlKind::ProgressBar) {
+        m_watches.push_back(std::make_unique<ModelessWatch>(m_backend, *control));
+      }
+    }
+    m_backend.ModelessShown(m_dialog);
+  }
   void FocusFirstTabStop() override {}
   void SetIcon(HICON, BOOL) override {}
   bool IsIconic() const override { return false; }
@@ -72,7 +101,21 @@ class HeadlessDialogPeer : public DialogPeer {
   HeadlessBackend& m_backend;
   CDialog& m_dialog;
   std::vector<std::unique_ptr<HeadlessListPeer>> m_lists;
+  std::vector<std::unique_ptr<ModelessWatch>> m_watches;
+  bool m_modeless = false;
 };
+
+ModelessView ViewOf(const CDialog& dialog) {
+  ModelessView view{dialog.TemplateId(), {}, -1, -1};
+  for (const auto& control : dialog.Controls()) {
+    if (control->Kind() == ControlKind::Static) view.texts.push_back(control->GetText().str());
+    if (const auto* bar = dynamic_cast<const ProgressBar*>(control.get()); bar && view.position == -1) {
+      view.position = bar->GetPos();
+      view.upper = bar->Upper();
+    }
+  }
+  return view;
+}
 
 }  // namespace
 
@@ -84,6 +127,28 @@ void HeadlessBackend::QueueModal(std::function<void(CDialog&)> script) {
 }
 
 void HeadlessBackend::QueueAnswer(int answer) { m_answers.push_back(answer); }
+
+void HeadlessBackend::PressWhenProgressReaches(int position, int button_id) {
+  m_press = ScriptedPress{position, button_id};
+}
+
+void HeadlessBackend::ModelessShown(CDialog& dialog) {
+  ++m_openModeless;
+  ModelessChanged(dialog);
+}
+
+void HeadlessBackend::ModelessChanged(CDialog& dialog) {
+  const ModelessView view = ViewOf(dialog);
+  m_modelessViews.push_back(view);
+  if (!m_press || view.position < m_press->position) return;
+  Control* button = dialog.GetDlgItem(m_press->button_id);
+  m_press.reset();
+  if (button) button->UserClick();
+}
+
+void HeadlessBackend::ProcessPendingEvents(const CDialog* accepting, std::chrono::milliseconds) {
+  m_eventPumps.push_back(accepting ? accepting->TemplateId() : 0);
+}
 
 void HeadlessBackend::QueueFolder(std::optional<std::string> native_path) {
   m_folders.push_back(std::move(native_path));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -134,6 +135,26 @@ class ComboBoxBinding : public ControlBinding {
   QComboBox* m_field;
 };
 
+class ProgressBarBinding : public ControlBinding {
+ public:
+  ProgressBarBinding(ProgressBar& bar, QProgressBar* widget) : ControlBinding(bar, widget), m_bar(bar), m_widget(widget) {
+    // A bar without a percentage on it, as the Win32 control draws it.
+    widget->setTextVisible(false);
+    Mirror();
+  }
+  void ControlChanged(ControlChange change, int) override {
+    if (change == ControlChange::Progress) Mirror();
+  }
+
+ private:
+  void Mirror() {
+    m_widget->setRange(m_bar.Lower(), m_bar.Upper());
+    m_widget->setValue(m_bar.GetPos());
+  }
+  ProgressBar& m_bar;
+  QProgressBar* m_widget;
+};
+
 }  // namespace
 
 ControlBinding::ControlBinding(Control& control, QWidget* widget) : m_control(control), m_widget(widget) {
@@ -178,6 +199,8 @@ std::unique_ptr<ControlBinding> CreateControlBinding(Control& control, QWidget* 
     }
     case ControlKind::ListView:
       return CreateListViewBinding(static_cast<ListView&>(control), parent);
+    case ControlKind::ProgressBar:
+      return std::make_unique<ProgressBarBinding>(static_cast<ProgressBar&>(control), new QProgressBar(parent));
   }
   return nullptr;
 }

@@ -126,6 +126,11 @@ QtDialogPeer::~QtDialogPeer() {
   // The bindings stop observing the controls before the widgets go, so
   // nothing the widgets do while they are destroyed reaches the dialog.
   m_bindings.clear();
+  // A window that goes while it is active (the progress window) gives the
+  // activation back to its owner, as a Win32 dialog does.
+  const bool active = m_window->isActiveWindow();
+  m_window->hide();
+  if (active && m_owner) m_owner->window()->activateWindow();
   m_window.reset();
 }
 
@@ -205,6 +210,15 @@ void QtDialogPeer::RunModalLoop() {
   m_looping = true;
   m_loop.exec();
   m_looping = false;
+}
+
+void QtDialogPeer::ShowModeless() {
+  // The window is application modal, as every dialog's: while it is shown
+  // the other windows take no input, without a loop of its own.
+  PlaceWindow();
+  m_window->show();
+  m_window->activateWindow();
+  if (m_firstFocus) m_firstFocus->setFocus(Qt::TabFocusReason);
 }
 
 void QtDialogPeer::EndModalLoop() {

@@ -49,6 +49,7 @@ class QtDialogPeer : public DialogPeer {
 
   void RunModalLoop() override;
   void EndModalLoop() override;
+  void ShowModeless() override;
   void FocusFirstTabStop() override;
   void SetIcon(HICON icon, BOOL big) override;
   bool IsIconic() const override;

@@ -159,6 +159,7 @@ void ListTable::ControlChanged(ControlChange change, int row) {
       break;
     case ControlChange::Text:
     case ControlChange::Items:
+    case ControlChange::Progress:
       break;
   }
 }

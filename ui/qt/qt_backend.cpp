@@ -16,6 +16,7 @@
 #include "ui/qt/dialog_window.h"
 #include "ui/qt/key_state.h"
 #include "ui/qt/text_conversion.h"
+#include "ui/qt/work_input_filter.h"
 
 namespace ui::qt {
 
@@ -87,6 +88,13 @@ bool QtBackend::IsControlDown() { return (CurrentKeyboardModifiers() & Qt::Contr
 POINT QtBackend::CursorPosition() {
   const QPoint position = QCursor::pos();
   return POINT{position.x(), position.y()};
+}
+
+void QtBackend::ProcessPendingEvents(const CDialog* accepting, std::chrono::milliseconds budget) {
+  WorkInputFilter filter(accepting ? WindowOf(*accepting) : nullptr);
+  QCoreApplication::instance()->installEventFilter(&filter);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(budget.count()));
+  QCoreApplication::instance()->removeEventFilter(&filter);
 }
 
 void QtBackend::ExitProcess(int code) { std::exit(code); }

@@ -29,6 +29,9 @@ class QtBackend : public Backend {
   void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) override;
   bool IsControlDown() override;
   POINT CursorPosition() override;
+  // Input for other windows is dropped by an event filter on the
+  // application while the pending events are handled.
+  void ProcessPendingEvents(const CDialog* accepting, std::chrono::milliseconds budget) override;
   [[noreturn]] void ExitProcess(int code) override;
 
   // The window of a dialog whose window exists, or null.

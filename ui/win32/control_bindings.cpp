@@ -30,6 +30,18 @@ class CheckBoxBinding : public ControlBinding {
   }
 };
 
+class ProgressBarBinding : public ControlBinding {
+ public:
+  ProgressBarBinding(ProgressBar& bar, NativeDialog& native, int index) : ControlBinding(bar, native, index), m_bar(bar) {}
+  void MirrorAll() override { m_native.SetProgress(m_index, m_bar.Lower(), m_bar.Upper(), m_bar.GetPos()); }
+  void ControlChanged(ControlChange change, int) override {
+    if (change == ControlChange::Progress) MirrorAll();
+  }
+
+ private:
+  ProgressBar& m_bar;
+};
+
 class ComboBoxBinding : public ControlBinding {
  public:
   ComboBoxBinding(ComboBox& combo, NativeDialog& native, int index)
@@ -90,6 +102,7 @@ class ListViewBinding : public ControlBinding, public ListViewPeer {
         break;
       case ControlChange::Text:
       case ControlChange::Items:
+      case ControlChange::Progress:
         break;
     }
   }
@@ -185,6 +198,9 @@ std::unique_ptr<ControlBinding> CreateControlBinding(Control& control, NativeDia
       break;
     case ControlKind::ListView:
       binding = std::make_unique<ListViewBinding>(static_cast<ListView&>(control), native, index);
+      break;
+    case ControlKind::ProgressBar:
+      binding = std::make_unique<ProgressBarBinding>(static_cast<ProgressBar&>(control), native, index);
       break;
   }
   if (binding) binding->MirrorAll();

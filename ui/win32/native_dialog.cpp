@@ -49,6 +49,7 @@ class Win32Dialog final : public NativeDialog {
   WindowHandle Window() const override { return m_window; }
   void RunModalLoop() override;
   void EndModalLoop() override;
+  void ShowModeless() override;
   void FocusControl(int control) override;
   void SetIcon(NativeIcon icon, bool big) override;
   bool IsIconic() const override { return ::IsIconic(m_window); }
@@ -68,6 +69,7 @@ class Win32Dialog final : public NativeDialog {
   NativeHitTest ListSubItemHitTest(int control, NativePoint client) const override;
   void SetComboItems(int control, const std::vector<std::string>& items_cp932) override;
   void SetComboSelection(int control, int index) override;
+  void SetProgress(int control, int lower, int upper, int position) override;
 
  private:
   // Marks a change made from code for as long as it lives: the
@@ -93,6 +95,7 @@ class Win32Dialog final : public NativeDialog {
   void SuspendListDrawing(int control, HWND list);
   void ResumeListDrawing(int control);
 
+  void Show();
   void CollectControls(const NativeDialogTemplate& layout);
   void AttachMenu(const NativeDialogTemplate& layout);
   void Centre();
@@ -220,10 +223,9 @@ void Win32Dialog::Centre() {
   SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Dialog::RunModalLoop() {
-  if (m_ended) return;
+void Win32Dialog::Show() {
   Centre();
-  // Modal over its owner: the owner takes no input until the loop ends.
+  // Over its owner: the owner takes no input until the window goes.
   if (m_owner && IsWindowEnabled(m_owner)) {
     EnableWindow(m_owner, FALSE);
     m_ownerDisabled = true;
@@ -232,6 +234,13 @@ void Win32Dialog::RunModalLoop() {
   SetForegroundWindow(m_window);
   if (m_firstFocus >= 0) FocusControl(m_firstFocus);
   UpdateWindow(m_window);
+}
+
+void Win32Dialog::ShowModeless() { Show(); }
+
+void Win32Dialog::RunModalLoop() {
+  if (m_ended) return;
+  Show();
   MSG message;
   while (!m_ended) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -457,6 +466,13 @@ void Win32Dialog::SetComboSelection(int control, int index) {
   SendMessageW(combo, CB_SETCURSEL, index, 0);
 }
 
+void Win32Dialog::SetProgress(int control, int lower, int upper, int position) {
+  HWND bar = ControlWindow(control);
+  if (!bar) return;
+  SendMessageW(bar, PBM_SETRANGE32, lower, upper);
+  SendMessageW(bar, PBM_SETPOS, position, 0);
+}
+
 // --- Native to model ------------------------------------------------------------
 
 INT_PTR CALLBACK Win32Dialog::DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -518,6 +534,7 @@ void Win32Dialog::HandleCommand(int id, int code, HWND from) {
       return;
     case NativeControlKind::Static:
     case NativeControlKind::ListView:
+    case NativeControlKind::ProgressBar:
       return;
   }
 }

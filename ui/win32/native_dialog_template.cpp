@@ -15,6 +15,7 @@ constexpr WORD kEditClass = 0x0081;
 constexpr WORD kStaticClass = 0x0082;
 constexpr WORD kComboBoxClass = 0x0085;
 constexpr wchar_t kListViewClass[] = L"SysListView32";
+constexpr wchar_t kProgressBarClass[] = L"msctls_progress32";
 
 class TemplateWriter {
  public:
@@ -82,6 +83,9 @@ void WriteClass(TemplateWriter& writer, NativeControlKind kind) {
       return;
     case NativeControlKind::ListView:
       writer.String(kListViewClass);
+      return;
+    case NativeControlKind::ProgressBar:
+      writer.String(kProgressBarClass);
       return;
   }
 }

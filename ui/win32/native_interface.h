@@ -34,7 +34,7 @@ namespace ui::win32 {
 
 using WindowHandle = void*;  // an HWND; null for none
 
-enum class NativeControlKind { PushButton, CheckBox, Edit, Static, ListView, ComboBox };
+enum class NativeControlKind { PushButton, CheckBox, Edit, Static, ListView, ComboBox, ProgressBar };
 
 struct NativeControlTemplate {
   int id;
@@ -126,6 +126,9 @@ class NativeDialog {
   virtual void RunModalLoop() = 0;
   // Re-enables the owner and hides the window; the loop then returns.
   virtual void EndModalLoop() = 0;
+  // Centres and shows the window without a loop, the owner disabled until
+  // the window is destroyed.
+  virtual void ShowModeless() = 0;
   virtual void FocusControl(int control) = 0;
   virtual void SetIcon(NativeIcon icon, bool big) = 0;
   virtual bool IsIconic() const = 0;
@@ -148,12 +151,22 @@ class NativeDialog {
 
   virtual void SetComboItems(int control, const std::vector<std::string>& items_cp932) = 0;
   virtual void SetComboSelection(int control, int index) = 0;
+
+  virtual void SetProgress(int control, int lower, int upper, int position) = 0;
 };
 
 // Creates the window hidden, owned by owner (null: none). events must
 // outlive the dialog.
 std::unique_ptr<NativeDialog> CreateNativeDialog(const NativeDialogTemplate& layout, WindowHandle owner,
                                                  DialogEvents& events);
+
+// Handles the messages waiting in the thread's queue for at most budget_ms
+// (painting, moving a window by its caption, timers, posted work), while a
+// command works on this thread. Keyboard and mouse input, and clicks on a
+// window's frame other than a drag of its caption, are dropped unless meant
+// for `accepting` (null: no window), whose keys go through the dialog
+// manager.
+void NativeProcessPendingEvents(WindowHandle accepting, int budget_ms);
 
 // The desktop's services.
 // MessageBoxW with MB_OK or MB_YESNO; returns IDOK, IDYES or IDNO.

@@ -34,6 +34,10 @@ POINT Win32Backend::CursorPosition() {
   return POINT{position.x, position.y};
 }
 
+void Win32Backend::ProcessPendingEvents(const CDialog* accepting, std::chrono::milliseconds budget) {
+  NativeProcessPendingEvents(accepting ? WindowOf(*accepting) : nullptr, static_cast<int>(budget.count()));
+}
+
 void Win32Backend::ExitProcess(int code) { NativeExitProcess(code); }
 
 WindowHandle Win32Backend::WindowOf(const CDialog& dialog) const {

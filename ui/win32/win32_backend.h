@@ -25,6 +25,7 @@ class Win32Backend : public Backend {
   void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) override;
   bool IsControlDown() override;
   POINT CursorPosition() override;
+  void ProcessPendingEvents(const CDialog* accepting, std::chrono::milliseconds budget) override;
   [[noreturn]] void ExitProcess(int code) override;
 
   // The window of a dialog whose window exists, or null.

@@ -21,6 +21,8 @@ NativeControlKind NativeKindOf(ControlKind kind) {
       return NativeControlKind::ListView;
     case ControlKind::ComboBox:
       return NativeControlKind::ComboBox;
+    case ControlKind::ProgressBar:
+      return NativeControlKind::ProgressBar;
   }
   return NativeControlKind::Static;
 }
@@ -76,6 +78,8 @@ void Win32DialogPeer::RunModalLoop() {
 }
 
 void Win32DialogPeer::EndModalLoop() { m_native->EndModalLoop(); }
+
+void Win32DialogPeer::ShowModeless() { m_native->ShowModeless(); }
 
 void Win32DialogPeer::FocusFirstTabStop() {
   const auto& controls = m_dialog.Controls();

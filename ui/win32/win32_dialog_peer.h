@@ -29,6 +29,7 @@ class Win32DialogPeer : public DialogPeer, private DialogEvents {
 
   void RunModalLoop() override;
   void EndModalLoop() override;
+  void ShowModeless() override;
   void FocusFirstTabStop() override;
   void SetIcon(HICON icon, BOOL big) override;
   bool IsIconic() const override;

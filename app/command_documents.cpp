@@ -1,0 +1,59 @@
+#include "app/command_documents.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/desktop.h"
+#include "files/file_system.h"
+#include "app/paths.h"
+#include "app/program_state.h"
+
+namespace app {
+namespace {
+
+// How long the command waits for a document before the windows are looked
+// at again.
+constexpr std::chrono::milliseconds kWaitSlice{10};
+
+pipeline::PipelineOptions PipelineOptionsFor(const extract::ExtractOptions& extraction) {
+  pipeline::PipelineOptions options;
+  options.extraction = extraction;
+  options.workers = std::max(1u, std::thread::hardware_concurrency());
+  return options;
+}
+
+// The native paths, converted on this thread: the folder listing that
+// leads the list's names back to their entries belongs to it.
+std::vector<std::string> NativePaths(const CString& folder, const std::vector<CString>& names) {
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const CString& name : names) paths.push_back(files::NativePath(JoinPath(folder, name).view()));
+  return paths;
+}
+
+}  // namespace
+
+CommandDocuments::CommandDocuments(const CString& folder, const std::vector<CString>& names,
+                                   const extract::ExtractOptions& options, CommandProgress& progress)
+    : m_progress(progress), m_pipeline(NativePaths(folder, names), PipelineOptionsFor(options)) {}
+
+std::optional<pipeline::DocumentResult> CommandDocuments::Next() {
+  while (!m_progress.Cancelled() && !m_pipeline.WaitForNext(kWaitSlice)) m_progress.KeepDrawing();
+  if (m_progress.Cancelled()) {
+    m_pipeline.Cancel();
+    return std::nullopt;
+  }
+  return m_pipeline.Next();
+}
+
+void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::Message>& messages) {
+  if (messages.empty()) return;
+  list.EnsureVisible(row, FALSE);
+  for (const extract::Message& message : messages) {
+    ShowMessage(message.text.c_str(), message.caption.c_str(), MB_OK);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// The documents of one command of the main window (name generation, the
+// full-text search), read ahead on the document pipeline by one worker per
+// processor and handed back in list order, the windows drawing while the
+// command waits for them.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "app/command_progress.h"
+#include "extract/extract.h"
+#include "pipeline/document_pipeline.h"
+#include "ui/controls.h"
+#include "ui/cstring.h"
+
+namespace app {
+
+class CommandDocuments {
+ public:
+  // names: CP932 file names in `folder`, in list order.
+  CommandDocuments(const CString& folder, const std::vector<CString>& names, const extract::ExtractOptions& options,
+                   CommandProgress& progress);
+
+  // The next document's result in list order; nothing after the last one,
+  // or once the user has cancelled (no document is read after that).
+  // Leaving the reading earlier needs no call: the destructor stops the
+  // pipeline and waits for its workers.
+  std::optional<pipeline::DocumentResult> Next();
+
+ private:
+  CommandProgress& m_progress;
+  pipeline::DocumentPipeline m_pipeline;
+};
+
+// Shows a document's messages (loading and extraction, in the order they
+// arose), one box at a time, with its row scrolled into view, so that the
+// user sees which document they are about.
+void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::Message>& messages);
+
+}  // namespace app

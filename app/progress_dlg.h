@@ -1,0 +1,24 @@
+// CProgressDlg: the progress window (template 134) of the main window's long
+// commands, shown modeless over the disabled main window: a line of what the
+// command does and how far it is, a bar, and キャンセル. The button and Esc
+// only note that the user wants the command stopped; the command closes the
+// window when it ends.
+#pragma once
+
+#include "ui/dialog.h"
+
+class CProgressDlg : public CDialog {
+ public:
+  explicit CProgressDlg(CDialog* parent);
+
+  CProgressCtrl m_bar;
+  bool m_cancelled = false;
+
+  // The line and the bar: `done` of `total` steps.
+  void Show(const CString& line, int done, int total);
+
+  void OnOK() override;
+  void OnCancel() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  const MessageMap* GetMessageMap() const override;
+};
