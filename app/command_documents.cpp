@@ -17,9 +17,10 @@ namespace {
 // at again.
 constexpr std::chrono::milliseconds kWaitSlice{10};
 
-pipeline::PipelineOptions PipelineOptionsFor(const extract::ExtractOptions& extraction) {
+pipeline::PipelineOptions PipelineOptionsFor(const extract::ExtractOptions& extraction, pipeline::Examine examine) {
   pipeline::PipelineOptions options;
   options.extraction = extraction;
+  options.examine = std::move(examine);
   options.workers = std::max(1u, std::thread::hardware_concurrency());
   return options;
 }
@@ -36,8 +37,9 @@ std::vector<std::string> NativePaths(const CString& folder, const std::vector<CS
 }  // namespace
 
 CommandDocuments::CommandDocuments(const CString& folder, const std::vector<CString>& names,
-                                   const extract::ExtractOptions& options, CommandProgress& progress)
-    : m_progress(progress), m_pipeline(NativePaths(folder, names), PipelineOptionsFor(options)) {}
+                                   const extract::ExtractOptions& options, CommandProgress& progress,
+                                   pipeline::Examine examine)
+    : m_progress(progress), m_pipeline(NativePaths(folder, names), PipelineOptionsFor(options, std::move(examine))) {}
 
 std::optional<pipeline::DocumentResult> CommandDocuments::Next() {
   while (!m_progress.Cancelled() && !m_pipeline.WaitForNext(kWaitSlice)) m_progress.KeepDrawing();

@@ -17,9 +17,11 @@ namespace app {
 
 class CommandDocuments {
  public:
-  // names: CP932 file names in `folder`, in list order.
+  // names: CP932 file names in `folder`, in list order. `examine` (may be
+  // empty) runs on the worker that read a document, with its index (see
+  // pipeline::Examine): the work on one document's text is done there.
   CommandDocuments(const CString& folder, const std::vector<CString>& names, const extract::ExtractOptions& options,
-                   CommandProgress& progress);
+                   CommandProgress& progress, pipeline::Examine examine = {});
 
   // The next document's result in list order; nothing after the last one,
   // or once the user has cancelled (no document is read after that).

@@ -53,20 +53,25 @@ void CRenameDlg::OnGenerateNames() {
   }
 
   app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
-  app::CommandDocuments documents(m_targetFolder, current_names, ExtractionOptions(),
-                                  progress);
+  // The rules are applied on the worker that read the document (the rule
+  // table stays as it is until the command ends); the names are written in
+  // list order here.
+  std::vector<std::string> generated(items.size());
+  app::CommandDocuments documents(
+      m_targetFolder, current_names, ExtractionOptions(), progress,
+      [&](std::size_t index, pipeline::DocumentResult& document) {
+        generated[index] = rules::GenerateName(document.text.c_str(), g_ruleKeywords, g_ruleTemplates, *rule_count,
+                                               date, current_names[index].view());
+        document.text = std::string();
+      });
   for (std::size_t index = 0; index < items.size(); ++index) {
     // Nothing after a cancel: the rows not reached keep what they had.
     const std::optional<pipeline::DocumentResult> document = documents.Next();
     if (!document) return;
     // A document that cannot be loaded shows its message; the others go on.
     app::ShowDocumentMessages(m_renameList, items[index], document->messages);
-    if (document->loaded) {
-      const std::string name = rules::GenerateName(document->text.c_str(), g_ruleKeywords, g_ruleTemplates,
-                                                   *rule_count, date, current_names[index].view());
-      if (name.size() > kShortestNameBytesNotWritten) {
-        m_renameList.SetItemText(items[index], kNewNameColumn, name.c_str());
-      }
+    if (document->loaded && generated[index].size() > kShortestNameBytesNotWritten) {
+      m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
     }
     progress.Step();
   }

@@ -1,5 +1,8 @@
 // kestrune, the window program: the main window over the Qt backend.
 #include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
 
 #include "app/rename_app.h"
 #include "ui/qt/japanese_font.h"
@@ -12,9 +15,17 @@ int main(int argc, char** argv) {
   ui::qt::UseJapaneseTranslations();
   ui::qt::QtBackend backend;
   ui::SetBackend(&backend);
+  int code = 0;
   // The main window runs modally inside InitInstance; when it returns the
-  // program is over.
-  theApp.InitInstance();
+  // program is over. A failure nothing else caught (no memory for a list of
+  // names, say) is told in a box, as the Windows program does, rather than
+  // ending the program without a word.
+  try {
+    theApp.InitInstance();
+  } catch (const std::exception& failure) {
+    QMessageBox::critical(nullptr, QStringLiteral("kestrune"), QString::fromLocal8Bit(failure.what()));
+    code = 1;
+  }
   ui::SetBackend(nullptr);
-  return 0;
+  return code;
 }
