@@ -56,7 +56,7 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
     NamedDocument row;
     row.document = documents[index];
     row.read = report->loaded && report->messages.empty();
-    row.generated = report->loaded && generated[index].size() > 4;
+    row.generated = report->loaded && rules::IsNameTaken(generated[index]);
     if (options.explain) {
       row.explanation_cp932 =
           ExplanationLines(explanations[index], table, report->loaded, row.generated, generated[index]);

@@ -98,7 +98,7 @@ int RunRename(const Options& options) {
       const int error = !plan.representable ? EILSEQ : taken ? EEXIST : errno;
       any_failed = true;
       PrintDocumentMessageUtf8(plan.current_output, encoding, "Error",
-                               "旧:" + plan.current_path + "\n新:" + plan.new_path + "\nのリネームに失敗しました。 (" +
+                               files::RenameFailureTextUtf8(plan.current_path, plan.new_path) + " (" +
                                    RenameFailureReason(error) + ")");
     }
   }

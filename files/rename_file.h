@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace files {
 
@@ -25,6 +26,12 @@ namespace files {
 // links work, the renaming fails rather than risk replacing a file.
 // On Windows: MoveFileExW without MOVEFILE_REPLACE_EXISTING, which fails when the new path exists.
 bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_path);
+
+// The text of a failed renaming, "旧:OLD\n新:NEW\nのリネームに失敗しました。",
+// the paths put in as they stand: in CP932 with CP932 paths (the window's
+// message box), in UTF-8 with UTF-8 paths (the command line).
+std::string RenameFailureTextCp932(std::string_view old_path, std::string_view new_path);
+std::string RenameFailureTextUtf8(std::string_view old_path, std::string_view new_path);
 
 #ifndef _WIN32
 // The Linux fallback on its own, for file systems without the no-replace mode:

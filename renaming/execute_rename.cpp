@@ -69,11 +69,8 @@ void CRenameDlg::OnExecuteRename() {
     if (renamed) {
       if (!same_name) files::ForgetListedEntry(current_path.view());
     } else {
-      CString text;
-      text.Format(encoding::Sjis("旧:%s\n新:%s\nのリネームに失敗しました。").c_str(),
-                  static_cast<const char*>(current_path), static_cast<const char*>(new_path));
       m_renameList.EnsureVisible(item, FALSE);
-      ShowMessage(text, "Error", MB_OK);
+      ShowMessage(files::RenameFailureTextCp932(current_path.view(), new_path.view()), "Error", MB_OK);
     }
     progress.Step();
   }

@@ -18,15 +18,6 @@
 #include "rules/name_generation.h"
 #include "renaming/read_rule_file.h"
 
-namespace {
-
-// Column 0 takes a generated name only when it is longer than this; a
-// shorter one leaves what column 0 held (the file name, an earlier name, the
-// user's own edit).
-constexpr std::size_t kShortestNameBytesNotWritten = 4;
-
-}  // namespace
-
 void CRenameDlg::OnGenerateNames() {
   // One date for every document of the command, even across midnight.
   const rules::GenerationDate date = rules::DateFromTime(rules::CurrentTime());
@@ -70,7 +61,7 @@ void CRenameDlg::OnGenerateNames() {
     if (!document) return;
     // A document that cannot be loaded shows its message; the others go on.
     app::ShowDocumentMessages(m_renameList, items[index], document->messages);
-    if (document->loaded && generated[index].size() > kShortestNameBytesNotWritten) {
+    if (document->loaded && rules::IsNameTaken(generated[index])) {
       m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
     }
     progress.Step();

@@ -101,6 +101,11 @@ void SanitizeFileName(std::string& name);
 //
 // With `explanation`, the applied rules are also written there (replacing
 // what it held); the name is the same with or without it.
+// Whether a generated name replaces the current one in the list: only a name
+// longer than 4 bytes does; a shorter one leaves what the row held (the file
+// name, an earlier name, the user's own edit).
+inline bool IsNameTaken(std::string_view generated_name) { return generated_name.size() > 4; }
+
 std::string GenerateName(const char* text, const char keywords[][kRuleFieldBytes],
                          const char templates[][kRuleFieldBytes], unsigned rule_count,
                          const GenerationDate& date, std::string_view current_name,
