@@ -29,7 +29,7 @@ std::string Cp932Path(const test::TempDir& folder, const std::string& utf8_name)
 
 std::string ReadThroughEdge(const std::string& cp932_path) {
   std::string content;
-  std::FILE* file = files::OpenFile(CString(cp932_path), "rb");
+  std::FILE* file = files::OpenFile(cp932_path, "rb");
   if (!file) return "<cannot open>";
   if (!files::ReadAll(file, content)) content = "<cannot read>";
   std::fclose(file);
@@ -52,9 +52,9 @@ TEST(FileSystemWindows, BackslashSecondBytesListOpenAndRename) {
   folder.WriteFile("表ソ/中.pdf", "inner");
 
   // 0x5C inside ソ (83 5C) and 表 (95 5C) is no separator.
-  const std::vector<CString> names = files::ListCp932Names(Sjis(folder.Path()) + "\\*.pdf");
+  const std::vector<std::string> names = files::ListCp932Names(Sjis(folder.Path()) + "\\*.pdf");
   ASSERT_EQ(names.size(), 1u);
-  EXPECT_EQ(names[0].str(), "\x83\x5C\x95\x5C.pdf");
+  EXPECT_EQ(names[0], "\x83\x5C\x95\x5C.pdf");
   EXPECT_EQ(files::ListCp932Names(Cp932Path(folder, "表ソ") + "\\*.pdf").size(), 1u);
 
   EXPECT_EQ(ReadThroughEdge(Cp932Path(folder, "ソ表.pdf")), "document");
@@ -116,7 +116,7 @@ TEST(FileSystemWindows, OnlyRegularFilesOpen) {
 
 TEST(FileSystemWindows, TextIsWrittenWithCrLfAndReadAsItIs) {
   test::TempDir folder;
-  std::FILE* file = files::OpenFile(CString(Cp932Path(folder, "ソ表.txt")), "wt");
+  std::FILE* file = files::OpenFile(Cp932Path(folder, "ソ表.txt"), "wt");
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(files::WriteText(file, "a\nb\r\n"));
   std::fclose(file);
