@@ -10,6 +10,13 @@
 # Measured with hyperfine, and the peak memory of one run of each with
 # /usr/bin/time.
 bench_targets=window_rename
+# The real Qt window (bench/qt_window_rename.cpp) from the development build,
+# offscreen.
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cmake --preset dev -S "$source_dir" >/dev/null
+cmake --build "$source_dir/build/dev" -j"$(nproc)" --target qt_window_rename kestrune-pdftext >/dev/null
+qt_window=$source_dir/build/dev/qt_window_rename
+export QT_QPA_PLATFORM=offscreen
 # documents.sh takes its two arguments as positional parameters: dash's "."
 # passes none of its own.
 set -- "${1:-600}" window-bench
@@ -20,9 +27,15 @@ mv docs docs.original
 restore='rm -rf docs && cp -al docs.original docs'
 
 hyperfine --warmup 1 --runs 5 --style basic --prepare "$restore" \
-  -n "window: generation and renaming" "$window docs 2>/dev/null" \
+  -n "window (headless): generation and renaming" "$window docs 2>/dev/null" \
+  -n "window (Qt, offscreen): generation and renaming" "$qt_window docs 2>/dev/null" \
   -n "kestrune-cli rename" "$cli rename docs >/dev/null"
-for run in "$window docs" "$cli rename docs"; do
+# The Qt window's own figure: from the press on 1004 to the last file renamed.
+for run in 1 2 3; do
+  sh -c "$restore"
+  "$qt_window" docs 2>&1 | grep "from 1004"
+done
+for run in "$window docs" "$qt_window docs" "$cli rename docs"; do
   sh -c "$restore"
   /usr/bin/time -f "$run: %e s, %M KB at most" sh -c "$run >/dev/null 2>&1"
 done
