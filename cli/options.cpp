@@ -13,7 +13,7 @@ namespace {
 
 // The options each command accepts beyond its operands.
 enum OptionSet : unsigned {
-  kExtraction = 1,  // --profile --newline --buffer --timeout --raw
+  kExtraction = 1,  // --profile --newline --buffer --timeout --raw --no-cache
   kJobs = 2,
   kNaming = 4,      // --rules --date
   kDryRun = 8,
@@ -88,17 +88,19 @@ extract::ExtractOptions ExtractionDefaults() {
 
 std::string UsageText() {
   return "usage: kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--timeout SECONDS]\n"
-         "                           [--raw] FILE\n"
+         "                           [--raw] [--no-cache] FILE\n"
          "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
          "\n"
-         "OPTIONS: --profile N      device profile 0..5 (others extract as 0)\n"
+         "OPTIONS: --profile N      device profile 0..6 (others extract as 0)\n"
          "         --newline 0|1    line breaks in the extracted text\n"
          "         --buffer BYTES   text capacity\n"
          "         --timeout SECONDS\n"
-         "                          most time profile 5 may take over one document (positive)\n"
+         "                          most time profile 5 may take over one document, profile 6\n"
+         "                          over one page (positive)\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
+         "         --no-cache       profile 6: recognise every page anew, and keep nothing\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
          "names --explain: after each name, indented lines with the rules that applied, their\n"
          "lines, and the date of the %T codes and where it was found.\n"
@@ -159,11 +161,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       attached = argument.substr(equals + 1);
     }
     auto allowed = [&](unsigned set) { return (entry->option_set & set) != 0; };
-    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain";
+    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain" || name == "--no-cache";
     if (is_flag) {
       if (attached) return UsageError(std::string(name) + " takes no value");
       if (name == "--raw" && allowed(kExtraction)) {
         options.raw = true;
+        continue;
+      }
+      if (name == "--no-cache" && allowed(kExtraction)) {
+        options.extraction.use_cache = false;
         continue;
       }
       if (name == "--dry-run" && allowed(kDryRun)) {

@@ -29,9 +29,10 @@ std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOp
       ExtractTabHex(source, text);
       break;
     case PROFILE_PDF_TEXT:
-      ExtractPdfText(document, options.capacity_bytes, options.timeout_seconds, text, sink);
+    case PROFILE_OCR:
+      ExtractPdfText(document, options, text, sink);
       break;
-    default:  // PROFILE_PLAIN_BT, and every value outside 1..5
+    default:  // PROFILE_PLAIN_BT, and every value outside 1..6
       ExtractPlainBt(source, text);
       break;
   }

@@ -33,6 +33,7 @@
 //   the inflated data, never by the capacity.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,16 +49,36 @@ enum DeviceProfile : int {
   PROFILE_FLATE_TC16 = 2,  // compressed text streams, line break at "1..6..Tc"
   PROFILE_FLATE_TC = 3,    // compressed text streams, line break at "Tc"
   PROFILE_TAB_HEX = 4,     // hex strings after CR LF TAB
-  PROFILE_PDF_TEXT = 5     // any searchable PDF, read through poppler in a worker program
+  PROFILE_PDF_TEXT = 5,    // any searchable PDF, read through poppler in a worker program
+  PROFILE_OCR = 6          // PROFILE_PDF_TEXT, and the pages without a text layer recognised
+};
+
+// Told of the pages of the documents that PROFILE_OCR reads, on the thread
+// that extracts: first how many pages a document has, then each page as it is
+// done. Several extracting threads may share one.
+class PageProgress {
+ public:
+  virtual ~PageProgress() = default;
+  virtual void PagesFound(std::uint32_t pages) = 0;
+  virtual void PageDone() = 0;
 };
 
 struct ExtractOptions {
   int profile = PROFILE_PLAIN_BT;
   bool add_newline = true;                 // append 0x0A at the line-break triggers
   std::uint32_t capacity_bytes = 1048576;  // most text bytes kept before the terminator
-  // PROFILE_PDF_TEXT only: most seconds its worker may take over one
-  // document before it is stopped (pdf_text_profile.h); positive.
+  // PROFILE_PDF_TEXT: most seconds its worker may take over one document
+  // before it is stopped (pdf_text_profile.h); PROFILE_OCR: over one page.
+  // Positive.
   std::uint32_t timeout_seconds = 20;
+  // PROFILE_OCR: whether the recognised text of a page may come from the
+  // cache on disk, and go there (files/ocr_cache.h).
+  bool use_cache = true;
+  // PROFILE_OCR, may be null: told of the pages (see PageProgress).
+  PageProgress* page_progress = nullptr;
+  // PROFILE_PDF_TEXT and PROFILE_OCR, may be null: once it is true the
+  // document's reading stops at once, with an empty text and no message.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // A message for the user, CP932 bytes, as the message box shows them.

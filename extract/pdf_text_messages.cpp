@@ -10,4 +10,6 @@ Message PdfAbortedMessage() { return {"Error", encoding::Sjis("PDFの解析に�
 
 Message PdfTextUnavailableMessage() { return {"Error", encoding::Sjis("この版では汎用テキスト抽出を使えません。")}; }
 
+Message OcrDataMissingMessage() { return {"Error", encoding::Sjis("文字認識のデータがありません。")}; }
+
 }  // namespace extract

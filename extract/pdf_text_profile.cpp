@@ -1,10 +1,12 @@
-// The general text profile on Linux: each document goes to the worker
-// program (pdf_worker/, kestrune-pdftext), which reads it through poppler
-// and answers with the text and the messages.
+// The general text and recognition profiles on Linux: each document goes to
+// the worker program (pdf_worker/, kestrune-pdftext), which reads it through
+// poppler (and recognises its pages without text through Tesseract) and
+// answers with the text and the messages.
 #include "extract/pdf_text_profile.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -19,40 +21,72 @@ namespace {
 
 namespace protocol = pdf_worker_protocol;
 
-// One request and its answer. The text goes straight into `text`, a chunk
-// at a time; false when the worker did not answer in full before the
-// deadline, or answered with something that is not an answer.
-bool Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, std::uint32_t capacity_bytes,
-              Deadline deadline, TextOutput& text, std::vector<Message>& messages) {
-  const auto request = protocol::EncodeRequestHeader({document.size(), capacity_bytes, text.line_breaks_wanted()});
-  if (!worker.Write(request, deadline) || !worker.Write(document, deadline)) return false;
+enum class Outcome { kAnswered, kFailed, kCancelled };
 
+// One request and its answer. The text goes straight into `text`, a chunk
+// at a time. kFailed when the worker did not answer in full in time, or
+// answered with something that is not an answer; kCancelled when
+// options.cancel turned true first.
+Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
+                 TextOutput& text, std::vector<Message>& messages) {
+  const std::chrono::seconds bound(options.timeout_seconds);
+  Deadline deadline = std::chrono::steady_clock::now() + bound;
+  const std::atomic<bool>* cancel = options.cancel;
+  auto failed = [&] { return cancel && cancel->load() ? Outcome::kCancelled : Outcome::kFailed; };
+
+  const bool recognise = options.profile == PROFILE_OCR;
+  const auto request = protocol::EncodeRequestHeader(
+      {document.size(), options.capacity_bytes, text.line_breaks_wanted(), recognise, options.use_cache});
+  if (!worker.Write(request, deadline, cancel) || !worker.Write(document, deadline, cancel)) return failed();
+
+  // Progress frames, then the answer; each frame starts the time bound anew.
   std::array<unsigned char, protocol::kAnswerHeaderBytes> answer_bytes;
-  if (!worker.Read(answer_bytes, deadline)) return false;
+  const std::span<unsigned char, protocol::kTagBytes> tag(answer_bytes.data(), protocol::kTagBytes);
+  for (;;) {
+    if (!worker.Read(tag, deadline, cancel)) return failed();
+    if (!recognise || !protocol::IsProgressTag(tag)) break;
+    std::array<unsigned char, protocol::kProgressBytes> progress_bytes;
+    std::copy(tag.begin(), tag.end(), progress_bytes.begin());
+    if (!worker.Read(std::span(progress_bytes).subspan(protocol::kTagBytes), deadline, cancel)) return failed();
+    const std::optional<protocol::Progress> progress = protocol::DecodeProgress(progress_bytes);
+    if (!progress) return Outcome::kFailed;
+    if (options.page_progress) {
+      if (progress->pages_done == 0) {
+        options.page_progress->PagesFound(progress->page_count);
+      } else {
+        options.page_progress->PageDone();
+      }
+    }
+    deadline = std::chrono::steady_clock::now() + bound;
+  }
+  if (!protocol::IsAnswerTag(tag) ||
+      !worker.Read(std::span(answer_bytes).subspan(protocol::kTagBytes), deadline, cancel)) {
+    return failed();
+  }
   const std::optional<protocol::AnswerHeader> answer = protocol::DecodeAnswerHeader(answer_bytes);
-  if (!answer || answer->text_bytes > capacity_bytes) return false;
+  if (!answer || answer->text_bytes > options.capacity_bytes) return Outcome::kFailed;
 
   std::array<unsigned char, 65536> chunk;
   for (std::uint64_t left = answer->text_bytes; left > 0;) {
     const std::size_t part_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
     const std::span<unsigned char> part(chunk.data(), part_bytes);
-    if (!worker.Read(part, deadline)) return false;
+    if (!worker.Read(part, deadline, cancel)) return failed();
     text.Append(part);
     left -= part.size();
   }
 
   std::vector<unsigned char> block(answer->message_block_bytes);
-  if (!worker.Read(block, deadline)) return false;
+  if (!worker.Read(block, deadline, cancel)) return failed();
   std::optional<std::vector<Message>> decoded = protocol::DecodeMessageBlock(block);
-  if (!decoded) return false;
+  if (!decoded) return Outcome::kFailed;
   messages = std::move(*decoded);
-  return true;
+  return Outcome::kAnswered;
 }
 
 }  // namespace
 
-void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes,
-                    std::uint32_t timeout_seconds, TextOutput& text, MessageSink& sink) {
+void ExtractPdfText(std::span<const unsigned char> document, const ExtractOptions& options, TextOutput& text,
+                    MessageSink& sink) {
   // One worker per calling thread, kept for that thread's next documents, so
   // that the command line's reading threads never wait for each other. Its
   // destructor kills and reaps it when the thread ends, and the main
@@ -60,6 +94,7 @@ void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capac
   // destructors (a crash, _exit), the worker sees its stdin end, or is
   // killed by the parent-death signal it asked for.
   thread_local PdfWorkerProcess worker;
+  if (options.cancel && options.cancel->load()) return;
   if (!worker.Running()) {
     const std::optional<std::string> program = FindPdfWorkerProgram();
     if (!program || !worker.Start(*program)) {
@@ -68,14 +103,14 @@ void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capac
     }
   }
 
-  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   std::vector<Message> messages;
-  if (!Exchange(worker, document, capacity_bytes, deadline, text, messages)) {
-    // Too slow, or dead (crashed, out of memory, killed): this document
-    // gives nothing, and the next one starts a new worker.
+  const Outcome outcome = Exchange(worker, document, options, text, messages);
+  if (outcome != Outcome::kAnswered) {
+    // Too slow, dead (crashed, out of memory, killed), or no longer wanted:
+    // this document gives nothing, and the next one starts a new worker.
     worker.Stop();
     text.Restart();
-    sink.Report(PdfAbortedMessage());
+    if (outcome == Outcome::kFailed) sink.Report(PdfAbortedMessage());
     return;
   }
   for (const Message& message : messages) sink.Report(message);

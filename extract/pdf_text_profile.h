@@ -17,9 +17,21 @@
 // worker. When no worker program can be found or started, every document
 // gives an empty text and PdfTextUnavailableMessage(), once.
 //
+// PROFILE_OCR goes the same way, to the same worker: the pages with a text
+// layer are read as above, and the pages without one are recognised from
+// their image (pdf_worker/page_recognizer.h has the rules). The worker
+// reports each page as it is done (options.page_progress hears of it), and
+// the time bound counts from one page to the next instead of over the whole
+// document. The language data missing gives OcrDataMissingMessage(), once
+// per document (the document pipeline shows it once per command).
+//
+// options.cancel (both profiles) is looked at every
+// PdfWorkerProcess::kCancelSlice while the worker reads: once it is true the
+// worker is stopped, and the document gives an empty text and no message.
+//
 // A build without poppler (the Windows build: mingw-w64 has no poppler) keeps
-// the profile as a device row, but it reads nothing: every document gives an
-// empty text and PdfTextUnavailableMessage(), once.
+// both profiles as device rows, but they read nothing: every document gives
+// an empty text and PdfTextUnavailableMessage(), once.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +42,8 @@
 
 namespace extract {
 
-void ExtractPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes,
-                    std::uint32_t timeout_seconds, TextOutput& text, MessageSink& sink);
+void ExtractPdfText(std::span<const unsigned char> document, const ExtractOptions& options, TextOutput& text,
+                    MessageSink& sink);
 
 // "PDFの解析に失敗しました。" (the PDF could not be parsed), caption "Error".
 Message PdfUnreadableMessage();
@@ -43,5 +55,9 @@ Message PdfAbortedMessage();
 // "この版では汎用テキスト抽出を使えません。" (this build cannot use the general
 // text extraction), caption "Error".
 Message PdfTextUnavailableMessage();
+
+// "文字認識のデータがありません。" (the data for recognition is missing),
+// caption "Error".
+Message OcrDataMissingMessage();
 
 }  // namespace extract

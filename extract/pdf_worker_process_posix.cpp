@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 extern char** environ;
 
@@ -28,11 +30,14 @@ void CloseFd(int& fd) {
 }
 
 // Waits until `fd` is ready for `events`, or has hung up or failed (the next
-// read or write tells which). False when the deadline passes first.
-bool WaitFor(int fd, short events, Deadline deadline) {
+// read or write tells which). False when the deadline passes first, or
+// `cancel` turns true.
+bool WaitFor(int fd, short events, Deadline deadline, const std::atomic<bool>* cancel) {
   for (;;) {
-    const auto left = deadline - std::chrono::steady_clock::now();
+    if (cancel && cancel->load()) return false;
+    auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    if (cancel && left > PdfWorkerProcess::kCancelSlice) left = PdfWorkerProcess::kCancelSlice;
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     pollfd entry{fd, events, 0};
     const int ready = poll(&entry, 1, milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds));
@@ -106,8 +111,19 @@ bool PdfWorkerProcess::Start(const std::string& program) {
 
   std::string program_path = program;
   char* argv[] = {program_path.data(), nullptr};
+  // This process's environment, with one recognition thread: the documents
+  // are recognised in parallel by one worker each, and Tesseract's OpenMP
+  // threads on top of that would only fight over the processors. The limit
+  // must be there at the start: OpenMP reads it as its library loads.
+  static char kOneThread[] = "OMP_THREAD_LIMIT=1";
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    if (std::strncmp(*entry, "OMP_THREAD_LIMIT=", 17) != 0) environment.push_back(*entry);
+  }
+  environment.push_back(kOneThread);
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, program_path.c_str(), &actions, &attributes, argv, environ);
+  const int error = posix_spawn(&pid, program_path.c_str(), &actions, &attributes, argv, environment.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(request[0]);
@@ -137,7 +153,8 @@ bool PdfWorkerProcess::Running() {
   return false;
 }
 
-bool PdfWorkerProcess::Write(std::span<const unsigned char> bytes, Deadline deadline) {
+bool PdfWorkerProcess::Write(std::span<const unsigned char> bytes, Deadline deadline,
+                             const std::atomic<bool>* cancel) {
   while (!bytes.empty()) {
     const ssize_t written = WriteWithoutSigpipe(request_fd_, bytes.data(), bytes.size());
     if (written > 0) {
@@ -145,7 +162,7 @@ bool PdfWorkerProcess::Write(std::span<const unsigned char> bytes, Deadline dead
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!WaitFor(request_fd_, POLLOUT, deadline)) return false;
+      if (!WaitFor(request_fd_, POLLOUT, deadline, cancel)) return false;
     } else {
       return false;  // EPIPE: the worker has gone
     }
@@ -153,7 +170,7 @@ bool PdfWorkerProcess::Write(std::span<const unsigned char> bytes, Deadline dead
   return true;
 }
 
-bool PdfWorkerProcess::Read(std::span<unsigned char> bytes, Deadline deadline) {
+bool PdfWorkerProcess::Read(std::span<unsigned char> bytes, Deadline deadline, const std::atomic<bool>* cancel) {
   while (!bytes.empty()) {
     const ssize_t count = read(answer_fd_, bytes.data(), bytes.size());
     if (count > 0) {
@@ -163,7 +180,7 @@ bool PdfWorkerProcess::Read(std::span<unsigned char> bytes, Deadline deadline) {
     } else if (errno == EINTR) {
       continue;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!WaitFor(answer_fd_, POLLIN, deadline)) return false;
+      if (!WaitFor(answer_fd_, POLLIN, deadline, cancel)) return false;
     } else {
       return false;
     }

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <span>
 #include <string>
@@ -24,7 +25,7 @@ class PdfWorkerProcess {
   ~PdfWorkerProcess() { Stop(); }
 
   // Starts `program` (posix_spawn, no shell, the environment of this
-  // process) with a pipe on its stdin and one on its stdout, both
+  // process with OMP_THREAD_LIMIT=1) with a pipe on its stdin and one on its stdout, both
   // close-on-exec here so that no other child holds them. False when it
   // cannot be started.
   bool Start(const std::string& program);
@@ -35,10 +36,13 @@ class PdfWorkerProcess {
   bool Running();
 
   // Writes every byte, or reads exactly `bytes.size()` bytes, before
-  // `deadline`. False when the deadline passes first or the worker has gone
-  // (its end of the pipe closed); the caller then stops it.
-  bool Write(std::span<const unsigned char> bytes, Deadline deadline);
-  bool Read(std::span<unsigned char> bytes, Deadline deadline);
+  // `deadline`. False when the deadline passes first, the worker has gone
+  // (its end of the pipe closed), or `cancel` (may be null, looked at every
+  // kCancelSlice while waiting) turns true; the caller then stops it.
+  bool Write(std::span<const unsigned char> bytes, Deadline deadline, const std::atomic<bool>* cancel = nullptr);
+  bool Read(std::span<unsigned char> bytes, Deadline deadline, const std::atomic<bool>* cancel = nullptr);
+
+  static constexpr std::chrono::milliseconds kCancelSlice{50};
 
   // Kills the worker (SIGKILL, whatever it is doing: between documents it
   // holds nothing worth an orderly end) and reaps it, and closes the pipes.

@@ -5,7 +5,8 @@
 namespace extract::pdf_worker_protocol {
 namespace {
 
-constexpr char kRequestTag[4] = {'K', 'P', 'Q', '1'};
+constexpr char kRequestTag[4] = {'K', 'P', 'Q', '2'};
+constexpr char kProgressTag[4] = {'K', 'P', 'P', '1'};
 constexpr char kAnswerTag[4] = {'K', 'P', 'A', '1'};
 
 template <typename Number>
@@ -48,12 +49,32 @@ std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const Request
   Put(bytes.data() + 4, header.document_bytes);
   Put(bytes.data() + 12, header.capacity_bytes);
   bytes[16] = header.add_newline ? 1 : 0;
+  bytes[17] = header.recognise ? 1 : 0;
+  bytes[18] = header.use_cache ? 1 : 0;
   return bytes;
 }
 
 std::optional<RequestHeader> DecodeRequestHeader(std::span<const unsigned char, kRequestHeaderBytes> bytes) {
-  if (!HasTag(bytes.data(), kRequestTag) || bytes[16] > 1) return std::nullopt;
-  return RequestHeader{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12), bytes[16] == 1};
+  if (!HasTag(bytes.data(), kRequestTag) || bytes[16] > 1 || bytes[17] > 1 || bytes[18] > 1) return std::nullopt;
+  return RequestHeader{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12), bytes[16] == 1,
+                       bytes[17] == 1, bytes[18] == 1};
+}
+
+std::array<unsigned char, kProgressBytes> EncodeProgress(const Progress& progress) {
+  std::array<unsigned char, kProgressBytes> bytes{};
+  std::memcpy(bytes.data(), kProgressTag, sizeof kProgressTag);
+  Put(bytes.data() + 4, progress.pages_done);
+  Put(bytes.data() + 8, progress.page_count);
+  return bytes;
+}
+
+bool IsProgressTag(std::span<const unsigned char, kTagBytes> tag) { return HasTag(tag.data(), kProgressTag); }
+
+bool IsAnswerTag(std::span<const unsigned char, kTagBytes> tag) { return HasTag(tag.data(), kAnswerTag); }
+
+std::optional<Progress> DecodeProgress(std::span<const unsigned char, kProgressBytes> bytes) {
+  if (!HasTag(bytes.data(), kProgressTag)) return std::nullopt;
+  return Progress{Get<std::uint32_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 8)};
 }
 
 std::array<unsigned char, kAnswerHeaderBytes> EncodeAnswerHeader(const AnswerHeader& header) {

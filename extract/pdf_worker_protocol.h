@@ -1,18 +1,24 @@
-// The frames between the engine and the general text profile's worker
-// program (pdf_worker/), one request and one answer per document, over the
-// worker's stdin and stdout. Integers are little-endian; every frame starts
-// with a tag, so that a program that is not the worker is told apart at its
-// first bytes.
+// The frames between the engine and the worker program of the general text
+// and recognition profiles (pdf_worker/), one request and one answer per
+// document, over the worker's stdin and stdout. Integers are little-endian;
+// every frame starts with a tag, so that a program that is not the worker is
+// told apart at its first bytes.
 //
-//   request: "KPQ1", document bytes (u64), capacity bytes (u32),
-//            line breaks (u8: 0 or 1), then the document
+//   request: "KPQ2", document bytes (u64), capacity bytes (u32),
+//            line breaks (u8: 0 or 1), recognise (u8: 0 or 1),
+//            use the cache (u8: 0 or 1), then the document
+//   progress: "KPP1", pages done (u32), page count (u32)
 //   answer:  "KPA1", text bytes (u64), message block bytes (u32),
 //            then the text, then the message block
 //   message block: message count (u32), then per message
 //            caption bytes (u32), caption, text bytes (u32), text
 //
-// The text is what the profile wrote, at most `capacity` bytes, without a
-// terminator; the messages are CP932, in the order they were reported.
+// A request with `recognise` set (PROFILE_OCR) is answered with progress
+// frames first: one when the document is open (0 pages done), then one
+// after each page, then the answer; the engine's time bound runs from one
+// frame to the next. The text is what the profile wrote, at most `capacity`
+// bytes, without a terminator; the messages are CP932, in the order they
+// were reported.
 #pragma once
 
 #include <array>
@@ -27,7 +33,9 @@
 
 namespace extract::pdf_worker_protocol {
 
-inline constexpr std::size_t kRequestHeaderBytes = 4 + 8 + 4 + 1;
+inline constexpr std::size_t kRequestHeaderBytes = 4 + 8 + 4 + 1 + 1 + 1;
+inline constexpr std::size_t kTagBytes = 4;
+inline constexpr std::size_t kProgressBytes = 4 + 4 + 4;
 inline constexpr std::size_t kAnswerHeaderBytes = 4 + 8 + 4;
 // Far more than the one message the worker reports; a larger block means the
 // other side is not the worker.
@@ -37,6 +45,13 @@ struct RequestHeader {
   std::uint64_t document_bytes = 0;
   std::uint32_t capacity_bytes = 0;
   bool add_newline = true;
+  bool recognise = false;
+  bool use_cache = true;
+};
+
+struct Progress {
+  std::uint32_t pages_done = 0;
+  std::uint32_t page_count = 0;
 };
 
 struct AnswerHeader {
@@ -45,8 +60,16 @@ struct AnswerHeader {
 };
 
 std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const RequestHeader& header);
-// Nothing when the tag or the line-break byte is wrong.
+// Nothing when the tag or a flag byte is wrong.
 std::optional<RequestHeader> DecodeRequestHeader(std::span<const unsigned char, kRequestHeaderBytes> bytes);
+
+std::array<unsigned char, kProgressBytes> EncodeProgress(const Progress& progress);
+// Whether the first bytes of a frame are those of a progress frame or of an
+// answer.
+bool IsProgressTag(std::span<const unsigned char, kTagBytes> tag);
+bool IsAnswerTag(std::span<const unsigned char, kTagBytes> tag);
+// Nothing when the tag is wrong.
+std::optional<Progress> DecodeProgress(std::span<const unsigned char, kProgressBytes> bytes);
 
 std::array<unsigned char, kAnswerHeaderBytes> EncodeAnswerHeader(const AnswerHeader& header);
 // Nothing when the tag is wrong or the message block is larger than

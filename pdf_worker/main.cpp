@@ -1,9 +1,11 @@
-// kestrune-pdftext: the worker program of the general text profile. It is
-// the only program of kestrune that links poppler; the engine starts one per
-// calling thread and hands it one document after another
-// (extract/pdf_worker_protocol.h has the frames), so that a document that
-// keeps poppler busy, eats its memory or crashes it ends this process, never
-// the window or the command line.
+// kestrune-pdftext: the worker program of the general text and recognition
+// profiles. It is the only program of kestrune that links poppler and
+// Tesseract; the engine starts one per calling thread and hands it one
+// document after another (extract/pdf_worker_protocol.h has the frames), so
+// that a document that keeps poppler or Tesseract busy, eats its memory or
+// crashes it ends this process, never the window or the command line. The
+// engine starts it with OMP_THREAD_LIMIT=1: one recognition thread per
+// worker, the documents being recognised by several workers at once.
 //
 // It reads requests on stdin until stdin ends, and answers each on stdout.
 // A request it cannot take (a wrong tag, a document larger than this
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,7 +30,9 @@
 #include "extract/pdf_worker_protocol.h"
 #include "pdf_worker/blocking_io.h"
 #include "pdf_worker/bounded_text.h"
+#include "pdf_worker/page_recognizer.h"
 #include "pdf_worker/pdf_text_reader.h"
+#include "pdf_worker/recognised_pages.h"
 
 namespace {
 
@@ -41,8 +46,10 @@ constexpr int kAnswerFd = 1;
 // MB), plus the document, which is held once, in the request buffer that
 // poppler reads in place. An allocation beyond it fails, and poppler then
 // ends the process (its allocator aborts), which the engine reports as a
-// worker that died.
+// worker that died. A recognition adds the page image (at most
+// kMostImageBytes) and Tesseract's work on it, a few times the image.
 constexpr std::uint64_t kWorkBytes = std::uint64_t{1} << 30;
+constexpr std::uint64_t kRecognitionBytes = std::uint64_t{2} << 30;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kUnderAddressSanitizer = true;
@@ -60,11 +67,11 @@ constexpr bool kUnderAddressSanitizer = false;
 // again. AddressSanitizer has reserved terabytes of shadow memory before
 // main, so under it any limit would make every later mapping fail: the
 // sanitizer builds run without one.
-void BoundAddressSpace(std::uint64_t document_bytes) {
+void BoundAddressSpace(std::uint64_t document_bytes, bool recognise) {
   if (kUnderAddressSanitizer) return;
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0) return;
-  rlim_t wanted = static_cast<rlim_t>(kWorkBytes + document_bytes);
+  rlim_t wanted = static_cast<rlim_t>(kWorkBytes + (recognise ? kRecognitionBytes : 0) + document_bytes);
   if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
   limit.rlim_cur = wanted;
   setrlimit(RLIMIT_AS, &limit);
@@ -97,8 +104,10 @@ void Prepare() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
+auto BytesOf(const std::string& s) { return std::span(reinterpret_cast<const unsigned char*>(s.data()), s.size()); }
+
 // One request and its answer; false when this worker must end.
-bool ServeOne(bool& input_ended) {
+bool ServeOne(bool& input_ended, pdf_worker::PageRecognizer& recognizer) {
   std::array<unsigned char, protocol::kRequestHeaderBytes> header_bytes;
   const pdf_worker::ReadOutcome outcome = pdf_worker::ReadExactly(kRequestFd, header_bytes);
   input_ended = outcome == pdf_worker::ReadOutcome::kEndOfInput;
@@ -106,7 +115,7 @@ bool ServeOne(bool& input_ended) {
   const std::optional<protocol::RequestHeader> request = protocol::DecodeRequestHeader(header_bytes);
   if (!request || request->document_bytes > std::numeric_limits<std::size_t>::max()) return false;
 
-  BoundAddressSpace(request->document_bytes);
+  BoundAddressSpace(request->document_bytes, request->recognise);
   const std::size_t document_bytes = static_cast<std::size_t>(request->document_bytes);
   auto document = std::make_unique_for_overwrite<unsigned char[]>(document_bytes);
   if (pdf_worker::ReadExactly(kRequestFd, {document.get(), document_bytes}) != pdf_worker::ReadOutcome::kDone) {
@@ -115,16 +124,29 @@ bool ServeOne(bool& input_ended) {
 
   pdf_worker::BoundedText text(request->capacity_bytes, request->add_newline);
   extract::CollectingSink sink;
-  pdf_worker::ReadPdfText({document.get(), document_bytes}, request->capacity_bytes, text, sink);
+  const std::span<const unsigned char> bytes(document.get(), document_bytes);
+  if (request->recognise) {
+    // The cache folder is looked up for each document: its environment is
+    // this process's, fixed at its start, but a test may remove the folder.
+    std::optional<files::OcrCache> cache;
+    if (request->use_cache) cache.emplace(files::DefaultOcrCacheFolder());
+    bool written = true;
+    pdf_worker::RecognisedPages pages(bytes, recognizer, cache ? &*cache : nullptr, sink,
+                                      [&](std::uint32_t done, std::uint32_t count) {
+                                        written = written && pdf_worker::WriteAll(
+                                                                 kAnswerFd, protocol::EncodeProgress({done, count}));
+                                      });
+    pdf_worker::ReadPdfText(bytes, request->capacity_bytes, text, sink, &pages);
+    if (!written) return false;
+  } else {
+    pdf_worker::ReadPdfText(bytes, request->capacity_bytes, text, sink);
+  }
   document.reset();
 
   const std::string block = protocol::EncodeMessageBlock(sink.messages);
   const auto answer = protocol::EncodeAnswerHeader({text.bytes().size(), static_cast<std::uint32_t>(block.size())});
-  auto bytes_of = [](const std::string& s) {
-    return std::span(reinterpret_cast<const unsigned char*>(s.data()), s.size());
-  };
-  return pdf_worker::WriteAll(kAnswerFd, answer) && pdf_worker::WriteAll(kAnswerFd, bytes_of(text.bytes())) &&
-         pdf_worker::WriteAll(kAnswerFd, bytes_of(block));
+  return pdf_worker::WriteAll(kAnswerFd, answer) && pdf_worker::WriteAll(kAnswerFd, BytesOf(text.bytes())) &&
+         pdf_worker::WriteAll(kAnswerFd, BytesOf(block));
 }
 
 }  // namespace
@@ -132,7 +154,8 @@ bool ServeOne(bool& input_ended) {
 int main() {
   Prepare();
   bool input_ended = false;
-  while (ServeOne(input_ended)) {
+  pdf_worker::PageRecognizer recognizer;
+  while (ServeOne(input_ended, recognizer)) {
   }
   return input_ended ? 0 : 1;
 }

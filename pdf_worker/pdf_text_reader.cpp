@@ -15,6 +15,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include "extract/line_cleanup.h"
 #include "extract/pdf_text_profile.h"
 
 namespace pdf_worker {
@@ -82,10 +83,12 @@ class Cp932Converter {
 
 bool Full(const BoundedText& text, std::size_t capacity) { return text.index() >= capacity; }
 
+bool HasVisibleText(std::string_view text) { return text.find_first_not_of(" \t\r\n\f") != std::string_view::npos; }
+
 }  // namespace
 
 void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes, BoundedText& text,
-                 extract::MessageSink& sink) {
+                 extract::MessageSink& sink, PageHandler* pages) {
   SilencePopplerOnce();
   // poppler counts the length in an int; a larger document cannot be handed
   // over whole.
@@ -102,6 +105,7 @@ void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity
 
   const std::size_t capacity = capacity_bytes;
   const int page_count = pdf->pages();
+  if (pages) pages->DocumentOpened(page_count);
   for (int index = 0; index < page_count && !Full(text, capacity); ++index) {
     const std::unique_ptr<poppler::page> page(pdf->create_page(index));
     if (!page) continue;
@@ -110,12 +114,17 @@ void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity
     // without the padding spaces of the physical layout.
     const poppler::byte_array utf8_bytes =
         page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
-    const std::string_view page_text(utf8_bytes.data(), utf8_bytes.size());
+    std::string recognised;
+    std::string_view page_text(utf8_bytes.data(), utf8_bytes.size());
+    if (pages && !HasVisibleText(page_text)) {
+      recognised = pages->TextOfPageWithoutText(*page, index);
+      page_text = recognised;
+    }
     std::size_t start = 0;
     while (start < page_text.size() && !Full(text, capacity)) {
       std::size_t end = page_text.find_first_of("\n\r\f", start);
       if (end == std::string_view::npos) end = page_text.size();
-      const std::string_view line = page_text.substr(start, end - start);
+      const std::string line = extract::JoinWideCharacters(page_text.substr(start, end - start));
       const std::size_t line_start = text.index();
       converter.Append(line, text);
       // A line whose every character lacks a CP932 form leaves nothing, and
@@ -123,6 +132,7 @@ void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity
       if (text.index() > line_start) text.BreakLine();
       start = end + 1;
     }
+    if (pages) pages->PageDone(index);
   }
 }
 

@@ -5,12 +5,16 @@
 set -euo pipefail
 
 # qt6-translations-l10n: Qt's own Japanese texts for the stock dialogs.
+# libtesseract-dev and the language data (Japanese, English, and osd for the
+# orientation of a page): the recognition row.
 common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
-        xdg-utils libpoppler-cpp-dev poppler-data)
+        xdg-utils libpoppler-cpp-dev poppler-data libtesseract-dev tesseract-ocr-jpn tesseract-ocr-eng
+        tesseract-ocr-osd)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
-  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine) ;;
+  # tesseract-ocr: the tesseract command, the recognition benchmark's peer.
+  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr) ;;
   # The Windows programs, cross-compiled with mingw-w64; their tests run under
   # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
   # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm).

@@ -1,0 +1,24 @@
+// The cleaning of one text line (UTF-8) before it is converted to CP932, in
+// the general text and recognition profiles.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace extract {
+
+// Drops every run of white space (space, tab, no-break space, ideographic
+// space U+3000) that stands between two characters outside ASCII (kana,
+// kanji, full-width forms), so that a recognised "株 式 会 社" reads
+// "株式会社" and a rule can match it. Space next to an ASCII character, and
+// at either end of the line, stays: "ABC 御中" and "No. 123" keep theirs.
+std::string JoinWideCharacters(std::string_view utf8_line);
+
+// Whether a recognised line holds anything a rule could look for: a letter
+// or digit (ASCII, Latin letters, full-width), kana or kanji. A line of
+// punctuation and symbols only ("| . , _", "・、") is what a recognition
+// makes of specks, stamps and ruled lines, and is left out. Only recognised pages are
+// filtered so; a text layer keeps all its lines.
+bool LooksLikeText(std::string_view utf8_line);
+
+}  // namespace extract

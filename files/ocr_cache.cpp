@@ -1,0 +1,225 @@
+#include "files/ocr_cache.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "files/sha256.h"
+
+#ifdef _WIN32
+#include <process.h>
+#define KESTRUNE_GETPID _getpid
+#else
+#include <unistd.h>
+#define KESTRUNE_GETPID getpid
+#endif
+
+namespace files {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[4] = {'K', 'O', 'C', '1'};
+constexpr std::size_t kHeaderBytes = 4 + 4 + 4 + 4;
+// An entry is one page's text; a file far larger is not one.
+constexpr std::uint64_t kLargestEntryBytes = 64u << 20;
+constexpr char kEntrySuffix[] = ".page";
+constexpr char kTemporarySuffix[] = ".tmp";
+// A temporary file this old was left by a process that died while writing.
+constexpr auto kAbandonedAge = std::chrono::hours(1);
+
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+void PutU32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i));
+}
+
+std::uint32_t GetU32(const char* in) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(in[i])} << (8 * i);
+  return value;
+}
+
+std::uint32_t Checksum(std::string_view key, std::string_view text) {
+  uLong crc = crc32(0, nullptr, 0);
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(key.data()), static_cast<uInt>(key.size()));
+  crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+  return static_cast<std::uint32_t>(crc);
+}
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error || size > kLargestEntryBytes) return std::nullopt;
+#ifdef _WIN32
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path.c_str(), L"rb"), std::fclose);
+#else
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+#endif
+  if (!file) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+// The text of an entry that checks out for `key`.
+std::optional<std::string> Decode(const std::string& bytes, std::string_view key) {
+  if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  const std::uint64_t key_bytes = GetU32(bytes.data() + 4);
+  const std::uint64_t text_bytes = GetU32(bytes.data() + 8);
+  if (kHeaderBytes + key_bytes + text_bytes != bytes.size()) return std::nullopt;
+  const std::string_view stored_key(bytes.data() + kHeaderBytes, key_bytes);
+  const std::string_view text(bytes.data() + kHeaderBytes + key_bytes, text_bytes);
+  if (stored_key != key || Checksum(stored_key, text) != GetU32(bytes.data() + 12)) return std::nullopt;
+  return std::string(text);
+}
+
+bool EndsWith(const std::string& name, std::string_view suffix) {
+  return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string UniqueSuffix() {
+  static std::atomic<unsigned> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return "." + std::to_string(KESTRUNE_GETPID()) + "." + std::to_string(now) + "." +
+         std::to_string(counter.fetch_add(1)) + kTemporarySuffix;
+}
+
+}  // namespace
+
+std::string DefaultOcrCacheFolder() {
+  auto set = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+  };
+  if (const char* folder = set("KESTRUNE_CACHE_DIR")) return folder;
+#ifdef _WIN32
+  if (const char* local = set("LOCALAPPDATA")) return std::string(local) + "\\kestrune";
+#else
+  if (const char* xdg = set("XDG_CACHE_HOME")) return std::string(xdg) + "/kestrune";
+  if (const char* home = set("HOME")) return std::string(home) + "/.cache/kestrune";
+#endif
+  return {};
+}
+
+OcrCache::OcrCache(std::string folder, std::uint64_t bound_bytes)
+    : folder_(std::move(folder)), bound_bytes_(bound_bytes) {}
+
+std::string OcrCache::EntryPath(std::string_view key) const {
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+#else
+  constexpr char kSeparator = '/';
+#endif
+  return folder_ + kSeparator + Sha256Hex(key) + kEntrySuffix;
+}
+
+std::optional<std::string> OcrCache::Find(std::string_view key) {
+  if (folder_.empty()) return std::nullopt;
+  const fs::path path = PathOf(EntryPath(key));
+  std::optional<std::string> bytes = ReadWhole(path);
+  if (!bytes) return std::nullopt;
+  std::optional<std::string> text = Decode(*bytes, key);
+  std::error_code error;
+  if (!text) {
+    fs::remove(path, error);
+    if (known_bytes_ && !error) *known_bytes_ -= std::min<std::uint64_t>(*known_bytes_, bytes->size());
+    return std::nullopt;
+  }
+  fs::last_write_time(path, fs::file_time_type::clock::now(), error);
+  return text;
+}
+
+void OcrCache::Store(std::string_view key, std::string_view text) {
+  if (folder_.empty() || key.size() > UINT32_MAX || text.size() > kLargestEntryBytes) return;
+  std::error_code error;
+  const fs::path folder = PathOf(folder_);
+  fs::create_directories(folder, error);
+  if (error) return;
+
+  std::string bytes(kMagic, sizeof kMagic);
+  PutU32(bytes, static_cast<std::uint32_t>(key.size()));
+  PutU32(bytes, static_cast<std::uint32_t>(text.size()));
+  PutU32(bytes, Checksum(key, text));
+  bytes += key;
+  bytes += text;
+
+  const std::string final_path = EntryPath(key);
+  const fs::path temporary = PathOf(final_path + UniqueSuffix());
+  {
+#ifdef _WIN32
+    std::FILE* file = _wfopen(temporary.c_str(), L"wb");
+#else
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+#endif
+    if (!file) return;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+      fs::remove(temporary, error);
+      return;
+    }
+  }
+  fs::rename(temporary, PathOf(final_path), error);
+  if (error) {
+    fs::remove(temporary, error);
+    return;
+  }
+  if (!known_bytes_) {
+    Trim();
+  } else {
+    *known_bytes_ += bytes.size();
+    if (*known_bytes_ > bound_bytes_) Trim();
+  }
+}
+
+// Walks the folder: counts its entries and, past the bound, removes those
+// used longest ago down to nine tenths of it; temporary files that a process
+// left when it died go too.
+void OcrCache::Trim() {
+  struct Entry {
+    fs::path path;
+    fs::file_time_type used;
+    std::uint64_t bytes;
+  };
+  std::vector<Entry> entries;
+  std::uint64_t total = 0;
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(PathOf(folder_), error), end; !error && it != end; it.increment(error)) {
+    std::error_code entry_error;
+    if (!it->is_regular_file(entry_error)) continue;
+    const std::string name = it->path().filename().string();
+    const fs::file_time_type used = it->last_write_time(entry_error);
+    if (entry_error) continue;
+    if (EndsWith(name, kTemporarySuffix)) {
+      if (now - used > kAbandonedAge) fs::remove(it->path(), entry_error);
+      continue;
+    }
+    if (!EndsWith(name, kEntrySuffix)) continue;
+    const std::uint64_t bytes = it->file_size(entry_error);
+    if (entry_error) continue;
+    entries.push_back({it->path(), used, bytes});
+    total += bytes;
+  }
+  if (total > bound_bytes_) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    const std::uint64_t goal = bound_bytes_ / 10 * 9;
+    for (const Entry& entry : entries) {
+      if (total <= goal) break;
+      std::error_code remove_error;
+      if (fs::remove(entry.path, remove_error)) total -= entry.bytes;
+    }
+  }
+  known_bytes_ = total;
+}
+
+}  // namespace files

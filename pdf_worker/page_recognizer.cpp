@@ -1,0 +1,202 @@
+#include "pdf_worker/page_recognizer.h"
+
+#include <sys/stat.h>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "extract/line_cleanup.h"
+
+namespace pdf_worker {
+namespace {
+
+constexpr char kLanguages[] = "jpn+eng";
+// The version of the reading rules here (segmentation, cleaning, orientation):
+// a change of them gives new cache entries.
+constexpr char kRulesVersion[] = "ocr-rules-1";
+
+struct TextDeleter {
+  void operator()(char* text) const { delete[] text; }
+};
+
+// The size and time of a data file, which tell one version of it from another.
+std::string FileStamp(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return "none";
+  return std::to_string(status.st_size) + "@" + std::to_string(status.st_mtime);
+}
+
+std::string CleanLines(std::string_view utf8) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start < utf8.size()) {
+    std::size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    const std::string line = extract::JoinWideCharacters(utf8.substr(start, end - start));
+    // Trailing and leading white space carries nothing.
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && extract::LooksLikeText(line)) {
+      const std::size_t last = line.find_last_not_of(" \t");
+      lines.append(line, first, last - first + 1);
+      lines += '\n';
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+struct PageRecognizer::Engines {
+  tesseract::TessBaseAPI text;
+  tesseract::TessBaseAPI orientation;
+  bool orientation_ready = false;
+};
+
+GrayImage Turned(const GrayImage& image, int degrees) {
+  GrayImage turned;
+  const bool sideways = degrees == 90 || degrees == 270;
+  turned.width = sideways ? image.height : image.width;
+  turned.height = sideways ? image.width : image.height;
+  turned.bytes_per_row = turned.width;
+  turned.pixels.resize(static_cast<std::size_t>(turned.width) * turned.height);
+  for (int y = 0; y < image.height; ++y) {
+    const unsigned char* row = image.pixels.data() + static_cast<std::size_t>(y) * image.bytes_per_row;
+    for (int x = 0; x < image.width; ++x) {
+      int tx = x, ty = y;
+      if (degrees == 90) {
+        tx = image.height - 1 - y;
+        ty = x;
+      } else if (degrees == 180) {
+        tx = image.width - 1 - x;
+        ty = image.height - 1 - y;
+      } else if (degrees == 270) {
+        tx = y;
+        ty = image.width - 1 - x;
+      }
+      turned.pixels[static_cast<std::size_t>(ty) * turned.width + tx] = row[x];
+    }
+  }
+  return turned;
+}
+
+bool LooksBlank(const GrayImage& image) {
+  std::size_t dark = 0;
+  for (int y = 0; y < image.height; ++y) {
+    const unsigned char* row = image.pixels.data() + static_cast<std::size_t>(y) * image.bytes_per_row;
+    for (int x = 0; x < image.width; ++x) dark += row[x] < 128;
+  }
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+  return dark * 10000 < pixels;
+}
+
+PageRecognizer::PageRecognizer() = default;
+PageRecognizer::~PageRecognizer() = default;
+
+bool PageRecognizer::Ready() {
+  if (tried_) return ready_;
+  tried_ = true;
+  engines_ = std::make_unique<Engines>();
+  // The data path: TESSDATA_PREFIX when it is set, else Tesseract's own.
+  if (engines_->text.Init(nullptr, kLanguages, tesseract::OEM_LSTM_ONLY) != 0) {
+    engines_.reset();
+    return false;
+  }
+  engines_->text.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+  if (engines_->orientation.Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
+    engines_->orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+    engines_->orientation_ready = true;
+  }
+  ready_ = true;
+  return true;
+}
+
+std::string PageRecognizer::Identity() {
+  std::string identity = std::string(kRulesVersion) + "|tesseract " + tesseract::TessBaseAPI::Version() + "|" +
+                         kLanguages + "|psm 4|" + std::to_string(kResolution) + " dpi";
+  if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix) {
+    const std::string folder = std::string(prefix) + "/";
+    identity += std::string("|") + prefix;
+    for (const char* data : {"jpn", "eng", "osd"}) {
+      identity += std::string("|") + data + " " + FileStamp(folder + data + ".traineddata");
+    }
+  }
+  return identity;
+}
+
+PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image) {
+  tesseract::TessBaseAPI& api = engines_->text;
+  api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
+  api.SetSourceResolution(kResolution);
+  Reading reading;
+  if (api.Recognize(nullptr) == 0) {
+    reading.confidence = api.MeanTextConf();
+    struct Line {
+      std::string text;
+      int left, top, right, bottom;
+    };
+    std::vector<Line> lines;
+    const std::unique_ptr<tesseract::ResultIterator> line(api.GetIterator());
+    if (line && !line->Empty(tesseract::RIL_TEXTLINE)) {
+      do {
+        // A line read with low confidence is a reading of specks or a stamp.
+        if (line->Confidence(tesseract::RIL_TEXTLINE) < kLowestLineConfidence) continue;
+        const std::unique_ptr<char, TextDeleter> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        Line found{text ? CleanLines(text.get()) : std::string(), 0, 0, 0, 0};
+        line->BoundingBox(tesseract::RIL_TEXTLINE, &found.left, &found.top, &found.right, &found.bottom);
+        if (!found.text.empty()) lines.push_back(std::move(found));
+      } while (line->Next(tesseract::RIL_TEXTLINE));
+    }
+    // In one column no two lines share their height on the page: a line
+    // lying mostly within the height of a taller line beside or over it is
+    // a piece of that line (the tops of a large title's characters) read as
+    // a line of its own.
+    for (const Line& candidate : lines) {
+      bool piece = false;
+      for (const Line& other : lines) {
+        if (&other == &candidate || other.bottom - other.top <= candidate.bottom - candidate.top) continue;
+        const int shared = std::min(candidate.bottom, other.bottom) - std::max(candidate.top, other.top);
+        const bool beside = candidate.left < other.right && other.left < candidate.right;
+        if (beside && shared * 10 >= (candidate.bottom - candidate.top) * 6) piece = true;
+      }
+      if (!piece) reading.text += candidate.text;
+    }
+  }
+  api.Clear();
+  return reading;
+}
+
+int PageRecognizer::DetectTurn(const GrayImage& image) {
+  if (!engines_->orientation_ready) return 0;
+  tesseract::TessBaseAPI& api = engines_->orientation;
+  api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
+  api.SetSourceResolution(kResolution);
+  int degrees = 0;
+  float confidence = 0;
+  const char* script = nullptr;
+  float script_confidence = 0;
+  const bool found = api.DetectOrientationScript(&degrees, &confidence, &script, &script_confidence);
+  api.Clear();
+  if (!found || (degrees != 90 && degrees != 180 && degrees != 270)) return 0;
+  return degrees;
+}
+
+std::string PageRecognizer::Recognize(const GrayImage& image) {
+  if (LooksBlank(image)) return {};
+  Reading reading = Read(image);
+  if (reading.confidence >= kLowConfidence) return reading.text;
+  const int turn = DetectTurn(image);
+  if (turn == 0) return reading.text;
+  // The page is turned by `turn` degrees: turning it back reads it upright.
+  Reading upright = Read(Turned(image, 360 - turn));
+  return upright.confidence > reading.confidence ? upright.text : reading.text;
+}
+
+}  // namespace pdf_worker

@@ -1,0 +1,90 @@
+// The recognition of one page image through Tesseract (its C++ API), for the
+// pages without a text layer that PROFILE_OCR reads. The worker program holds
+// one recogniser, made on the first page that needs it and kept for the
+// next: loading the language data costs about as much as a page.
+//
+// How a page is read:
+// - languages jpn+eng, LSTM engine, single-column segmentation (PSM 4): with
+//   automatic segmentation a large title alone on its line is often lost;
+// - a page with almost no dark pixels (fewer than one in 10000) is blank and
+//   is not recognised at all: a recognition makes noise of it;
+// - the orientation: when the mean confidence of the first recognition is
+//   low (below kLowConfidence) and the orientation data (osd) is installed,
+//   the orientation is detected, and a page found turned by 90, 180 or 270
+//   degrees is turned back and recognised again; the reading with the higher
+//   confidence is kept. Detecting costs about as much as recognising, so an
+//   upright page that reads well never pays for it;
+// - the text comes one line per line, each cleaned (extract/line_cleanup.h):
+//   the space between wide characters dropped, and a line of only
+//   punctuation and symbols left out; so is a line recognised with a
+//   confidence below kLowestLineConfidence (specks, a stamp), and a line
+//   that lies mostly within the height of a taller line over it: the tops of
+//   a large title's characters, which Tesseract reads as a line of its own
+//   ("= に" over "請求書").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pdf_worker {
+
+// An 8-bit gray image, row after row, 0 black and 255 white.
+struct GrayImage {
+  int width = 0;
+  int height = 0;
+  int bytes_per_row = 0;
+  std::vector<unsigned char> pixels;  // bytes_per_row * height
+};
+
+// The same image turned clockwise by `degrees` (90, 180 or 270).
+GrayImage Turned(const GrayImage& image, int degrees);
+
+// Whether fewer than one pixel in 10000 is dark.
+bool LooksBlank(const GrayImage& image);
+
+class PageRecognizer {
+ public:
+  // Below this mean confidence (0..100) the orientation is looked at.
+  static constexpr int kLowConfidence = 60;
+  static constexpr float kLowestLineConfidence = 50;
+  static constexpr int kResolution = 300;  // dots per inch of the pages given
+
+  PageRecognizer();
+  ~PageRecognizer();
+  PageRecognizer(const PageRecognizer&) = delete;
+  PageRecognizer& operator=(const PageRecognizer&) = delete;
+
+  // Loads the language data on first use; false when it is missing (then
+  // every later call is false at once, without trying again).
+  bool Ready();
+
+  // The text of the page: cleaned UTF-8 lines, each ending in '\n'. Ready()
+  // must have been true.
+  std::string Recognize(const GrayImage& image);
+
+  // What changes the text besides the image, for the cache key: the
+  // engine's version, the languages, the segmentation, the resolution, the
+  // version of these rules, and, where TESSDATA_PREFIX names the data
+  // folder, the size and time of its data files. Told without loading the
+  // engine, so that a page found in the cache costs no start of it. (With
+  // Tesseract's own data folder a new language data package under the same
+  // Tesseract version keeps the texts read before it.)
+  static std::string Identity();
+
+ private:
+  struct Reading {
+    std::string text;
+    int confidence = 0;
+  };
+  Reading Read(const GrayImage& image);
+  int DetectTurn(const GrayImage& image);  // 0, 90, 180 or 270; 0 when unknown
+
+  struct Engines;
+  std::unique_ptr<Engines> engines_;
+  bool tried_ = false;
+  bool ready_ = false;
+};
+
+}  // namespace pdf_worker

@@ -1,0 +1,91 @@
+#include "pdf_worker/recognised_pages.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include "extract/pdf_text_profile.h"
+#include "files/sha256.h"
+
+namespace pdf_worker {
+namespace {
+
+// The page rendered in gray at `dpi`; nothing when it is beyond the bounds
+// or poppler cannot render it.
+std::optional<GrayImage> Render(const poppler::page& page, int dpi) {
+  const poppler::rectf box = page.page_rect(poppler::crop_box);
+  if (!FitsImageBounds(box.width(), box.height(), dpi)) return std::nullopt;
+  poppler::page_renderer renderer;
+  renderer.set_image_format(poppler::image::format_gray8);
+  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+  const poppler::image image = renderer.render_page(&page, dpi, dpi);
+  if (!image.is_valid() || image.format() != poppler::image::format_gray8 || image.width() <= 0 ||
+      image.height() <= 0 || !FitsImageBounds(image.width() * 72.0 / dpi, image.height() * 72.0 / dpi, dpi)) {
+    return std::nullopt;
+  }
+  GrayImage gray;
+  gray.width = image.width();
+  gray.height = image.height();
+  gray.bytes_per_row = image.bytes_per_row();
+  const std::size_t bytes = static_cast<std::size_t>(gray.bytes_per_row) * gray.height;
+  gray.pixels.resize(bytes);
+  std::memcpy(gray.pixels.data(), image.const_data(), bytes);
+  return gray;
+}
+
+}  // namespace
+
+bool FitsImageBounds(double width_points, double height_points, int dpi) {
+  if (!(width_points > 0) || !(height_points > 0)) return false;
+  const double width = std::ceil(width_points * dpi / 72.0);
+  const double height = std::ceil(height_points * dpi / 72.0);
+  return width <= kMostPixelsAcross && height <= kMostPixelsAcross &&
+         width * height <= static_cast<double>(kMostImageBytes);
+}
+
+RecognisedPages::RecognisedPages(std::span<const unsigned char> document, PageRecognizer& recognizer,
+                                 files::OcrCache* cache, extract::MessageSink& sink,
+                                 std::function<void(std::uint32_t, std::uint32_t)> report)
+    : document_(document), recognizer_(recognizer), cache_(cache), sink_(sink), report_(std::move(report)) {}
+
+void RecognisedPages::DocumentOpened(int pages) {
+  page_count_ = pages > 0 ? static_cast<std::uint32_t>(pages) : 0;
+  report_(0, page_count_);
+}
+
+void RecognisedPages::PageDone(int) { report_(++pages_done_, page_count_); }
+
+std::string RecognisedPages::Key(int index) {
+  if (!document_hash_) document_hash_ = files::Sha256Hex(document_);
+  return PageRecognizer::Identity() + "|document " + *document_hash_ + "|page " + std::to_string(index);
+}
+
+std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, int index) {
+  if (cache_) {
+    if (std::optional<std::string> text = cache_->Find(Key(index))) return *text;
+  }
+  if (!recognizer_.Ready()) {
+    if (!data_missing_reported_) sink_.Report(extract::OcrDataMissingMessage());
+    data_missing_reported_ = true;
+    return {};
+  }
+  std::string text;
+  try {
+    const std::optional<GrayImage> image = Render(page, PageRecognizer::kResolution);
+    if (!image) return {};
+    text = recognizer_.Recognize(*image);
+  } catch (const std::bad_alloc&) {
+    // Beyond this process's memory bound: the page gives no text, the
+    // document goes on.
+    return {};
+  }
+  if (cache_) cache_->Store(Key(index), text);
+  return text;
+}
+
+}  // namespace pdf_worker

@@ -1,0 +1,57 @@
+// The pages without a text layer of one PROFILE_OCR document, as the worker
+// reads them: each page's text from the cache when it is there, else from
+// its image, recognised (pdf_worker/page_recognizer.h), and then kept in the
+// cache; the progress reported after every page.
+//
+// The image of a page is the page rendered through poppler at 300 dpi in
+// gray. A page whose image would be wider or higher than kMostPixelsAcross,
+// or hold more than kMostImageBytes, is skipped: it gives no text and no
+// message. With the language data missing, every such page gives no text
+// and the document OcrDataMissingMessage(), once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "extract/extract.h"
+#include "files/ocr_cache.h"
+#include "pdf_worker/page_recognizer.h"
+#include "pdf_worker/pdf_text_reader.h"
+
+namespace pdf_worker {
+
+inline constexpr std::int64_t kMostPixelsAcross = 20000;
+inline constexpr std::int64_t kMostImageBytes = 400'000'000;
+
+// Whether a page of `width_points` x `height_points` can be rendered at
+// `dpi` within the bounds above.
+bool FitsImageBounds(double width_points, double height_points, int dpi);
+
+class RecognisedPages : public PageHandler {
+ public:
+  // `cache` may be null (no cache). `report` sends one progress frame.
+  RecognisedPages(std::span<const unsigned char> document, PageRecognizer& recognizer, files::OcrCache* cache,
+                  extract::MessageSink& sink, std::function<void(std::uint32_t done, std::uint32_t count)> report);
+
+  void DocumentOpened(int pages) override;
+  std::string TextOfPageWithoutText(const poppler::page& page, int index) override;
+  void PageDone(int index) override;
+
+ private:
+  std::string Key(int index);
+
+  std::span<const unsigned char> document_;
+  PageRecognizer& recognizer_;
+  files::OcrCache* cache_;
+  extract::MessageSink& sink_;
+  std::function<void(std::uint32_t, std::uint32_t)> report_;
+  std::uint32_t page_count_ = 0;
+  std::uint32_t pages_done_ = 0;
+  std::optional<std::string> document_hash_;
+  bool data_missing_reported_ = false;
+};
+
+}  // namespace pdf_worker
