@@ -39,15 +39,26 @@ std::vector<std::string> NativePaths(const CString& folder, const std::vector<CS
 CommandDocuments::CommandDocuments(const CString& folder, const std::vector<CString>& names,
                                    const extract::ExtractOptions& options, CommandProgress& progress,
                                    pipeline::Examine examine)
-    : m_progress(progress), m_pipeline(NativePaths(folder, names), PipelineOptionsFor(options, std::move(examine))) {}
+    : m_progress(progress),
+      m_countPages(options.profile == extract::PROFILE_OCR),
+      m_pipeline(NativePaths(folder, names), PipelineOptionsFor(options, std::move(examine))) {}
+
+void CommandDocuments::ShowPages() {
+  if (m_countPages) m_progress.SetPages(m_pipeline.pages_done(), m_pipeline.pages_found());
+}
 
 std::optional<pipeline::DocumentResult> CommandDocuments::Next() {
-  while (!m_progress.Cancelled() && !m_pipeline.WaitForNext(kWaitSlice)) m_progress.KeepDrawing();
+  while (!m_progress.Cancelled() && !m_pipeline.WaitForNext(kWaitSlice)) {
+    ShowPages();
+    m_progress.KeepDrawing();
+  }
   if (m_progress.Cancelled()) {
     m_pipeline.Cancel();
     return std::nullopt;
   }
-  return m_pipeline.Next();
+  std::optional<pipeline::DocumentResult> result = m_pipeline.Next();
+  ShowPages();
+  return result;
 }
 
 void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::Message>& messages) {

@@ -1,7 +1,9 @@
 // The documents of one command of the main window (name generation, the
 // full-text search), read ahead on the document pipeline by one worker per
 // processor and handed back in list order, the windows drawing while the
-// command waits for them.
+// command waits for them. With PROFILE_OCR the progress window shows the
+// pages recognised beside the documents: the pipeline's count, which takes
+// in each document's pages once it is open.
 #pragma once
 
 #include <optional>
@@ -30,7 +32,10 @@ class CommandDocuments {
   std::optional<pipeline::DocumentResult> Next();
 
  private:
+  void ShowPages();
+
   CommandProgress& m_progress;
+  const bool m_countPages;  // PROFILE_OCR: the progress window counts pages too
   pipeline::DocumentPipeline m_pipeline;
 };
 

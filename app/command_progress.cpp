@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/progress_dlg.h"
+#include "encoding/cp932.h"
 #include "ui/backend.h"
 
 namespace app {
@@ -32,6 +33,8 @@ void CommandProgress::Step() {
 
 void CommandProgress::KeepDrawing() { Tick(); }
 
+void CommandProgress::SetPages(std::uint64_t done, std::uint64_t found) { m_pages.emplace(done, found); }
+
 bool CommandProgress::Cancelled() const { return m_window && m_window->m_cancelled; }
 
 void CommandProgress::Tick() {
@@ -44,7 +47,12 @@ void CommandProgress::Tick() {
   }
   if (m_window) {
     const std::string line = m_action + " (" + std::to_string(m_done) + " / " + std::to_string(m_total) + ")";
-    m_window->Show(line, static_cast<int>(m_done), static_cast<int>(m_total));
+    std::string pages;
+    if (m_pages) {
+      pages = encoding::Sjis("文字認識しています (") + std::to_string(m_pages->first) + " / " +
+              std::to_string(m_pages->second) + encoding::Sjis(" ページ)");
+    }
+    m_window->Show(line, pages, static_cast<int>(m_done), static_cast<int>(m_total));
   }
   if (!draw) return;
   m_lastDrawn = now;

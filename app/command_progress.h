@@ -14,6 +14,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -39,6 +42,10 @@ class CommandProgress {
 
   // One more step is done.
   void Step();
+  // The pages done of those found so far, for a second line in the window:
+  // "文字認識しています (done / found ページ)". No such line before the
+  // first call.
+  void SetPages(std::uint64_t done, std::uint64_t found);
   // Between steps, while the command waits.
   void KeepDrawing();
   // Whether the user pressed キャンセル (or Esc) in the progress window.
@@ -51,6 +58,7 @@ class CommandProgress {
   const std::string m_action;
   const std::size_t m_total;
   std::size_t m_done = 0;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> m_pages;  // done, found
   const CommandClock::time_point m_start;
   CommandClock::time_point m_lastDrawn;
   std::unique_ptr<CProgressDlg> m_window;  // once it has opened

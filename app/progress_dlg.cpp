@@ -11,8 +11,11 @@ void CProgressDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, IDC_PROGRESS_BAR, m_bar);
 }
 
-void CProgressDlg::Show(const CString& line, int done, int total) {
+void CProgressDlg::Show(const CString& line, const CString& pages_line, int done, int total) {
   if (ui::Control* text = GetDlgItem(IDC_PROGRESS_TEXT); text && !(text->GetText() == line)) text->SetText(line);
+  if (ui::Control* text = GetDlgItem(IDC_PROGRESS_PAGES); text && !(text->GetText() == pages_line)) {
+    text->SetText(pages_line);
+  }
   if (m_bar.Control()->Upper() != total) m_bar.SetRange32(0, total);
   if (m_bar.GetPos() != done) m_bar.SetPos(done);
 }

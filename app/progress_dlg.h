@@ -1,6 +1,7 @@
 // CProgressDlg: the progress window (template 134) of the main window's long
 // commands, shown modeless over the disabled main window: a line of what the
-// command does and how far it is, a bar, and キャンセル. The button and Esc
+// command does and how far it is, a second line for the pages of the
+// recognition row (empty otherwise), a bar, and キャンセル. The button and Esc
 // only note that the user wants the command stopped; the command closes the
 // window when it ends.
 #pragma once
@@ -14,8 +15,8 @@ class CProgressDlg : public CDialog {
   CProgressCtrl m_bar;
   bool m_cancelled = false;
 
-  // The line and the bar: `done` of `total` steps.
-  void Show(const CString& line, int done, int total);
+  // The lines and the bar: `done` of `total` steps.
+  void Show(const CString& line, const CString& pages_line, int done, int total);
 
   void OnOK() override;
   void OnCancel() override;

@@ -44,6 +44,7 @@ constexpr std::array kDeviceRows = {
     "Velmor Paperline PKシリーズ (GrabClear 3.0 / OCR PDF)",
     "Harvel DeskLink Pro Ver.2(透明文字付きPDF)",
     "その他の機種・OCRソフト (汎用テキスト抽出)",
+    "文字情報のないスキャンPDF (文字認識 OCR)",
 };
 
 }  // namespace

@@ -27,8 +27,36 @@ enum class Outcome { kAnswered, kFailed, kCancelled };
 // at a time. kFailed when the worker did not answer in full in time, or
 // answered with something that is not an answer; kCancelled when
 // options.cancel turned true first.
+// Hands on the worker's page progress, and at the end counts the pages it
+// never reported (a full text, a page poppler could not open, a worker
+// stopped) as done, so that the counts of a command add up.
+class PageCount {
+ public:
+  explicit PageCount(PageProgress* progress) : progress_(progress) {}
+  PageCount(const PageCount&) = delete;
+  PageCount& operator=(const PageCount&) = delete;
+  ~PageCount() {
+    for (; progress_ && done_ < found_; ++done_) progress_->PageDone();
+  }
+  void Found(std::uint32_t pages) {
+    if (progress_ && found_ == 0) progress_->PagesFound(pages);
+    if (found_ == 0) found_ = pages;
+  }
+  void Done() {
+    if (done_ >= found_) return;
+    ++done_;
+    if (progress_) progress_->PageDone();
+  }
+
+ private:
+  PageProgress* progress_;
+  std::uint32_t found_ = 0;
+  std::uint32_t done_ = 0;
+};
+
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
                  TextOutput& text, std::vector<Message>& messages) {
+  PageCount pages(options.page_progress);
   const std::chrono::seconds bound(options.timeout_seconds);
   Deadline deadline = std::chrono::steady_clock::now() + bound;
   const std::atomic<bool>* cancel = options.cancel;
@@ -50,12 +78,10 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     if (!worker.Read(std::span(progress_bytes).subspan(protocol::kTagBytes), deadline, cancel)) return failed();
     const std::optional<protocol::Progress> progress = protocol::DecodeProgress(progress_bytes);
     if (!progress) return Outcome::kFailed;
-    if (options.page_progress) {
-      if (progress->pages_done == 0) {
-        options.page_progress->PagesFound(progress->page_count);
-      } else {
-        options.page_progress->PageDone();
-      }
+    if (progress->pages_done == 0) {
+      pages.Found(progress->page_count);
+    } else {
+      pages.Done();
     }
     deadline = std::chrono::steady_clock::now() + bound;
   }

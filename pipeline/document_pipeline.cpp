@@ -11,6 +11,7 @@
 
 #include "files/file_system.h"
 #include "extract/messages.h"
+#include "extract/pdf_text_profile.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -52,9 +53,16 @@ std::uint64_t DefaultBudgetBytes() {
 
 void DocumentPipeline::LimitThreadStartsForTesting(int starts) { g_threadStartsLeft = starts; }
 
+PipelineOptions DocumentPipeline::WithHooks(PipelineOptions options, PageCounts& counts,
+                                            const std::atomic<bool>& stop) {
+  options.extraction.page_progress = &counts;
+  options.extraction.cancel = &stop;
+  return options;
+}
+
 DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const PipelineOptions& options)
     : m_paths(std::move(native_paths)),
-      m_options(options),
+      m_options(WithHooks(options, m_pageCounts, m_stop)),
       m_lookAhead(2 * static_cast<std::size_t>(std::max(1u, options.workers))),
       m_results(m_paths.size()),
       m_failures(m_paths.size()) {
@@ -79,6 +87,7 @@ DocumentPipeline::~DocumentPipeline() {
 }
 
 void DocumentPipeline::Cancel() {
+  m_stop = true;
   {
     std::lock_guard lock(m_mutex);
     m_cancelled = true;
@@ -181,6 +190,21 @@ bool DocumentPipeline::WaitForNext(std::chrono::milliseconds timeout) {
   });
 }
 
+void DocumentPipeline::HandOutOnce(DocumentResult& result) {
+  const extract::Message missing = extract::OcrDataMissingMessage();
+  auto& messages = result.messages;
+  for (auto it = messages.begin(); it != messages.end();) {
+    if (it->text == missing.text && it->caption == missing.caption) {
+      if (m_dataMissingHandedOut) {
+        it = messages.erase(it);
+        continue;
+      }
+      m_dataMissingHandedOut = true;
+    }
+    ++it;
+  }
+}
+
 std::optional<DocumentResult> DocumentPipeline::Next() {
   std::unique_lock lock(m_mutex);
   if (m_inlineReader) {
@@ -189,6 +213,7 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
     lock.unlock();
     std::exception_ptr failure;
     DocumentResult result = ReadAndExamine(*m_inlineReader, index, failure);
+    HandOutOnce(result);
     if (failure) std::rethrow_exception(failure);
     return result;
   }
@@ -201,6 +226,7 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   const std::exception_ptr failure = std::exchange(m_failures[m_nextToHand], nullptr);
   ++m_nextToHand;
   lock.unlock();
+  if (result) HandOutOnce(*result);
   m_workReady.notify_all();
   if (failure) std::rethrow_exception(failure);
   return result;

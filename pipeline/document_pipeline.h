@@ -11,12 +11,21 @@
 // had (a task limit), the documents are read on the calling thread inside
 // Next, so the command still runs.
 //
-// Cancel stops it cleanly: no document starts after it, the results of those
-// in flight are dropped, and Next hands out nothing more. The destructor
+// Cancel stops it cleanly: no document starts after it, those being read by
+// the general text and recognition profiles stop at once (their workers are
+// stopped), the results of those in flight are dropped, and Next hands out
+// nothing more.
+//
+// With PROFILE_OCR the pipeline counts the pages of its documents
+// (pages_found, pages_done): the pages of each document are counted once it
+// is open, so the total grows as the documents are taken. The message that
+// the recognition's language data is missing is handed out once, with the
+// first document in list order that has it. The destructor
 // cancels and joins every worker, on every path (also when the caller's code
 // throws), so no thread outlives the pipeline.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -80,16 +89,32 @@ class DocumentPipeline {
   std::size_t peak_taken_ahead() const;
   std::uint64_t peak_bytes_in_flight() const;
 
+  // PROFILE_OCR: the pages of the documents opened so far, and how many of
+  // them are done. Any thread may ask.
+  std::uint64_t pages_found() const { return m_pageCounts.found.load(); }
+  std::uint64_t pages_done() const { return m_pageCounts.done.load(); }
+
   // Tests only: the most worker threads that may be started from now on
   // (-1: no limit), as a task limit of the system would refuse the others.
   static void LimitThreadStartsForTesting(int starts);
 
  private:
+  struct PageCounts : extract::PageProgress {
+    void PagesFound(std::uint32_t pages) override { found += pages; }
+    void PageDone() override { ++done; }
+    std::atomic<std::uint64_t> found{0};
+    std::atomic<std::uint64_t> done{0};
+  };
+
+  static PipelineOptions WithHooks(PipelineOptions options, PageCounts& counts, const std::atomic<bool>& stop);
   void Work();
+  void HandOutOnce(DocumentResult& result);
   DocumentResult ReadAndExamine(DocumentReader& reader, std::size_t index, std::exception_ptr& failure) const;
   std::uint64_t FileBytes(std::size_t index) const;
 
   const std::vector<std::string> m_paths;
+  PageCounts m_pageCounts;
+  std::atomic<bool> m_stop{false};  // Cancel's, for the extraction under way
   const PipelineOptions m_options;
   const std::size_t m_lookAhead;
 
@@ -104,6 +129,7 @@ class DocumentPipeline {
   std::size_t m_peakTakenAhead = 0;
   std::uint64_t m_peakBytesInFlight = 0;
   bool m_cancelled = false;
+  bool m_dataMissingHandedOut = false;
 
   std::vector<std::thread> m_threads;
   std::optional<DocumentReader> m_inlineReader;  // when no thread could be started

@@ -41,12 +41,14 @@ constexpr std::array kSearchControls = {
     ControlTemplate{IDC_STATIC, ControlKind::Static, "検索したい単語を入力してください。", 5, 25, 103, 8, 0},
 };
 
-// The line of what the command does and how far it is, the bar, and the
-// button that stops it (Esc does the same: IDCANCEL).
+// The line of what the command does and how far it is, the line of the
+// pages recognised (the recognition row only), the bar, and the button that
+// stops it (Esc does the same: IDCANCEL).
 constexpr std::array kProgressControls = {
     ControlTemplate{IDC_PROGRESS_TEXT, ControlKind::Static, "", 7, 7, 186, 8, 0},
-    ControlTemplate{IDC_PROGRESS_BAR, ControlKind::ProgressBar, "", 7, 19, 186, 10, 0},
-    ControlTemplate{IDCANCEL, ControlKind::PushButton, "キャンセル", 75, 35, 50, 14, kTab},
+    ControlTemplate{IDC_PROGRESS_PAGES, ControlKind::Static, "", 7, 17, 186, 8, 0},
+    ControlTemplate{IDC_PROGRESS_BAR, ControlKind::ProgressBar, "", 7, 29, 186, 10, 0},
+    ControlTemplate{IDCANCEL, ControlKind::PushButton, "キャンセル", 75, 45, 50, 14, kTab},
 };
 
 constexpr ui::DialogTemplate kMainDialog{
@@ -60,7 +62,7 @@ constexpr ui::DialogTemplate kSearchDialog{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, kSearchControls};
 
 constexpr ui::DialogTemplate kProgressDialog{
-    IDD_PROGRESS_DIALOG, 0, 0, 200, 56, "処理中", "ＭＳ Ｐゴシック", 9,
+    IDD_PROGRESS_DIALOG, 0, 0, 200, 66, "処理中", "ＭＳ Ｐゴシック", 9,
     WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, kProgressControls};
 
 constexpr std::array kMenuItems = {

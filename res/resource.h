@@ -25,6 +25,7 @@ inline constexpr int IDC_SEARCH_WORD = 1000;
 // Progress window (dialog 134); its キャンセル button is IDCANCEL.
 inline constexpr int IDC_PROGRESS_TEXT = 1000;
 inline constexpr int IDC_PROGRESS_BAR = 1001;
+inline constexpr int IDC_PROGRESS_PAGES = 1002;
 
 // Menu 129.
 inline constexpr int ID_EDIT_RULES = 32772;

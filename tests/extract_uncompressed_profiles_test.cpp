@@ -184,7 +184,7 @@ std::vector<ProfileCase> DispatchCases() {
       {"DispatchFour", 4, true, both, "B\n"},
       {"DispatchSevenIsPlainBt", 7, true, both, "A"},
       {"DispatchMinusOneIsPlainBt", -1, true, both, "A"},
-      {"DispatchSixIsPlainBt", 6, true, both, "A"},
+      {"DispatchEightIsPlainBt", 8, true, both, "A"},
   };
 }
 

@@ -83,12 +83,14 @@ class LongCommandTest : public test::DialogTest {
     dialog.GetDlgItem(IDC_GENERATE_NAMES)->UserClick();
   }
 
-  // The progress window's views, each as its line and its bar.
+  // The progress window's views, each as its line and its bar; the line of
+  // the recognised pages stays empty for these rows.
   std::vector<std::string> ProgressLines() const {
     std::vector<std::string> lines;
     for (const ui::headless::ModelessView& view : backend.ModelessViews()) {
       EXPECT_EQ(view.template_id, IDD_PROGRESS_DIALOG);
-      EXPECT_EQ(view.texts.size(), 1u);
+      EXPECT_EQ(view.texts.size(), 2u);
+      EXPECT_EQ(view.texts.size() > 1 ? view.texts[1] : "", "");
       lines.push_back(encoding::Cp932ToUtf8(view.texts.empty() ? "" : view.texts[0]).text + " bar " +
                       std::to_string(view.position) + "/" + std::to_string(view.upper));
     }

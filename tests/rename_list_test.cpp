@@ -197,9 +197,10 @@ TEST_F(RenameListTest, EnterDoesNotCloseTheWindow) {
 TEST_F(RenameListTest, InitialisationShowsTheDeviceRowsAndColumns) {
   RunMainWindow([&](CRenameDlg& dialog) {
     ui::ComboBox& combo = *dialog.m_deviceCombo.Control();
-    ASSERT_EQ(combo.GetCount(), 6);
+    ASSERT_EQ(combo.GetCount(), 7);
     EXPECT_EQ(encoding::Cp932ToUtf8(combo.Item(3).view()).text, "Velmor Paperline PKシリーズ (GrabClear 3.0 / OCR PDF)");
     EXPECT_EQ(encoding::Cp932ToUtf8(combo.Item(5).view()).text, "その他の機種・OCRソフト (汎用テキスト抽出)");
+    EXPECT_EQ(encoding::Cp932ToUtf8(combo.Item(6).view()).text, "文字情報のないスキャンPDF (文字認識 OCR)");
     EXPECT_EQ(combo.GetCurSel(), -1);
     ui::ListView& list = *dialog.m_renameList.Control();
     EXPECT_EQ(list.GetExtendedStyle(), 0x221u);

@@ -36,7 +36,7 @@ const SettingsCase kCases[] = {
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1"},
     {"scanner 5 is the general text row", "[CONFIG]\nSCANNER=5\n", "", 5, 5, 1048576, 1,
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=5\r\nBUFFER=1048576\r\nADD_NEWLINE=1"},
-    {"scanner 6 kept", "[CONFIG]\nSCANNER=6\n", "", 6, -1, 1048576, 1,
+    {"scanner 6 is the recognition row", "[CONFIG]\nSCANNER=6\n", "", 6, 6, 1048576, 1,
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=6\r\nBUFFER=1048576\r\nADD_NEWLINE=1"},
     {"scanner 7 kept", "[CONFIG]\nSCANNER=7\n", "", 7, -1, 1048576, 1,
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=7\r\nBUFFER=1048576\r\nADD_NEWLINE=1"},

@@ -102,10 +102,11 @@ TEST_F(MainWindowTest, ShowsEveryControlTextAndMenuCommandOfTheMainDialog) {
     // Without SCANNER in the settings no device row is selected: the field is empty.
     auto* devices = window->findChild<QComboBox*>();
     ASSERT_NE(devices, nullptr);
-    EXPECT_EQ(devices->count(), 6);
+    EXPECT_EQ(devices->count(), 7);
     EXPECT_EQ(devices->currentIndex(), -1);
     EXPECT_TRUE(devices->currentText().isEmpty());
     EXPECT_EQ(devices->itemText(4), QStringLiteral("Harvel DeskLink Pro Ver.2(透明文字付きPDF)"));
+    EXPECT_EQ(devices->itemText(6), QStringLiteral("文字情報のないスキャンPDF (文字認識 OCR)"));
     EXPECT_TRUE(window->findChild<QCheckBox*>()->isChecked());
 
     // The list: laid out in dialog units, the headers and widths the dialog set, grid lines, the rows.
