@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     const uchar* row = page.constScanLine(y);
     for (int x = 0; x < width; ++x) {
       uchar pixel = row[x];
-      if (one_bit) pixel = pixel < 160 ? 0 : 255;
+      if (one_bit) pixel = pixel < 128 ? 0 : 255;
       image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<char>(pixel);
     }
   }

@@ -1,0 +1,196 @@
+// PROFILE_OCR end to end, through the real worker program and Tesseract: a
+// small generated scan (tests/scans/make_scan.cpp, built with the tests) is
+// recognised; a page with a text layer reads as row 5 beside it; the cache
+// answers a second reading; missing language data and a page too large to
+// render cost their pages' text only. Each test runs its extraction on a
+// thread of its own, which starts a worker with the environment the test set.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "extract/collecting_sink.h"
+#include "extract/extract.h"
+#include "extract/pdf_text_profile.h"
+#include "files/ocr_cache.h"
+#include "pipeline/document_pipeline.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/scan_pdf.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using encoding::Sjis;
+using test_support::ScanPage;
+
+const test_support::ScanImage& Words() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/words.pgm")).value();
+  return image;
+}
+
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* previous = std::getenv(name)) previous_ = previous;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(previous_); }
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value) setenv(name_, value->c_str(), 1);
+    else unsetenv(name_);
+  }
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+struct Reading {
+  std::string text;  // CP932
+  std::vector<extract::Message> messages;
+};
+
+Reading Read(const std::string& document, bool use_cache = true) {
+  Reading reading;
+  std::thread([&] {
+    extract::ExtractOptions options;
+    options.profile = extract::PROFILE_OCR;
+    options.use_cache = use_cache;
+    options.timeout_seconds = 60;
+    std::string buffer(options.capacity_bytes + 1, '\0');
+    extract::CollectingSink sink;
+    const std::size_t length = extract::ExtractText(
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+    reading.text.assign(buffer.data(), length);
+    reading.messages = sink.messages;
+  }).join();
+  return reading;
+}
+
+bool Has(const std::string& text, const char* utf8) { return text.find(Sjis(utf8)) != std::string::npos; }
+
+std::size_t CacheEntries(const std::string& folder) {
+  std::error_code error;
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    count += entry.path().extension() == ".page";
+  }
+  return count;
+}
+
+class OcrProfileTest : public testing::Test {
+ protected:
+  test::TempDir cache;
+  ScopedVariable cache_folder{"KESTRUNE_CACHE_DIR", cache.Path()};
+};
+
+TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
+  const Reading reading = Read(test_support::ScanDocument({{Words()}}));
+  EXPECT_TRUE(reading.messages.empty());
+  // The words whole, the space between the kanji of "株式会社" dropped.
+  for (const char* word : {"請求書", "株式会社ABC 御中", "2024年4月1日"}) {
+    EXPECT_TRUE(Has(reading.text, word)) << word << " in " << encoding::Cp932ToUtf8(reading.text).text;
+  }
+}
+
+TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
+  ScanPage layer;
+  layer.width_points = 595;
+  layer.height_points = 842;
+  layer.text_line = "Invoice No. 1024";
+  const Reading reading = Read(test_support::ScanDocument({layer, {Words()}}));
+  EXPECT_EQ(reading.text.rfind("Invoice No. 1024\n", 0), 0u) << encoding::Cp932ToUtf8(reading.text).text;
+  EXPECT_TRUE(Has(reading.text, "請求書"));
+  EXPECT_TRUE(reading.messages.empty());
+  // Only the recognised page went to the cache.
+  EXPECT_EQ(CacheEntries(cache.Path()), 1u);
+}
+
+// The key of the one entry in `folder`, as the entry holds it.
+std::string OnlyKey(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".page") continue;
+    const std::string bytes = test::ReadFileBytes(entry.path().string());
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= std::uint32_t{static_cast<unsigned char>(bytes[4 + i])} << (8 * i);
+    return bytes.substr(16, length);
+  }
+  return {};
+}
+
+TEST_F(OcrProfileTest, SecondReadingComesFromTheCacheUnlessBypassedOrTheOptionsChanged) {
+  const std::string document = test_support::ScanDocument({{Words()}});
+  const Reading first = Read(document);
+  ASSERT_TRUE(Has(first.text, "請求書"));
+  ASSERT_EQ(CacheEntries(cache.Path()), 1u);
+  // The entry's text replaced: a reading that shows it took it from there.
+  const std::string key = OnlyKey(cache.Path());
+  files::OcrCache(cache.Path()).Store(key, "from the cache\n");
+  EXPECT_EQ(Read(document).text, "from the cache\n");
+  EXPECT_TRUE(Has(Read(document, false).text, "請求書")) << "--no-cache recognises anew";
+  // Another data folder is another reading: a miss, here without data.
+  test::TempDir empty;
+  ScopedVariable no_data("TESSDATA_PREFIX", empty.Path());
+  const Reading other = Read(document);
+  EXPECT_EQ(other.text, "");
+  EXPECT_EQ(other.messages.size(), 1u);
+}
+
+TEST_F(OcrProfileTest, MissingLanguageDataIsSaidOncePerCommandAndTextLayersStillRead) {
+  test::TempDir empty;
+  ScopedVariable no_data("TESSDATA_PREFIX", empty.Path());
+  ScanPage layer;
+  layer.width_points = 595;
+  layer.height_points = 842;
+  layer.text_line = "Invoice No. 1024";
+  test::TempDir folder;
+  folder.WriteFile("a.pdf", test_support::ScanDocument({layer, {Words()}, {Words()}}));
+  folder.WriteFile("b.pdf", test_support::ScanDocument({{Words()}}));
+  std::vector<pipeline::DocumentResult> results;
+  std::thread([&] {
+    pipeline::PipelineOptions options;
+    options.extraction.profile = extract::PROFILE_OCR;
+    options.workers = 2;
+    pipeline::DocumentPipeline documents({folder.Join("a.pdf"), folder.Join("b.pdf")}, options);
+    while (std::optional<pipeline::DocumentResult> result = documents.Next()) results.push_back(*result);
+    EXPECT_EQ(documents.pages_found(), 4u);
+    EXPECT_EQ(documents.pages_done(), 4u);
+  }).join();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].text, "Invoice No. 1024\n");
+  ASSERT_EQ(results[0].messages.size(), 1u);
+  EXPECT_EQ(results[0].messages[0].caption, "Error");
+  EXPECT_EQ(results[0].messages[0].text, Sjis("文字認識のデータがありません。"));
+  EXPECT_EQ(results[1].text, "");
+  EXPECT_TRUE(results[1].messages.empty());
+}
+
+TEST_F(OcrProfileTest, PageTooLargeToRenderIsSkipped) {
+  // 200 inches square: 60000 pixels across at 300 dpi.
+  ScanPage huge;
+  huge.width_points = 14400;
+  huge.height_points = 14400;
+  const Reading reading = Read(test_support::ScanDocument({huge, {Words()}}));
+  EXPECT_TRUE(reading.messages.empty());
+  EXPECT_TRUE(Has(reading.text, "請求書"));
+}
+
+TEST_F(OcrProfileTest, CommandLineExtractsWithProfileSixAndNoCache) {
+  test::TempDir folder;
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({{Words()}}));
+  const test_support::CliRun run =
+      test_support::RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(run.out.find("請求書"), std::string::npos) << run.out;
+  EXPECT_EQ(CacheEntries(cache.Path()), 0u);
+}
+
+}  // namespace
