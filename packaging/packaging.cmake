@@ -30,6 +30,7 @@ macro(kestrune_icon_tools)
     set(KESTRUNE_ICON_WRITER_DEPENDS ${KESTRUNE_ICON_WRITER})
   else()
     add_executable(kestrune_icon_writer ${writer_source})
+    target_include_directories(kestrune_icon_writer PRIVATE ${PROJECT_SOURCE_DIR})
     set(KESTRUNE_ICON_WRITER $<TARGET_FILE:kestrune_icon_writer>)
     set(KESTRUNE_ICON_WRITER_DEPENDS kestrune_icon_writer)
   endif()
@@ -76,12 +77,16 @@ if(WIN32)
     VERBATIM)
   add_custom_target(kestrune_windows_icon DEPENDS ${ico})
 
+  # kestrune.exe's manifest names the program's version too.
+  set(manifest ${CMAKE_BINARY_DIR}/generated/kestrune.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/ui/win32/kestrune.manifest.in ${manifest} @ONLY)
+
   # Both programs: the icon that Explorer shows and the version information
   # of the file's properties (packaging/windows/version_info.rc).
   target_sources(kestrune-cli PRIVATE packaging/windows/kestrune-cli.rc)
   set(scripts ${PROJECT_SOURCE_DIR}/ui/win32/kestrune.rc ${PROJECT_SOURCE_DIR}/packaging/windows/kestrune-cli.rc)
   set_source_files_properties(${scripts} PROPERTIES OBJECT_DEPENDS
-    "${ico};${KESTRUNE_VERSION_HEADER};${PROJECT_SOURCE_DIR}/packaging/windows/version_info.rc")
+    "${ico};${manifest};${KESTRUNE_VERSION_HEADER};${PROJECT_SOURCE_DIR}/packaging/windows/version_info.rc")
   foreach(program kestrune kestrune-cli)
     add_dependencies(${program} kestrune_windows_icon)
     target_include_directories(${program} PRIVATE ${KESTRUNE_ICON_DIR} ${PROJECT_SOURCE_DIR}/packaging/windows)
@@ -155,7 +160,8 @@ if(m LESS 3)
   math(EXPR y "${y} - 1")
 endif()
 math(EXPR weekday "(${day} + (13 * (${m} + 1)) / 5 + ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400) % 7")
-list(GET "Sat;Sun;Mon;Tue;Wed;Thu;Fri" ${weekday} weekday_name)
+set(weekday_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET weekday_names ${weekday} weekday_name)
 math(EXPR month_index "${month} - 1")
 set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(GET month_names ${month_index} month_name)
@@ -187,8 +193,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-qpa-plugins, fonts-ipafont-gothic | fonts-japanese-gothic, poppler-data, qt6-translations-l10n, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${KESTRUNE_SUMMARY}
-Copiers and document scanners save searchable PDF files: page images with
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Copiers and document scanners save searchable PDF files: page images with
 an invisible text layer. kestrune reads that text layer, proposes a new name
 for each document from keyword rules, lets the names be checked and edited
 in a list, and renames the files in one go, never over an existing file.
