@@ -5,6 +5,8 @@
 
 #include "app/desktop.h"
 #include "app/program_state.h"
+#include "app/start_options.h"
+#include "files/file_system.h"
 #include "files/settings.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
@@ -76,6 +78,17 @@ BOOL CRenameDlg::OnInitDialog() {
   m_renameList.InsertColumn(0, encoding::Sjis("リネーム後のファイル名").c_str(), LVCFMT_LEFT, 355);
   m_renameList.InsertColumn(1, encoding::Sjis("元のファイル名").c_str(), LVCFMT_LEFT, 290);
 
+  // The program folder is the current directory: the one the program was
+  // started in, or for a start from the desktop the user's configuration
+  // folder, entered here. A path on the command line is taken from the
+  // folder the program was started in.
+  const app::StartOptions& start = app::CurrentStartOptions();
+  const std::string start_folder = app::StartTargetFolder(start.path);
+  if (start.desktop && !app::EnterDesktopProgramFolder()) {
+    std::string text = encoding::Sjis("設定を保存するフォルダ %s を作成できません。現在のフォルダを使います。");
+    text.replace(text.find("%s"), 2, encoding::Utf8ToCp932(app::DesktopProgramFolder()).text);
+    ShowMessage(CString(text), encoding::Sjis("確認").c_str(), MB_OK);
+  }
   const CString directory = CurrentDirectory();
   std::snprintf(g_programDir, sizeof g_programDir, "%s", static_cast<const char*>(directory));
 
@@ -83,6 +96,13 @@ BOOL CRenameDlg::OnInitDialog() {
   UpdateData(FALSE);
 
   ReadSettings();
+  // The folder given on the command line wins over TARGET_FOLDER for this
+  // run; like a folder chosen in the window, it is written back at the end.
+  if (!start_folder.empty()) {
+    m_targetFolder = CString(files::Cp932FolderPath(start_folder));
+    UpdateData(FALSE);
+    OnRefreshList();
+  }
   return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "files/settings.h"
+#include "kestrune_version.h"
 
 namespace cli {
 namespace {
@@ -92,6 +93,7 @@ std::string UsageText() {
          "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
+         "       kestrune-cli --help | --version\n"
          "\n"
          "OPTIONS: --profile N      device profile 0..6 (others extract as 0)\n"
          "         --newline 0|1    line breaks in the extracted text\n"
@@ -114,6 +116,8 @@ std::string UsageText() {
          "a document not read, a renaming failed; search: nothing found), 2 usage error.\n";
 }
 
+std::string VersionText() { return std::string("kestrune-cli ") + KESTRUNE_VERSION + "\n"; }
+
 void PrintUsageError(const std::string& error) {
   std::fprintf(stderr, "kestrune-cli: %s\n%s", error.c_str(), UsageText().c_str());
 }
@@ -125,6 +129,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     if (argument == "--help" || argument == "-h") {
       ParsedCommandLine parsed;
       parsed.outcome = ParseOutcome::kHelp;
+      return parsed;
+    }
+    if (argument == "--version") {
+      ParsedCommandLine parsed;
+      parsed.outcome = ParseOutcome::kVersion;
       return parsed;
     }
   }

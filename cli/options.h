@@ -5,6 +5,7 @@
 //   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
 //   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
 //   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
+//   kestrune-cli --help | --version
 //
 // The extraction options default to the window's settings in ./kestrune.ini
 // (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, read with the window's reader and
@@ -39,7 +40,7 @@ struct Options {
   std::vector<std::string> operands;  // FILE; FOLDER; or WORD and FOLDER
 };
 
-enum class ParseOutcome { kRun, kHelp, kUsageError };
+enum class ParseOutcome { kRun, kHelp, kVersion, kUsageError };
 
 struct ParsedCommandLine {
   ParseOutcome outcome = ParseOutcome::kUsageError;
@@ -53,6 +54,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 // The usage text, ending with a line feed.
 std::string UsageText();
+
+// "kestrune-cli VERSION" and a line feed, for --version.
+std::string VersionText();
 
 // "kestrune-cli: ERROR" and the usage text on stderr.
 void PrintUsageError(const std::string& error);

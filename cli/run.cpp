@@ -14,6 +14,9 @@ int Run(const ParsedCommandLine& parsed) {
     case ParseOutcome::kHelp:
       std::fputs(UsageText().c_str(), stdout);
       return kExitDone;
+    case ParseOutcome::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return kExitDone;
     case ParseOutcome::kUsageError:
       PrintUsageError(parsed.error);
       return kExitUsage;

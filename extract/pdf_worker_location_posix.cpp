@@ -31,6 +31,9 @@ std::optional<std::string> FindPdfWorkerProgram() {
     const std::string beside = folder + kProgramName;
     if (IsExecutableFile(beside)) return beside;
   }
+#ifdef KESTRUNE_PDF_WORKER_INSTALL_PATH
+  if (IsExecutableFile(KESTRUNE_PDF_WORKER_INSTALL_PATH)) return std::string(KESTRUNE_PDF_WORKER_INSTALL_PATH);
+#endif
 #ifdef KESTRUNE_PDF_WORKER_BUILD_PATH
   if (IsExecutableFile(KESTRUNE_PDF_WORKER_BUILD_PATH)) return std::string(KESTRUNE_PDF_WORKER_BUILD_PATH);
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that kestrune needs, when they are missing.
-# Usage: scripts/install-deps.sh run|test|bench|windows
+# Usage: scripts/install-deps.sh run|test|bench|windows|package
 # As root it runs apt-get itself; any other user is told the one line to run.
 set -euo pipefail
 
@@ -17,10 +17,17 @@ case "${1:-run}" in
   bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr) ;;
   # The Windows programs, cross-compiled with mingw-w64; their tests run under
   # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
-  # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm).
-  windows) wanted=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
-                   xvfb xauth fonts-ipafont-gothic netpbm) ;;
-  *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
+  # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm). The
+  # icon resource is drawn as SVG by a program built for this machine (g++)
+  # and rendered with rsvg-convert.
+  windows) wanted=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
+                   xvfb xauth fonts-ipafont-gothic netpbm librsvg2-bin) ;;
+  # The packages (scripts/package.sh): the icons rendered with rsvg-convert,
+  # the Debian package's dependencies from dpkg-shlibdeps and its flags from
+  # dpkg-buildflags (dpkg-dev), manual pages compressed with gzip, and the
+  # checks of the desktop entry, the AppStream metadata and the package.
+  package) wanted=("${common[@]}" librsvg2-bin dpkg-dev gzip desktop-file-utils appstream lintian) ;;
+  *) echo "usage: $0 run|test|bench|windows|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,7 +2,8 @@
 # Builds and runs every test: the unit, dialog and command-line tests, the
 # Qt window tests on the offscreen platform, the same tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Windows programs under
-# Wine, and a short fuzzing run.
+# Wine, the packages (built, checked, the Debian one installed, run and
+# removed), and a short fuzzing run.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
@@ -21,6 +22,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sani
 
 echo "== the Windows programs, cross-built and tested under Wine"
 scripts/test-windows.sh
+
+echo "== the packages"
+scripts/test-package.sh
 
 echo "== fuzzing"
 scripts/fuzz.sh "${KESTRUNE_FUZZ_SECONDS:-60}"

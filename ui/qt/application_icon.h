@@ -1,6 +1,6 @@
-// Icon 128, kestrune's window icon: a page of text with a pen across it,
-// drawn in code at 32 x 32 and 16 x 16 pixels in the 16 colours of the
-// classic palette.
+// Icon 128, kestrune's window icon: the picture of
+// res/application_icon_picture.h (a page of text with a pen across it),
+// drawn in code at 32 x 32 and 16 x 16 pixels.
 #pragma once
 
 #include <QIcon>

@@ -2,15 +2,51 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/rename_app.h"
+#include "app/start_options.h"
 #include "ui/qt/japanese_font.h"
 #include "ui/qt/japanese_translations.h"
 #include "ui/qt/qt_backend.h"
 
+namespace {
+
+// --help and --version are answered before Qt starts, so that they need no
+// display (the manual page is made from --help at build time).
+bool AnswersWithoutWindow(int argc, char** argv) {
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(app::StartUsageText().c_str(), stdout);
+      return true;
+    }
+    if (argument == "--version") {
+      std::fputs(app::StartVersionText().c_str(), stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AnswersWithoutWindow(argc, argv)) return 0;
   QApplication application(argc, argv);
+  // Qt has taken its own options (-platform, ...) out of argv; the rest are
+  // kestrune's, as the file system's bytes.
+  const app::ParsedStart start = app::ParseStartArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (start.outcome == app::StartOutcome::kUsageError) {
+    std::fprintf(stderr, "kestrune: %s\n%s", start.error.c_str(), app::StartUsageText().c_str());
+    return 2;
+  }
+  app::SetStartOptions(start.options);
   ui::qt::UseJapaneseFont();
   ui::qt::UseJapaneseTranslations();
   ui::qt::QtBackend backend;

@@ -3,49 +3,38 @@
 #include <array>
 #include <cmath>
 
+#include "res/application_icon_picture.h"
+
 namespace ui::win32 {
 namespace {
 
-// Colours of the 16-colour palette that the picture uses.
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kSilver = RGB(192, 192, 192);
-constexpr COLORREF kGray = RGB(128, 128, 128);
-constexpr COLORREF kNavy = RGB(0, 0, 128);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
-struct GridPoint {
-  double x, y;
-};
-
-// Draws the picture, designed on a 32 × 32 grid, into dc at size × size
-// pixels. For the mask every shape is drawn in black (opaque) instead of its
-// colours.
+// Draws the picture at size × size pixels into dc. For the mask every shape
+// is drawn in black (opaque) instead of its colours.
 class IconPainter {
  public:
-  IconPainter(HDC dc, int size, bool mask) : m_dc(dc), m_scale(size / 32.0), m_mask(mask) {}
+  IconPainter(HDC dc, int size, bool mask) : m_dc(dc), m_scale(size / res::icon::kGridSize), m_mask(mask) {}
 
-  void Polygon(std::initializer_list<GridPoint> corners, COLORREF fill, int pen_pixels) {
-    std::array<POINT, 8> points{};
-    int count = 0;
-    for (const GridPoint& corner : corners) points[count++] = Pixel(corner);
-    HPEN pen = CreatePen(PS_SOLID, pen_pixels, Colour(kBlack));
-    HBRUSH brush = CreateSolidBrush(Colour(fill));
+  void Polygon(const res::icon::Element& element) {
+    std::array<POINT, 5> points{};
+    for (std::size_t k = 0; k < element.point_count; ++k) points[k] = Pixel(element.points[k]);
+    HPEN pen = CreatePen(PS_SOLID, PenPixels(element.width), Colour(element.stroke));
+    HBRUSH brush = CreateSolidBrush(Colour(element.fill));
     HGDIOBJ old_pen = SelectObject(m_dc, pen);
     HGDIOBJ old_brush = SelectObject(m_dc, brush);
-    ::Polygon(m_dc, points.data(), count);
+    ::Polygon(m_dc, points.data(), static_cast<int>(element.point_count));
     SelectObject(m_dc, old_brush);
     SelectObject(m_dc, old_pen);
     DeleteObject(brush);
     DeleteObject(pen);
   }
 
-  void Line(GridPoint from, GridPoint to, COLORREF colour, int pen_pixels) {
-    HPEN pen = CreatePen(PS_SOLID, pen_pixels, Colour(colour));
+  void Line(const res::icon::Element& element) {
+    HPEN pen = CreatePen(PS_SOLID, PenPixels(element.width), Colour(element.stroke));
     HGDIOBJ old_pen = SelectObject(m_dc, pen);
-    const POINT start = Pixel(from);
-    const POINT end = Pixel(to);
+    const POINT start = Pixel(element.points[0]);
+    const POINT end = Pixel(element.points[1]);
     MoveToEx(m_dc, start.x, start.y, nullptr);
     LineTo(m_dc, end.x, end.y);
     SelectObject(m_dc, old_pen);
@@ -53,10 +42,17 @@ class IconPainter {
   }
 
  private:
-  POINT Pixel(GridPoint point) const {
+  POINT Pixel(res::icon::GridPoint point) const {
     return POINT{static_cast<LONG>(std::lround(point.x * m_scale)), static_cast<LONG>(std::lround(point.y * m_scale))};
   }
-  COLORREF Colour(COLORREF colour) const { return m_mask ? kBlack : colour; }
+  // GDI pens are whole pixels, one at least.
+  int PenPixels(double width) const {
+    const int pixels = static_cast<int>(std::lround(width * m_scale));
+    return pixels < 1 ? 1 : pixels;
+  }
+  COLORREF Colour(res::icon::Colour colour) const {
+    return m_mask ? kBlack : RGB(colour.red, colour.green, colour.blue);
+  }
 
   HDC m_dc;
   double m_scale;
@@ -65,19 +61,15 @@ class IconPainter {
 
 void DrawPicture(HDC dc, int size, bool mask) {
   IconPainter painter(dc, size, mask);
-  const bool small = size < 24;
-  // The page, with its top right corner folded.
-  painter.Polygon({{4, 2}, {20, 2}, {26, 8}, {26, 30}, {4, 30}}, kWhite, 1);
-  painter.Polygon({{20, 2}, {20, 8}, {26, 8}}, kSilver, 1);
-  // Lines of text; fewer and thicker in the small picture so they stay
-  // visible.
-  const int line_step = small ? 6 : 4;
-  for (int y = 12; y <= 26; y += line_step)
-    painter.Line({8, double(y)}, {small ? 20.0 : 22.0, double(y)}, kNavy, small ? 1 : 2);
-  // The pen, lying from the bottom right corner up to the left.
-  painter.Polygon({{30, 14}, {26, 10}, {14, 22}, {18, 26}}, kYellow, 1);
-  painter.Polygon({{30, 14}, {26, 10}, {28, 8}, {32, 12}}, kRed, 1);
-  painter.Polygon({{14, 22}, {18, 26}, {12, 28}}, kGray, 1);
+  const res::icon::Picture picture = res::icon::PictureForSize(size);
+  for (std::size_t index = 0; index < picture.count; ++index) {
+    const res::icon::Element& element = picture.elements[index];
+    if (element.kind == res::icon::Element::Kind::kLine) {
+      painter.Line(element);
+    } else {
+      painter.Polygon(element);
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Icon 128, the application's icon, drawn with GDI: the picture of
-// ui/qt/application_icon.cpp (a page with lines of text and a pen lying
-// across it) in the 16-colour palette, made into an icon with
-// CreateIconIndirect. Native files only.
+// res/application_icon_picture.h (a page with lines of text and a pen lying
+// across it), made into an icon with CreateIconIndirect. Native files only.
+// Explorer shows the same picture from the icon resource that the build
+// writes into kestrune.exe (packaging/icon_writer.cpp).
 #pragma once
 
 #include <windows.h>

@@ -186,8 +186,10 @@ NativePoint NativeCursorPosition();
 // Flushes the C streams and ends the process.
 [[noreturn]] void NativeExitProcess(int code);
 
-// The window program: sets the Win32 backend and runs the application
-// object's InitInstance. Provided by the bridge, called by wWinMain.
-int RunWindowProgram();
+// The window program: sets the Win32 backend, takes the command line's
+// arguments (UTF-8, those after the program's name; see app/start_options.h)
+// and runs the application object's InitInstance. Provided by the bridge,
+// called by wWinMain.
+int RunWindowProgram(const std::vector<std::string>& arguments_utf8);
 
 }  // namespace ui::win32

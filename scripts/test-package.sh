@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds and checks both packages (scripts/package.sh), then installs the
+# Debian package on this machine, runs the installed programs (the general
+# text row too, which must find the installed worker program) and removes
+# the package again. Needs root, as CI has it.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cd "$source_dir"
+scripts/package.sh
+
+echo "== the installed package"
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y -qq ./build/package/kestrune_*_amd64.deb >/dev/null
+trap 'apt-get remove -y -qq kestrune >/dev/null' EXIT
+version=$(sed -n 's/^project(kestrune VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+check() {
+  local what=$1 expected=$2 actual=$3
+  if [ "$actual" != "$expected" ]; then
+    printf 'the installed %s gave\n%s\ninstead of\n%s\n' "$what" "$actual" "$expected" >&2
+    exit 1
+  fi
+  echo "ok: $what"
+}
+check "kestrune-cli --version" "kestrune-cli $version" "$(/usr/bin/kestrune-cli --version)"
+check "kestrune --version" "kestrune $version" "$(/usr/bin/kestrune --version)"
+# A folder of its own: the programs read ./kestrune.ini, and the fixture's
+# folder stays untouched. Without KESTRUNE_PDF_WORKER the worker is found at
+# its installed place alone (the package's programs know no build tree).
+work=$(mktemp -d)
+cp packaging/check/scan0001.pdf packaging/check/kestrune.csv "$work"
+for profile in 0 5; do
+  check "kestrune-cli names --profile $profile" "$(printf 'scan0001.pdf\tINV_20081210')" \
+    "$(cd "$work" && env -u KESTRUNE_PDF_WORKER /usr/bin/kestrune-cli names --profile "$profile" .)"
+done
+rm -rf "$work"
