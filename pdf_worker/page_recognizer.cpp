@@ -131,53 +131,82 @@ std::string PageRecognizer::Identity() {
   return identity;
 }
 
-PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image) {
+PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image, int dpi) {
   tesseract::TessBaseAPI& api = engines_->text;
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
-  api.SetSourceResolution(kResolution);
+  api.SetSourceResolution(dpi);
   Reading reading;
-  if (api.Recognize(nullptr) == 0) {
-    reading.confidence = api.MeanTextConf();
-    struct Line {
-      std::string text;
-      int left, top, right, bottom;
-    };
-    std::vector<Line> lines;
+  if (api.Recognize(nullptr) != 0) {
+    api.Clear();
+    return reading;
+  }
+  reading.confidence = api.MeanTextConf();
+  struct Line {
+    std::string text;  // cleaned
+    float confidence;
+    int left, top, right, bottom;
+    bool piece = false;
+  };
+  std::vector<Line> lines;
+  {
     const std::unique_ptr<tesseract::ResultIterator> line(api.GetIterator());
     if (line && !line->Empty(tesseract::RIL_TEXTLINE)) {
       do {
-        // A line read with low confidence is a reading of specks or a stamp.
-        if (line->Confidence(tesseract::RIL_TEXTLINE) < kLowestLineConfidence) continue;
         const std::unique_ptr<char, TextDeleter> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        Line found{text ? CleanLines(text.get()) : std::string(), 0, 0, 0, 0};
+        Line found{text ? CleanLines(text.get()) : std::string(), line->Confidence(tesseract::RIL_TEXTLINE), 0, 0,
+                   0, 0};
         line->BoundingBox(tesseract::RIL_TEXTLINE, &found.left, &found.top, &found.right, &found.bottom);
-        if (!found.text.empty()) lines.push_back(std::move(found));
+        lines.push_back(std::move(found));
       } while (line->Next(tesseract::RIL_TEXTLINE));
     }
-    // In one column no two lines share their height on the page: a line
-    // lying mostly within the height of a taller line beside or over it is
-    // a piece of that line (the tops of a large title's characters) read as
-    // a line of its own.
-    for (const Line& candidate : lines) {
-      bool piece = false;
-      for (const Line& other : lines) {
-        if (&other == &candidate || other.bottom - other.top <= candidate.bottom - candidate.top) continue;
-        const int shared = std::min(candidate.bottom, other.bottom) - std::max(candidate.top, other.top);
-        const bool beside = candidate.left < other.right && other.left < candidate.right;
-        if (beside && shared * 10 >= (candidate.bottom - candidate.top) * 6) piece = true;
-      }
-      if (!piece) reading.text += candidate.text;
+  }
+  // In one column no two lines share their height on the page: a line lying
+  // mostly within the height of a taller line beside or over it is a piece
+  // of that line (the tops of a large title's characters) that the layout
+  // took for a line of its own, and the taller line lacks it. That line is
+  // read again whole, pieces and all, as one line.
+  for (Line& taller : lines) {
+    int left = taller.left, top = taller.top, right = taller.right, bottom = taller.bottom;
+    for (Line& candidate : lines) {
+      if (&candidate == &taller || taller.bottom - taller.top <= candidate.bottom - candidate.top) continue;
+      const int shared = std::min(candidate.bottom, taller.bottom) - std::max(candidate.top, taller.top);
+      const bool beside = candidate.left < taller.right && taller.left < candidate.right;
+      if (!beside || shared * 10 < (candidate.bottom - candidate.top) * 6) continue;
+      candidate.piece = true;
+      left = std::min(left, candidate.left);
+      top = std::min(top, candidate.top);
+      right = std::max(right, candidate.right);
+      bottom = std::max(bottom, candidate.bottom);
     }
+    if (left == taller.left && top == taller.top && right == taller.right && bottom == taller.bottom) continue;
+    const int margin = (bottom - top) / 4;
+    left = std::max(0, left - margin);
+    top = std::max(0, top - margin);
+    right = std::min(image.width, right + margin);
+    bottom = std::min(image.height, bottom + margin);
+    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    api.SetRectangle(left, top, right - left, bottom - top);
+    const std::unique_ptr<char, TextDeleter> whole(api.GetUTF8Text());
+    const float confidence = static_cast<float>(api.MeanTextConf());
+    api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+    if (whole && confidence > taller.confidence) {
+      taller.text = CleanLines(whole.get());
+      taller.confidence = confidence;
+    }
+  }
+  for (const Line& line : lines) {
+    // A line read with low confidence is a reading of specks or a stamp.
+    if (!line.piece && line.confidence >= kLowestLineConfidence) reading.text += line.text;
   }
   api.Clear();
   return reading;
 }
 
-int PageRecognizer::DetectTurn(const GrayImage& image) {
+int PageRecognizer::DetectTurn(const GrayImage& image, int dpi) {
   if (!engines_->orientation_ready) return 0;
   tesseract::TessBaseAPI& api = engines_->orientation;
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
-  api.SetSourceResolution(kResolution);
+  api.SetSourceResolution(dpi);
   int degrees = 0;
   float confidence = 0;
   const char* script = nullptr;
@@ -188,14 +217,14 @@ int PageRecognizer::DetectTurn(const GrayImage& image) {
   return degrees;
 }
 
-std::string PageRecognizer::Recognize(const GrayImage& image) {
+std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
   if (LooksBlank(image)) return {};
-  Reading reading = Read(image);
+  Reading reading = Read(image, dpi);
   if (reading.confidence >= kLowConfidence) return reading.text;
-  const int turn = DetectTurn(image);
+  const int turn = DetectTurn(image, dpi);
   if (turn == 0) return reading.text;
   // The page is turned by `turn` degrees: turning it back reads it upright.
-  Reading upright = Read(Turned(image, 360 - turn));
+  Reading upright = Read(Turned(image, 360 - turn), dpi);
   return upright.confidence > reading.confidence ? upright.text : reading.text;
 }
 

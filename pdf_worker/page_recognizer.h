@@ -17,10 +17,12 @@
 // - the text comes one line per line, each cleaned (extract/line_cleanup.h):
 //   the space between wide characters dropped, and a line of only
 //   punctuation and symbols left out; so is a line recognised with a
-//   confidence below kLowestLineConfidence (specks, a stamp), and a line
-//   that lies mostly within the height of a taller line over it: the tops of
-//   a large title's characters, which Tesseract reads as a line of its own
-//   ("= に" over "請求書").
+//   confidence below kLowestLineConfidence (specks, a stamp). A line that
+//   lies mostly within the height of a taller line is a piece of it (the
+//   tops of a large title's characters, which Tesseract's layout takes for a
+//   line of its own and reads as "= に" over a "請 OK 書"): the pieces are
+//   left out, and the taller line is read again whole as a single line
+//   (PSM 7), that reading kept when its confidence is higher.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,7 @@ class PageRecognizer {
   // Below this mean confidence (0..100) the orientation is looked at.
   static constexpr int kLowConfidence = 60;
   static constexpr float kLowestLineConfidence = 50;
-  static constexpr int kResolution = 300;  // dots per inch of the pages given
+  static constexpr int kResolution = 300;  // dots per inch of the pages rendered
 
   PageRecognizer();
   ~PageRecognizer();
@@ -60,9 +62,9 @@ class PageRecognizer {
   // every later call is false at once, without trying again).
   bool Ready();
 
-  // The text of the page: cleaned UTF-8 lines, each ending in '\n'. Ready()
-  // must have been true.
-  std::string Recognize(const GrayImage& image);
+  // The text of the page, an image of `dpi` dots per inch: cleaned UTF-8
+  // lines, each ending in '\n'. Ready() must have been true.
+  std::string Recognize(const GrayImage& image, int dpi = kResolution);
 
   // What changes the text besides the image, for the cache key: the
   // engine's version, the languages, the segmentation, the resolution, the
@@ -78,8 +80,8 @@ class PageRecognizer {
     std::string text;
     int confidence = 0;
   };
-  Reading Read(const GrayImage& image);
-  int DetectTurn(const GrayImage& image);  // 0, 90, 180 or 270; 0 when unknown
+  Reading Read(const GrayImage& image, int dpi);
+  int DetectTurn(const GrayImage& image, int dpi);  // 0, 90, 180 or 270; 0 when unknown
 
   struct Engines;
   std::unique_ptr<Engines> engines_;

@@ -76,9 +76,14 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   }
   std::string text;
   try {
-    const std::optional<GrayImage> image = Render(page, PageRecognizer::kResolution);
-    if (!image) return {};
-    text = recognizer_.Recognize(*image);
+    if (!images_) images_.emplace(document_);
+    if (std::optional<PageImages::Scan> scan = images_->ScannedImage(index)) {
+      text = recognizer_.Recognize(scan->image, scan->dpi);
+    } else {
+      const std::optional<GrayImage> image = Render(page, PageRecognizer::kResolution);
+      if (!image) return {};
+      text = recognizer_.Recognize(*image);
+    }
   } catch (const std::bad_alloc&) {
     // Beyond this process's memory bound: the page gives no text, the
     // document goes on.

@@ -3,8 +3,9 @@
 // its image, recognised (pdf_worker/page_recognizer.h), and then kept in the
 // cache; the progress reported after every page.
 //
-// The image of a page is the page rendered through poppler at 300 dpi in
-// gray. A page whose image would be wider or higher than kMostPixelsAcross,
+// The image of a page is its one scanned image as the PDF stores it, where
+// the page is one (pdf_worker/page_image.h), else the page rendered through
+// poppler at 300 dpi in gray. A page whose image would be wider or higher than kMostPixelsAcross,
 // or hold more than kMostImageBytes, is skipped: it gives no text and no
 // message. With the language data missing, every such page gives no text
 // and the document OcrDataMissingMessage(), once.
@@ -18,6 +19,7 @@
 
 #include "extract/extract.h"
 #include "files/ocr_cache.h"
+#include "pdf_worker/page_image.h"
 #include "pdf_worker/page_recognizer.h"
 #include "pdf_worker/pdf_text_reader.h"
 
@@ -51,6 +53,7 @@ class RecognisedPages : public PageHandler {
   std::uint32_t page_count_ = 0;
   std::uint32_t pages_done_ = 0;
   std::optional<std::string> document_hash_;
+  std::optional<PageImages> images_;  // parsed at the first page recognised
   bool data_missing_reported_ = false;
 };
 

@@ -28,6 +28,7 @@
 namespace {
 
 using encoding::Sjis;
+using test_support::ImagePage;
 using test_support::ScanPage;
 
 const test_support::ScanImage& Words() {
@@ -93,7 +94,7 @@ class OcrProfileTest : public testing::Test {
 };
 
 TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
-  const Reading reading = Read(test_support::ScanDocument({{Words()}}));
+  const Reading reading = Read(test_support::ScanDocument({ImagePage(Words())}));
   EXPECT_TRUE(reading.messages.empty());
   // The words whole, the space between the kanji of "株式会社" dropped.
   for (const char* word : {"請求書", "株式会社ABC 御中", "2024年4月1日"}) {
@@ -102,11 +103,8 @@ TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
 }
 
 TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
-  ScanPage layer;
-  layer.width_points = 595;
-  layer.height_points = 842;
-  layer.text_line = "Invoice No. 1024";
-  const Reading reading = Read(test_support::ScanDocument({layer, {Words()}}));
+  const ScanPage layer = test_support::TextLayerPage("Invoice No. 1024");
+  const Reading reading = Read(test_support::ScanDocument({layer, ImagePage(Words())}));
   EXPECT_EQ(reading.text.rfind("Invoice No. 1024\n", 0), 0u) << encoding::Cp932ToUtf8(reading.text).text;
   EXPECT_TRUE(Has(reading.text, "請求書"));
   EXPECT_TRUE(reading.messages.empty());
@@ -127,7 +125,7 @@ std::string OnlyKey(const std::string& folder) {
 }
 
 TEST_F(OcrProfileTest, SecondReadingComesFromTheCacheUnlessBypassedOrTheOptionsChanged) {
-  const std::string document = test_support::ScanDocument({{Words()}});
+  const std::string document = test_support::ScanDocument({ImagePage(Words())});
   const Reading first = Read(document);
   ASSERT_TRUE(Has(first.text, "請求書"));
   ASSERT_EQ(CacheEntries(cache.Path()), 1u);
@@ -147,13 +145,10 @@ TEST_F(OcrProfileTest, SecondReadingComesFromTheCacheUnlessBypassedOrTheOptionsC
 TEST_F(OcrProfileTest, MissingLanguageDataIsSaidOncePerCommandAndTextLayersStillRead) {
   test::TempDir empty;
   ScopedVariable no_data("TESSDATA_PREFIX", empty.Path());
-  ScanPage layer;
-  layer.width_points = 595;
-  layer.height_points = 842;
-  layer.text_line = "Invoice No. 1024";
+  const ScanPage layer = test_support::TextLayerPage("Invoice No. 1024");
   test::TempDir folder;
-  folder.WriteFile("a.pdf", test_support::ScanDocument({layer, {Words()}, {Words()}}));
-  folder.WriteFile("b.pdf", test_support::ScanDocument({{Words()}}));
+  folder.WriteFile("a.pdf", test_support::ScanDocument({layer, ImagePage(Words()), ImagePage(Words())}));
+  folder.WriteFile("b.pdf", test_support::ScanDocument({ImagePage(Words())}));
   std::vector<pipeline::DocumentResult> results;
   std::thread([&] {
     pipeline::PipelineOptions options;
@@ -178,14 +173,14 @@ TEST_F(OcrProfileTest, PageTooLargeToRenderIsSkipped) {
   ScanPage huge;
   huge.width_points = 14400;
   huge.height_points = 14400;
-  const Reading reading = Read(test_support::ScanDocument({huge, {Words()}}));
+  const Reading reading = Read(test_support::ScanDocument({huge, ImagePage(Words())}));
   EXPECT_TRUE(reading.messages.empty());
   EXPECT_TRUE(Has(reading.text, "請求書"));
 }
 
 TEST_F(OcrProfileTest, CommandLineExtractsWithProfileSixAndNoCache) {
   test::TempDir folder;
-  folder.WriteFile("scan.pdf", test_support::ScanDocument({{Words()}}));
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({ImagePage(Words())}));
   const test_support::CliRun run =
       test_support::RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
   EXPECT_EQ(run.exit_status, 0) << run.err;

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     }
   }
   std::ofstream out(operands[0], std::ios::binary);
-  const std::string bytes = pdf ? test_support::ScanDocument({{image, one_bit}}, dpi) : test_support::FormatPgm(image);
+  const std::string bytes =
+      pdf ? test_support::ScanDocument({test_support::ImagePage(image, one_bit)}, dpi) : test_support::FormatPgm(image);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return out ? 0 : 1;
 }

@@ -44,6 +44,21 @@ std::string FormatPgm(const ScanImage& image) {
   return "P5\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n" + image.pixels;
 }
 
+ScanPage ImagePage(const ScanImage& image, bool one_bit) {
+  ScanPage page;
+  page.image = image;
+  page.one_bit = one_bit;
+  return page;
+}
+
+ScanPage TextLayerPage(const std::string& line) {
+  ScanPage page;
+  page.width_points = 595;
+  page.height_points = 842;
+  page.text_line = line;
+  return page;
+}
+
 std::string ScanDocument(const std::vector<ScanPage>& pages, int dpi) {
   PdfWriter writer;
   const int catalog = writer.ReserveObject();

@@ -32,6 +32,10 @@ struct ScanPage {
   std::string text_line;
 };
 
+// A page that is `image` alone, and an A4 page of one line of text.
+ScanPage ImagePage(const ScanImage& image, bool one_bit = false);
+ScanPage TextLayerPage(const std::string& line);
+
 std::string ScanDocument(const std::vector<ScanPage>& pages, int dpi = 300);
 
 }  // namespace test_support

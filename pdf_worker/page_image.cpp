@@ -1,0 +1,129 @@
+#include "pdf_worker/page_image.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <GfxState.h>
+#include <OutputDev.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
+
+#include "pdf_worker/recognised_pages.h"
+
+namespace pdf_worker {
+namespace {
+
+// Looks at what drawing a page draws, and keeps its one image.
+class ImageTaker : public OutputDev {
+ public:
+  bool upsideDown() override { return true; }
+  bool useDrawChar() override { return true; }
+  bool interpretType3Chars() override { return false; }
+  bool useTilingPatternFill() override { return true; }
+  bool useShadedFills(int) override { return true; }
+
+  void stroke(GfxState*) override { other_ = true; }
+  void fill(GfxState*) override { other_ = true; }
+  void eoFill(GfxState*) override { other_ = true; }
+  bool tilingPatternFill(GfxState*, Gfx*, Catalog*, GfxTilingPattern*, const double*, int, int, int, int, double,
+                         double) override {
+    return other_ = true;
+  }
+  bool functionShadedFill(GfxState*, GfxFunctionShading*) override { return other_ = true; }
+  bool axialShadedFill(GfxState*, GfxAxialShading*, double, double) override { return other_ = true; }
+  bool radialShadedFill(GfxState*, GfxRadialShading*, double, double) override { return other_ = true; }
+  bool gouraudTriangleShadedFill(GfxState*, GfxGouraudTriangleShading*) override { return other_ = true; }
+  void drawChar(GfxState*, double, double, double, double, double, double, CharCode, int, const Unicode*,
+                int) override {
+    other_ = true;
+  }
+  void drawImageMask(GfxState*, Object*, Stream*, int, int, bool, bool, bool) override { other_ = true; }
+  void drawMaskedImage(GfxState*, Object*, Stream*, int, int, GfxImageColorMap*, bool, Stream*, int, int, bool,
+                       bool) override {
+    other_ = true;
+  }
+  void drawSoftMaskedImage(GfxState*, Object*, Stream*, int, int, GfxImageColorMap*, bool, Stream*, int, int,
+                           GfxImageColorMap*, bool) override {
+    other_ = true;
+  }
+
+  void drawImage(GfxState* state, Object*, Stream* stream, int width, int height, GfxImageColorMap* colors, bool,
+                 const int*, bool) override {
+    if (++images_ > 1 || other_ || !colors || !colors->isOk()) return;
+    // With the device upside down, an upright image goes from its top row
+    // at the top: [w 0 0 -h x y] in device space.
+    const double* ctm = state->getCTM();
+    if (ctm[1] != 0 || ctm[2] != 0 || !(ctm[0] > 0) || !(ctm[3] < 0)) return;
+    const std::int64_t pixels = std::int64_t{width} * height;
+    if (width <= 0 || height <= 0 || width > kMostPixelsAcross || height > kMostPixelsAcross ||
+        pixels > kMostImageBytes) {
+      return;
+    }
+    placed_width_ = ctm[0];
+    placed_height_ = -ctm[3];
+    GrayImage image;
+    image.width = width;
+    image.height = height;
+    image.bytes_per_row = width;
+    image.pixels.assign(static_cast<std::size_t>(pixels), 255);
+    ImageStream rows(stream, width, colors->getNumPixelComps(), colors->getBits());
+    rows.reset();
+    for (int y = 0; y < height; ++y) {
+      unsigned char* row = rows.getLine();
+      if (!row) break;  // a cut-off image: the rest stays white
+      unsigned char* out = image.pixels.data() + static_cast<std::size_t>(y) * width;
+      const int components = colors->getNumPixelComps();
+      for (int x = 0; x < width; ++x) {
+        GfxGray gray;
+        colors->getGray(row + static_cast<std::size_t>(x) * components, &gray);
+        out[x] = colToByte(gray);
+      }
+    }
+    rows.close();
+    image_ = std::move(image);
+  }
+
+  bool single() const { return images_ == 1 && !other_ && image_.has_value(); }
+  std::optional<GrayImage>& image() { return image_; }
+  double placed_width() const { return placed_width_; }
+  double placed_height() const { return placed_height_; }
+
+ private:
+  int images_ = 0;
+  bool other_ = false;
+  std::optional<GrayImage> image_;
+  double placed_width_ = 0;
+  double placed_height_ = 0;
+};
+
+}  // namespace
+
+PageImages::PageImages(std::span<const unsigned char> document) {
+  auto* stream = new MemStream(reinterpret_cast<const char*>(document.data()), 0,
+                               static_cast<Goffset>(document.size()), Object(objNull));
+  document_ = std::make_unique<PDFDoc>(stream);
+}
+
+PageImages::~PageImages() = default;
+
+std::optional<PageImages::Scan> PageImages::ScannedImage(int index) {
+  if (!document_->isOk() || index < 0 || index >= document_->getNumPages()) return std::nullopt;
+  Page* page = document_->getPage(index + 1);
+  if (!page || page->getRotate() % 360 != 0) return std::nullopt;
+  const double page_width = page->getCropWidth(), page_height = page->getCropHeight();
+  if (!(page_width > 0) || !(page_height > 0)) return std::nullopt;
+  ImageTaker taker;
+  // At 72 dpi device space is the page's own units.
+  document_->displayPage(&taker, index + 1, 72, 72, 0, false, true, false);
+  if (!taker.single()) return std::nullopt;
+  if (taker.placed_width() * taker.placed_height() < 0.9 * page_width * page_height) return std::nullopt;
+  GrayImage& image = *taker.image();
+  const double dpi_across = image.width * 72.0 / taker.placed_width();
+  const double dpi_down = image.height * 72.0 / taker.placed_height();
+  const double dpi = std::min(dpi_across, dpi_down);
+  if (dpi < kLowestDpi || std::max(dpi_across, dpi_down) > kHighestDpi) return std::nullopt;
+  return Scan{std::move(image), static_cast<int>(std::lround(dpi))};
+}
+
+}  // namespace pdf_worker

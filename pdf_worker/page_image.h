@@ -1,0 +1,50 @@
+// The image of a page that is one scanned image, taken as it is stored in
+// the PDF (through poppler's core, which decodes every image filter of PDF:
+// Flate, DCT, CCITT fax, JBIG2, JPX), rather than rendered.
+//
+// A page counts as one scanned image when drawing it draws exactly one image
+// and nothing else (no text, no path, no masked image), that image covers at
+// least nine tenths of the page, stands upright (no turn or mirror on the
+// way to the page, and no /Rotate on the page), has a resolution on the page
+// between kLowestDpi and kHighestDpi in both directions, and fits the image
+// bounds (pdf_worker/recognised_pages.h). Any other page is rendered
+// instead: a smaller or larger resolution reads better resampled to 300 dpi.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "pdf_worker/page_recognizer.h"
+
+class PDFDoc;
+
+namespace pdf_worker {
+
+class PageImages {
+ public:
+  static constexpr int kLowestDpi = 240;
+  static constexpr int kHighestDpi = 600;
+
+  // Parses `document` (read in place; it must outlive this object) with
+  // poppler's core. poppler's global state must be set up, as it is while a
+  // poppler-cpp document is open.
+  explicit PageImages(std::span<const unsigned char> document);
+  ~PageImages();
+  PageImages(const PageImages&) = delete;
+  PageImages& operator=(const PageImages&) = delete;
+
+  struct Scan {
+    GrayImage image;
+    int dpi = 0;  // the image's resolution on the page (the smaller of the two)
+  };
+
+  // The page `index` (from 0) as its one scanned image; nothing when it is
+  // not one (see above).
+  std::optional<Scan> ScannedImage(int index);
+
+ private:
+  std::unique_ptr<PDFDoc> document_;
+};
+
+}  // namespace pdf_worker
