@@ -15,7 +15,7 @@ case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
   # tesseract-ocr: the tesseract command, the recognition benchmark's peer.
-  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr) ;;
+  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr python3 time) ;;
   # The Windows programs, cross-compiled with mingw-w64; their tests run under
   # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
   # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm). The
