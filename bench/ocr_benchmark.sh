@@ -13,7 +13,7 @@
 #   - a second run from the cache against the first (target: at least 50
 #     times faster);
 #   - the peak memory of one worker over an A4 page (GNU time's maximum
-#     resident set of the worker program itself).
+#     resident set of kestrune-cli, which takes in its reaped worker).
 #
 #   bench/ocr_benchmark.sh [RUNS]
 #
@@ -69,6 +69,7 @@ found=0 total=0
 for keys in images/*.keys; do
   name=$(basename "$keys" .keys)
   "$cli" extract --profile 6 --no-cache "docs/$name.pdf" >"images/$name.txt"
+  [ -n "${KESTRUNE_BENCH_KEEP:-}" ] && cp "images/$name.txt" "$KESTRUNE_BENCH_KEEP/"
   result=$(python3 - "$keys" "images/$name.txt" <<'PY'
 import sys, unicodedata, re
 norm = lambda s: re.sub(r"\s+", "", unicodedata.normalize("NFKC", s))
@@ -110,10 +111,11 @@ hyperfine --warmup 1 --runs "$runs" --style basic \
 
 echo
 echo "== peak memory of one worker, one A4 page"
+# GNU time's maximum resident set of kestrune-cli takes in the worker it
+# reaped: the larger of the two, and the command line alone holds a few MB
+# (profile 0 shows how many).
 for name in doc_01 doc_02; do
-  printf '#!/bin/sh\nexec /usr/bin/time -f %%M -o %s %s\n' "$work/$name.rss" "$root/build/bench/kestrune-pdftext" >worker.sh
-  chmod +x worker.sh
-  KESTRUNE_PDF_WORKER=$work/worker.sh "$cli" extract --profile 6 --no-cache "docs/$name.pdf" >/dev/null
   kind=gray; [ "$name" = doc_01 ] && kind="one bit"
-  echo "$name ($kind): $(tail -1 "$work/$name.rss") KB"
+  echo "$name ($kind): $( { /usr/bin/time -f %M "$cli" extract --profile 6 --no-cache "docs/$name.pdf" >/dev/null; } 2>&1 | tail -1) KB"
 done
+echo "profile 0, no worker: $( { /usr/bin/time -f %M "$cli" extract --profile 0 docs/doc_01.pdf >/dev/null; } 2>&1 | tail -1) KB"

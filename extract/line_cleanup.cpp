@@ -84,6 +84,69 @@ std::string JoinWideCharacters(std::string_view line) {
   return joined;
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// In an amount of money ("1.540.000" after a yen sign or before 円) a period
+// followed by exactly three digits is a comma read as a period: amounts in
+// yen have no decimals.
+void MendAmount(std::string& amount) {
+  for (std::size_t at = 0; at < amount.size(); ++at) {
+    if (amount[at] != '.' || at == 0 || !IsDigit(amount[at - 1])) continue;
+    std::size_t digits = 0;
+    while (at + 1 + digits < amount.size() && IsDigit(amount[at + 1 + digits])) ++digits;
+    if (digits == 3) amount[at] = ',';
+  }
+}
+
+constexpr std::string_view kYenSigns[] = {"\\", "\xC2\xA5", "\xEF\xBF\xA5"};  // \ (CP932's yen), ¥, ￥
+constexpr std::string_view kYen = "\xE5\x86\x86";                           // 円
+
+}  // namespace
+
+std::string MendDigitGroups(std::string_view line) {
+  // ",." or ".," between two digits is one comma.
+  std::string mended;
+  mended.reserve(line.size());
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const bool pair = at + 2 < line.size() && ((line[at] == ',' && line[at + 1] == '.') ||
+                                               (line[at] == '.' && line[at + 1] == ','));
+    if (pair && at > 0 && IsDigit(line[at - 1]) && IsDigit(line[at + 2])) {
+      mended += ',';
+      ++at;
+      continue;
+    }
+    mended += line[at];
+  }
+  // Amounts: the run of digits, commas and periods after a yen sign or
+  // before 円.
+  auto amount_char = [](char c) { return IsDigit(c) || c == ',' || c == '.'; };
+  for (std::size_t at = 0; at < mended.size(); ++at) {
+    std::size_t start = std::string::npos;
+    for (std::string_view sign : kYenSigns) {
+      if (mended.compare(at, sign.size(), sign) == 0) start = at + sign.size();
+    }
+    if (start == std::string::npos && mended.compare(at, kYen.size(), kYen) == 0) {
+      std::size_t begin = at;
+      while (begin > 0 && amount_char(mended[begin - 1])) --begin;
+      std::string amount = mended.substr(begin, at - begin);
+      MendAmount(amount);
+      mended.replace(begin, amount.size(), amount);
+      at += kYen.size() - 1;
+      continue;
+    }
+    if (start == std::string::npos) continue;
+    std::size_t end = start;
+    while (end < mended.size() && amount_char(mended[end])) ++end;
+    std::string amount = mended.substr(start, end - start);
+    MendAmount(amount);
+    mended.replace(start, amount.size(), amount);
+    at = end > at ? end - 1 : at;
+  }
+  return mended;
+}
+
 bool LooksLikeText(std::string_view line) {
   for (std::size_t at = 0; at < line.size();) {
     const CodePoint c = Decode(line, at);

@@ -21,4 +21,13 @@ std::string JoinWideCharacters(std::string_view utf8_line);
 // filtered so; a text layer keeps all its lines.
 bool LooksLikeText(std::string_view utf8_line);
 
+// Mends what a recognition makes of the comma between digit groups in
+// proportional Japanese fonts: ",." or ".," between two digits becomes ","
+// ("1,.540,.000" reads "1,540,000"); in an amount of yen (the digits after
+// a yen sign, "\\" "¥" "￥", or before "円") a period followed by exactly
+// three digits becomes a comma ("\\32.000" reads "\\32,000"). Elsewhere a
+// period stays: "45.000" may be a decimal. Only recognised pages are mended
+// so.
+std::string MendDigitGroups(std::string_view utf8_line);
+
 }  // namespace extract

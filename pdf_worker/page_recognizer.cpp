@@ -39,7 +39,7 @@ std::string CleanLines(std::string_view utf8) {
   while (start < utf8.size()) {
     std::size_t end = utf8.find('\n', start);
     if (end == std::string_view::npos) end = utf8.size();
-    const std::string line = extract::JoinWideCharacters(utf8.substr(start, end - start));
+    const std::string line = extract::MendDigitGroups(extract::JoinWideCharacters(utf8.substr(start, end - start)));
     // Trailing and leading white space carries nothing.
     const std::size_t first = line.find_first_not_of(" \t");
     if (first != std::string::npos && extract::LooksLikeText(line)) {
@@ -164,7 +164,9 @@ PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image, int dpi) {
   // mostly within the height of a taller line beside or over it is a piece
   // of that line (the tops of a large title's characters) that the layout
   // took for a line of its own, and the taller line lacks it. That line is
-  // read again whole, pieces and all, as one line.
+  // read again whole, pieces and all, as one line; so is a line read with
+  // low confidence, which a large title often is even when whole: alone, as
+  // one line, it reads.
   for (Line& taller : lines) {
     int left = taller.left, top = taller.top, right = taller.right, bottom = taller.bottom;
     for (Line& candidate : lines) {
@@ -178,20 +180,17 @@ PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image, int dpi) {
       right = std::max(right, candidate.right);
       bottom = std::max(bottom, candidate.bottom);
     }
-    if (left == taller.left && top == taller.top && right == taller.right && bottom == taller.bottom) continue;
+    const bool whole = left == taller.left && top == taller.top && right == taller.right && bottom == taller.bottom;
+    if (taller.piece || (whole && taller.confidence >= kLowestLineConfidence)) continue;
     const int margin = (bottom - top) / 4;
     left = std::max(0, left - margin);
     top = std::max(0, top - margin);
     right = std::min(image.width, right + margin);
     bottom = std::min(image.height, bottom + margin);
-    api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-    api.SetRectangle(left, top, right - left, bottom - top);
-    const std::unique_ptr<char, TextDeleter> whole(api.GetUTF8Text());
-    const float confidence = static_cast<float>(api.MeanTextConf());
-    api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
-    if (whole && confidence > taller.confidence) {
-      taller.text = CleanLines(whole.get());
-      taller.confidence = confidence;
+    Reading again = ReadLine(image, left, top, right, bottom, dpi, bottom - top - 2 * margin);
+    if (static_cast<float>(again.confidence) > taller.confidence) {
+      taller.text = std::move(again.text);
+      taller.confidence = static_cast<float>(again.confidence);
     }
   }
   for (const Line& line : lines) {
@@ -199,6 +198,41 @@ PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image, int dpi) {
     if (!line.piece && line.confidence >= kLowestLineConfidence) reading.text += line.text;
   }
   api.Clear();
+  return reading;
+}
+
+PageRecognizer::Reading PageRecognizer::ReadLine(const GrayImage& image, int left, int top, int right, int bottom,
+                                                 int dpi, int line_height) {
+  // Characters far taller than the recognition's line height read better
+  // made smaller: a title of 24 points at 300 dpi, about 100 pixels, reads
+  // "ENS" where at half the size it reads "領収書".
+  const int factor = std::max(1, (line_height + kLineHeight / 2) / kLineHeight);
+  GrayImage line;
+  line.width = (right - left) / factor;
+  line.height = (bottom - top) / factor;
+  line.bytes_per_row = line.width;
+  Reading reading;
+  if (line.width <= 0 || line.height <= 0) return reading;
+  line.pixels.resize(static_cast<std::size_t>(line.width) * line.height);
+  for (int y = 0; y < line.height; ++y) {
+    for (int x = 0; x < line.width; ++x) {
+      int sum = 0;
+      for (int dy = 0; dy < factor; ++dy) {
+        const unsigned char* row =
+            image.pixels.data() + static_cast<std::size_t>(top + y * factor + dy) * image.bytes_per_row;
+        for (int dx = 0; dx < factor; ++dx) sum += row[left + x * factor + dx];
+      }
+      line.pixels[static_cast<std::size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / (factor * factor));
+    }
+  }
+  tesseract::TessBaseAPI& api = engines_->text;
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  api.SetImage(line.pixels.data(), line.width, line.height, 1, line.bytes_per_row);
+  api.SetSourceResolution(std::max(1, dpi / factor));
+  const std::unique_ptr<char, TextDeleter> text(api.GetUTF8Text());
+  if (text) reading.text = CleanLines(text.get());
+  reading.confidence = api.MeanTextConf();
+  api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
   return reading;
 }
 

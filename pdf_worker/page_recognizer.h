@@ -15,14 +15,19 @@
 //   confidence is kept. Detecting costs about as much as recognising, so an
 //   upright page that reads well never pays for it;
 // - the text comes one line per line, each cleaned (extract/line_cleanup.h):
-//   the space between wide characters dropped, and a line of only
+//   the space between wide characters dropped, the comma between digit
+//   groups mended, and a line of only
 //   punctuation and symbols left out; so is a line recognised with a
 //   confidence below kLowestLineConfidence (specks, a stamp). A line that
 //   lies mostly within the height of a taller line is a piece of it (the
 //   tops of a large title's characters, which Tesseract's layout takes for a
 //   line of its own and reads as "= に" over a "請 OK 書"): the pieces are
 //   left out, and the taller line is read again whole as a single line
-//   (PSM 7), that reading kept when its confidence is higher.
+//   (PSM 7), that reading kept when its confidence is higher; a line first
+//   read with low confidence is read again so too (a large title, misread
+//   within the page, often reads alone), before it is judged. A line read
+//   again is first made smaller to about kLineHeight pixels when it is
+//   taller: Tesseract misreads characters of 100 pixels (24 points).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +56,7 @@ class PageRecognizer {
   // Below this mean confidence (0..100) the orientation is looked at.
   static constexpr int kLowConfidence = 60;
   static constexpr float kLowestLineConfidence = 50;
+  static constexpr int kLineHeight = 48;  // pixels of a line read again alone
   static constexpr int kResolution = 300;  // dots per inch of the pages rendered
 
   PageRecognizer();
@@ -81,6 +87,9 @@ class PageRecognizer {
     int confidence = 0;
   };
   Reading Read(const GrayImage& image, int dpi);
+  // The rectangle of `image` read as one line, made smaller first when its
+  // characters (`line_height` pixels) are far taller than kLineHeight.
+  Reading ReadLine(const GrayImage& image, int left, int top, int right, int bottom, int dpi, int line_height);
   int DetectTurn(const GrayImage& image, int dpi);  // 0, 90, 180 or 270; 0 when unknown
 
   struct Engines;

@@ -46,4 +46,14 @@ TEST(LooksLikeTextTest, LinesOfPunctuationAreNoise) {
   for (const Row& row : rows) EXPECT_EQ(extract::LooksLikeText(row.line), row.text) << row.line;
 }
 
+TEST(MendDigitGroupsTest, CommaReadWithAPeriodBetweenDigits) {
+  const char* const rows[][2] = {
+      {"1,.540,.000", "1,540,000"},   {"32.,000", "32,000"},          {"a,.b", "a,.b"},
+      {",.5", ",.5"},                 {"1,.", "1,."},                 {"45.000", "45.000"},
+      {"\\32.000", "\\32,000"},       {"¥1.540.000-", "¥1,540,000-"}, {"￥312.840", "￥312,840"},
+      {"45.000円", "45,000円"},       {"\\12.5", "\\12.5"},           {"\\1.2345", "\\1.2345"},
+      {"No. 3.141 \\", "No. 3.141 \\"}};
+  for (const auto& row : rows) EXPECT_EQ(extract::MendDigitGroups(row[0]), row[1]) << row[0];
+}
+
 }  // namespace
