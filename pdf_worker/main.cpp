@@ -1,6 +1,8 @@
 // kestrune-pdftext: the worker program of the general text and recognition
-// profiles. It is the only program of kestrune that links poppler and
-// Tesseract; the engine starts one per calling thread and hands it one
+// profiles. It is the only program of kestrune that links poppler, and the
+// only one that loads Tesseract (through its recognition module, loaded on
+// the first page to recognise: pdf_worker/recognition.h); the engine starts
+// one per calling thread and hands it one
 // document after another (extract/pdf_worker_protocol.h has the frames), so
 // that a document that keeps poppler or Tesseract busy, eats its memory or
 // crashes it ends this process, never the window or the command line. The
@@ -30,7 +32,6 @@
 #include "extract/pdf_worker_protocol.h"
 #include "pdf_worker/blocking_io.h"
 #include "pdf_worker/bounded_text.h"
-#include "pdf_worker/page_recognizer.h"
 #include "pdf_worker/pdf_text_reader.h"
 #include "pdf_worker/recognised_pages.h"
 
@@ -107,7 +108,7 @@ void Prepare() {
 auto BytesOf(const std::string& s) { return std::span(reinterpret_cast<const unsigned char*>(s.data()), s.size()); }
 
 // One request and its answer; false when this worker must end.
-bool ServeOne(bool& input_ended, pdf_worker::PageRecognizer& recognizer) {
+bool ServeOne(bool& input_ended) {
   std::array<unsigned char, protocol::kRequestHeaderBytes> header_bytes;
   const pdf_worker::ReadOutcome outcome = pdf_worker::ReadExactly(kRequestFd, header_bytes);
   input_ended = outcome == pdf_worker::ReadOutcome::kEndOfInput;
@@ -131,7 +132,7 @@ bool ServeOne(bool& input_ended, pdf_worker::PageRecognizer& recognizer) {
     std::optional<files::OcrCache> cache;
     if (request->use_cache) cache.emplace(files::DefaultOcrCacheFolder());
     bool written = true;
-    pdf_worker::RecognisedPages pages(bytes, recognizer, cache ? &*cache : nullptr, sink,
+    pdf_worker::RecognisedPages pages(bytes, cache ? &*cache : nullptr, sink,
                                       [&](std::uint32_t done, std::uint32_t count) {
                                         written = written && pdf_worker::WriteAll(
                                                                  kAnswerFd, protocol::EncodeProgress({done, count}));
@@ -154,8 +155,7 @@ bool ServeOne(bool& input_ended, pdf_worker::PageRecognizer& recognizer) {
 int main() {
   Prepare();
   bool input_ended = false;
-  pdf_worker::PageRecognizer recognizer;
-  while (ServeOne(input_ended, recognizer)) {
+  while (ServeOne(input_ended)) {
   }
   return input_ended ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 #include <optional>
 #include <span>
 
-#include "pdf_worker/page_recognizer.h"
+#include "pdf_worker/recognition.h"
 
 class PDFDoc;
 

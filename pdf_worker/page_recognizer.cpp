@@ -1,13 +1,10 @@
 #include "pdf_worker/page_recognizer.h"
 
-#include <sys/stat.h>
-
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,21 +14,10 @@
 namespace pdf_worker {
 namespace {
 
-constexpr char kLanguages[] = "jpn+eng";
-// The version of the reading rules here (segmentation, cleaning, orientation):
-// a change of them gives new cache entries.
-constexpr char kRulesVersion[] = "ocr-rules-1";
 
 struct TextDeleter {
   void operator()(char* text) const { delete[] text; }
 };
-
-// The size and time of a data file, which tell one version of it from another.
-std::string FileStamp(const std::string& path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) return "none";
-  return std::to_string(status.st_size) + "@" + std::to_string(status.st_mtime);
-}
 
 std::string CleanLines(std::string_view utf8) {
   std::string lines;
@@ -105,7 +91,7 @@ bool PageRecognizer::Ready() {
   tried_ = true;
   engines_ = std::make_unique<Engines>();
   // The data path: TESSDATA_PREFIX when it is set, else Tesseract's own.
-  if (engines_->text.Init(nullptr, kLanguages, tesseract::OEM_LSTM_ONLY) != 0) {
+  if (engines_->text.Init(nullptr, kRecognitionLanguages, tesseract::OEM_LSTM_ONLY) != 0) {
     engines_.reset();
     return false;
   }
@@ -116,19 +102,6 @@ bool PageRecognizer::Ready() {
   }
   ready_ = true;
   return true;
-}
-
-std::string PageRecognizer::Identity() {
-  std::string identity = std::string(kRulesVersion) + "|tesseract " + tesseract::TessBaseAPI::Version() + "|" +
-                         kLanguages + "|psm 4|" + std::to_string(kResolution) + " dpi";
-  if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix) {
-    const std::string folder = std::string(prefix) + "/";
-    identity += std::string("|") + prefix;
-    for (const char* data : {"jpn", "eng", "osd"}) {
-      identity += std::string("|") + data + " " + FileStamp(folder + data + ".traineddata");
-    }
-  }
-  return identity;
 }
 
 PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image, int dpi) {
@@ -263,3 +236,5 @@ std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
 }
 
 }  // namespace pdf_worker
+
+extern "C" pdf_worker::Recognizer* kestrune_ocr_create() { return new pdf_worker::PageRecognizer(); }

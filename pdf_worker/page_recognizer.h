@@ -1,7 +1,8 @@
 // The recognition of one page image through Tesseract (its C++ API), for the
-// pages without a text layer that PROFILE_OCR reads. The worker program holds
-// one recogniser, made on the first page that needs it and kept for the
-// next: loading the language data costs about as much as a page.
+// pages without a text layer that PROFILE_OCR reads: the recognition module
+// kestrune-ocr.so (pdf_worker/recognition.h). The worker program holds one
+// recogniser, made on the first page that needs it and kept for the next:
+// loading the language data costs about as much as a page.
 //
 // How a page is read:
 // - languages jpn+eng, LSTM engine, single-column segmentation (PSM 4): with
@@ -33,17 +34,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "pdf_worker/recognition.h"
 
 namespace pdf_worker {
-
-// An 8-bit gray image, row after row, 0 black and 255 white.
-struct GrayImage {
-  int width = 0;
-  int height = 0;
-  int bytes_per_row = 0;
-  std::vector<unsigned char> pixels;  // bytes_per_row * height
-};
 
 // The same image turned clockwise by `degrees` (90, 180 or 270).
 GrayImage Turned(const GrayImage& image, int degrees);
@@ -51,35 +45,21 @@ GrayImage Turned(const GrayImage& image, int degrees);
 // Whether fewer than one pixel in 10000 is dark.
 bool LooksBlank(const GrayImage& image);
 
-class PageRecognizer {
+class PageRecognizer : public Recognizer {
  public:
   // Below this mean confidence (0..100) the orientation is looked at.
   static constexpr int kLowConfidence = 60;
   static constexpr float kLowestLineConfidence = 50;
   static constexpr int kLineHeight = 48;  // pixels of a line read again alone
-  static constexpr int kResolution = 300;  // dots per inch of the pages rendered
 
   PageRecognizer();
-  ~PageRecognizer();
+  ~PageRecognizer() override;
   PageRecognizer(const PageRecognizer&) = delete;
   PageRecognizer& operator=(const PageRecognizer&) = delete;
 
-  // Loads the language data on first use; false when it is missing (then
-  // every later call is false at once, without trying again).
-  bool Ready();
+  bool Ready() override;
+  std::string Recognize(const GrayImage& image, int dpi) override;
 
-  // The text of the page, an image of `dpi` dots per inch: cleaned UTF-8
-  // lines, each ending in '\n'. Ready() must have been true.
-  std::string Recognize(const GrayImage& image, int dpi = kResolution);
-
-  // What changes the text besides the image, for the cache key: the
-  // engine's version, the languages, the segmentation, the resolution, the
-  // version of these rules, and, where TESSDATA_PREFIX names the data
-  // folder, the size and time of its data files. Told without loading the
-  // engine, so that a page found in the cache costs no start of it. (With
-  // Tesseract's own data folder a new language data package under the same
-  // Tesseract version keeps the texts read before it.)
-  static std::string Identity();
 
  private:
   struct Reading {

@@ -48,10 +48,9 @@ bool FitsImageBounds(double width_points, double height_points, int dpi) {
          width * height <= static_cast<double>(kMostImageBytes);
 }
 
-RecognisedPages::RecognisedPages(std::span<const unsigned char> document, PageRecognizer& recognizer,
-                                 files::OcrCache* cache, extract::MessageSink& sink,
-                                 std::function<void(std::uint32_t, std::uint32_t)> report)
-    : document_(document), recognizer_(recognizer), cache_(cache), sink_(sink), report_(std::move(report)) {}
+RecognisedPages::RecognisedPages(std::span<const unsigned char> document, files::OcrCache* cache,
+                                 extract::MessageSink& sink, std::function<void(std::uint32_t, std::uint32_t)> report)
+    : document_(document), cache_(cache), sink_(sink), report_(std::move(report)) {}
 
 void RecognisedPages::DocumentOpened(int pages) {
   page_count_ = pages > 0 ? static_cast<std::uint32_t>(pages) : 0;
@@ -62,14 +61,15 @@ void RecognisedPages::PageDone(int) { report_(++pages_done_, page_count_); }
 
 std::string RecognisedPages::Key(int index) {
   if (!document_hash_) document_hash_ = files::Sha256Hex(document_);
-  return PageRecognizer::Identity() + "|document " + *document_hash_ + "|page " + std::to_string(index);
+  return RecognitionIdentity() + "|document " + *document_hash_ + "|page " + std::to_string(index);
 }
 
 std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, int index) {
   if (cache_) {
     if (std::optional<std::string> text = cache_->Find(Key(index))) return *text;
   }
-  if (!recognizer_.Ready()) {
+  Recognizer* recognizer = LoadedRecognizer();
+  if (!recognizer || !recognizer->Ready()) {
     if (!data_missing_reported_) sink_.Report(extract::OcrDataMissingMessage());
     data_missing_reported_ = true;
     return {};
@@ -78,11 +78,11 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   try {
     if (!images_) images_.emplace(document_);
     if (std::optional<PageImages::Scan> scan = images_->ScannedImage(index)) {
-      text = recognizer_.Recognize(scan->image, scan->dpi);
+      text = recognizer->Recognize(scan->image, scan->dpi);
     } else {
-      const std::optional<GrayImage> image = Render(page, PageRecognizer::kResolution);
+      const std::optional<GrayImage> image = Render(page, kRecognitionResolution);
       if (!image) return {};
-      text = recognizer_.Recognize(*image);
+      text = recognizer->Recognize(*image, kRecognitionResolution);
     }
   } catch (const std::bad_alloc&) {
     // Beyond this process's memory bound: the page gives no text, the

@@ -7,8 +7,9 @@
 // the page is one (pdf_worker/page_image.h), else the page rendered through
 // poppler at 300 dpi in gray. A page whose image would be wider or higher than kMostPixelsAcross,
 // or hold more than kMostImageBytes, is skipped: it gives no text and no
-// message. With the language data missing, every such page gives no text
-// and the document OcrDataMissingMessage(), once.
+// message. With the language data missing (or the recognition module),
+// every such page gives no text and the document OcrDataMissingMessage(),
+// once.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 #include "extract/extract.h"
 #include "files/ocr_cache.h"
 #include "pdf_worker/page_image.h"
-#include "pdf_worker/page_recognizer.h"
+#include "pdf_worker/recognition.h"
 #include "pdf_worker/pdf_text_reader.h"
 
 namespace pdf_worker {
@@ -35,8 +36,8 @@ bool FitsImageBounds(double width_points, double height_points, int dpi);
 class RecognisedPages : public PageHandler {
  public:
   // `cache` may be null (no cache). `report` sends one progress frame.
-  RecognisedPages(std::span<const unsigned char> document, PageRecognizer& recognizer, files::OcrCache* cache,
-                  extract::MessageSink& sink, std::function<void(std::uint32_t done, std::uint32_t count)> report);
+  RecognisedPages(std::span<const unsigned char> document, files::OcrCache* cache, extract::MessageSink& sink,
+                  std::function<void(std::uint32_t done, std::uint32_t count)> report);
 
   void DocumentOpened(int pages) override;
   std::string TextOfPageWithoutText(const poppler::page& page, int index) override;
@@ -46,7 +47,6 @@ class RecognisedPages : public PageHandler {
   std::string Key(int index);
 
   std::span<const unsigned char> document_;
-  PageRecognizer& recognizer_;
   files::OcrCache* cache_;
   extract::MessageSink& sink_;
   std::function<void(std::uint32_t, std::uint32_t)> report_;

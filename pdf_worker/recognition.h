@@ -1,0 +1,56 @@
+// What the worker program and its recognition module (kestrune-ocr.so,
+// pdf_worker/page_recognizer.*) share. The module is the one piece that
+// links Tesseract; the worker loads it beside itself on the first page that
+// needs recognising, so that the general text row, and a recognition row
+// whose pages all come from the cache, never pay for loading Tesseract and
+// the libraries under it (several times the rest of a worker's start).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pdf_worker {
+
+// An 8-bit gray image, row after row, 0 black and 255 white.
+struct GrayImage {
+  int width = 0;
+  int height = 0;
+  int bytes_per_row = 0;
+  std::vector<unsigned char> pixels;  // bytes_per_row * height
+};
+
+// Dots per inch of the pages rendered for recognition.
+inline constexpr int kRecognitionResolution = 300;
+inline constexpr char kRecognitionLanguages[] = "jpn+eng";
+// The version of the reading rules of the module (segmentation, cleaning,
+// orientation, lines read again): a change of them gives new cache entries.
+inline constexpr char kRecognitionRulesVersion[] = "ocr-rules-1";
+
+class Recognizer {
+ public:
+  virtual ~Recognizer() = default;
+  // Loads the language data on first use; false when it is missing (then
+  // every later call is false at once, without trying again).
+  virtual bool Ready() = 0;
+  // The text of the page, an image of `dpi` dots per inch: cleaned UTF-8
+  // lines, each ending in '\n'. Ready() must have been true.
+  virtual std::string Recognize(const GrayImage& image, int dpi) = 0;
+};
+
+// What changes the recognised text besides the image, for the cache key:
+// the version of the reading rules, Tesseract's version (the one the
+// module was built with), the languages, the segmentation, the resolution,
+// and, where TESSDATA_PREFIX names the data folder, the size and time of
+// its data files. Told without loading the module. (With Tesseract's own
+// data folder, a new language data package under the same Tesseract keeps
+// the texts read before it.)
+std::string RecognitionIdentity();
+
+// The module's recogniser, loaded on the first call; null when the module
+// cannot be loaded (then the pages give no text, as without language data).
+Recognizer* LoadedRecognizer();
+
+}  // namespace pdf_worker
+
+// The module's one entry point.
+extern "C" pdf_worker::Recognizer* kestrune_ocr_create();
