@@ -69,11 +69,27 @@ class ImageTaker : public OutputDev {
     image.pixels.assign(static_cast<std::size_t>(pixels), 255);
     ImageStream rows(stream, width, colors->getNumPixelComps(), colors->getBits());
     rows.reset();
+    const int components = colors->getNumPixelComps();
+    // One component (gray, one bit, an indexed palette): every pixel value
+    // looked up in a table made once, not converted one by one.
+    unsigned char gray_of[256];
+    const bool table = components == 1 && colors->getBits() <= 8;
+    if (table) {
+      for (int value = 0; value < (1 << colors->getBits()); ++value) {
+        const unsigned char pixel = static_cast<unsigned char>(value);
+        GfxGray gray;
+        colors->getGray(&pixel, &gray);
+        gray_of[value] = colToByte(gray);
+      }
+    }
     for (int y = 0; y < height; ++y) {
       unsigned char* row = rows.getLine();
       if (!row) break;  // a cut-off image: the rest stays white
       unsigned char* out = image.pixels.data() + static_cast<std::size_t>(y) * width;
-      const int components = colors->getNumPixelComps();
+      if (table) {
+        for (int x = 0; x < width; ++x) out[x] = gray_of[row[x]];
+        continue;
+      }
       for (int x = 0; x < width; ++x) {
         GfxGray gray;
         colors->getGray(row + static_cast<std::size_t>(x) * components, &gray);
