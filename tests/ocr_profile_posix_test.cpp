@@ -6,7 +6,9 @@
 // thread of its own, which starts a worker with the environment the test set.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,12 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_clock.h"
 #include "encoding/cp932.h"
 #include "extract/collecting_sink.h"
 #include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
 #include "files/ocr_cache.h"
 #include "pipeline/document_pipeline.h"
+#include "res/resource.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scan_pdf.h"
 #include "tests/support/test_env.h"
@@ -186,6 +190,42 @@ TEST_F(OcrProfileTest, CommandLineExtractsWithProfileSixAndNoCache) {
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_NE(run.out.find("請求書"), std::string::npos) << run.out;
   EXPECT_EQ(CacheEntries(cache.Path()), 0u);
+}
+
+// The window's generation with row 6: the progress window counts the pages
+// as well as the documents, and the text layers give the names.
+class OcrProgressTest : public test::DialogTest {};
+
+TEST_F(OcrProgressTest, TheProgressWindowCountsPagesBesideDocuments) {
+  using namespace std::chrono_literals;
+  program_dir.WriteFile("kestrune.ini", "[CONFIG]\r\nTARGET_FOLDER=scans\r\nSCANNER=6\r\n");
+  program_dir.WriteFile("kestrune.csv", Sjis("No. ,番号%L1\r\n"));
+  program_dir.MakeFolder("scans");
+  for (int document = 1; document <= 3; ++document) {
+    program_dir.WriteFile("scans/doc" + std::to_string(document) + ".pdf",
+                          test_support::ScanDocument({test_support::TextLayerPage("No. " + std::to_string(document)),
+                                                      test_support::TextLayerPage("Invoice")}));
+  }
+  // Every reading of the clock a second after the first: the window opens.
+  auto readings = std::make_shared<int>(0);
+  app::SetCommandTimeSource(
+      [readings] { return app::CommandClock::time_point{} + ((*readings)++ == 0 ? 0ms : 1000ms); });
+  std::vector<std::string> names;
+  RunMainWindow([&](CRenameDlg& dialog) {
+    backend.QueueAnswer(IDYES);
+    dialog.GetDlgItem(IDC_GENERATE_NAMES)->UserClick();
+    for (int row = 0; row < dialog.m_renameList.GetItemCount(); ++row) {
+      names.push_back(dialog.m_renameList.GetItemText(row, 0).str());
+    }
+  });
+  app::SetCommandTimeSource(nullptr);
+  EXPECT_EQ(names, (std::vector<std::string>{Sjis("番号1"), Sjis("番号2"), Sjis("番号3")}));
+  ASSERT_FALSE(backend.ModelessViews().empty());
+  const ui::headless::ModelessView& last = backend.ModelessViews().back();
+  EXPECT_EQ(last.template_id, IDD_PROGRESS_DIALOG);
+  ASSERT_EQ(last.texts.size(), 2u);
+  EXPECT_EQ(encoding::Cp932ToUtf8(last.texts[0]).text, "名称を生成しています (3 / 3)");
+  EXPECT_EQ(encoding::Cp932ToUtf8(last.texts[1]).text, "文字認識しています (6 / 6 ページ)");
 }
 
 }  // namespace

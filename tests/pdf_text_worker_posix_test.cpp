@@ -8,6 +8,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "encoding/cp932.h"
+#include "extract/collecting_sink.h"
 #include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
 #include "tests/support/cli_run.h"
@@ -105,6 +108,33 @@ TEST(PdfTextWorkerTest, HangingDocumentIsStoppedAndTheNextOneRead) {
   });
   EXPECT_EQ(encoding::Cp932ToUtf8(extract::PdfAbortedMessage().text).text,
             "PDFの解析に時間がかかりすぎるため中止しました。");
+}
+
+// A cancel (the pipeline's, for キャンセル) stops the worker in the middle of
+// a document: no text and no message, long before the time bound, and the
+// next document is read by a new worker.
+TEST(PdfTextWorkerTest, CancelStopsTheDocumentBeingRead) {
+  OnFreshThread([] {
+    std::atomic<bool> cancel{false};
+    extract::ExtractOptions options;
+    options.profile = kPdfText;
+    options.timeout_seconds = 600;
+    options.cancel = &cancel;
+    std::thread press([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      cancel = true;
+    });
+    std::string buffer(options.capacity_bytes + 1, '\0');
+    extract::CollectingSink sink;
+    const std::string& document = HangingDocument();
+    const std::size_t length = extract::ExtractText(
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+    press.join();
+    EXPECT_EQ(length, 0u);
+    EXPECT_TRUE(sink.messages.empty());
+    const ExtractRun next = RunExtract(ReadableDocument(), kPdfText, true, 65536, 1);
+    EXPECT_EQ(next.text, "nested form text\n");
+  });
 }
 
 // The command goes on with the next document, on the same reading thread.
