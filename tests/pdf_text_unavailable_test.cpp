@@ -18,14 +18,17 @@ namespace {
 
 using encoding::Sjis;
 
+// The general text row and the recognition row alike.
 TEST(PdfTextUnavailable, EachDocumentGivesNoTextAndOneMessage) {
   const std::string document = test_support::TextLayerDocument({Sjis("請求書")});
-  for (const std::string& bytes : {document, std::string("not a PDF"), std::string()}) {
-    const test_support::ExtractRun run = test_support::RunExtract(bytes, extract::PROFILE_PDF_TEXT);
-    EXPECT_EQ(run.text, "");
-    ASSERT_EQ(run.messages.size(), 1u);
-    EXPECT_EQ(run.messages[0].caption, "Error");
-    EXPECT_EQ(run.messages[0].text, extract::PdfTextUnavailableMessage().text);
+  for (const int profile : {extract::PROFILE_PDF_TEXT, extract::PROFILE_OCR}) {
+    for (const std::string& bytes : {document, std::string("not a PDF"), std::string()}) {
+      const test_support::ExtractRun run = test_support::RunExtract(bytes, profile);
+      EXPECT_EQ(run.text, "");
+      ASSERT_EQ(run.messages.size(), 1u);
+      EXPECT_EQ(run.messages[0].caption, "Error");
+      EXPECT_EQ(run.messages[0].text, extract::PdfTextUnavailableMessage().text);
+    }
   }
   EXPECT_EQ(encoding::Cp932ToUtf8(extract::PdfTextUnavailableMessage().text).text,
             "この版では汎用テキスト抽出を使えません。");
