@@ -127,12 +127,12 @@ bool ServeOne(bool& input_ended) {
   extract::CollectingSink sink;
   const std::span<const unsigned char> bytes(document.get(), document_bytes);
   if (request->recognise) {
-    // The cache folder is looked up for each document: its environment is
-    // this process's, fixed at its start, but a test may remove the folder.
-    std::optional<files::OcrCache> cache;
-    if (request->use_cache) cache.emplace(files::DefaultOcrCacheFolder());
+    // One cache for the worker's life, so that its count of the folder's
+    // bytes is taken once, not at every document (the folder is made again
+    // should it go meanwhile).
+    static files::OcrCache cache(files::DefaultOcrCacheFolder());
     bool written = true;
-    pdf_worker::RecognisedPages pages(bytes, cache ? &*cache : nullptr, sink,
+    pdf_worker::RecognisedPages pages(bytes, request->use_cache ? &cache : nullptr, sink,
                                       [&](std::uint32_t done, std::uint32_t count) {
                                         written = written && pdf_worker::WriteAll(
                                                                  kAnswerFd, protocol::EncodeProgress({done, count}));
