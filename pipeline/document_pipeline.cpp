@@ -83,7 +83,8 @@ void DocumentPipeline::Cancel() {
     std::lock_guard lock(m_mutex);
     m_cancelled = true;
   }
-  m_workReady.notify_all();
+  m_slotFree.notify_all();
+  m_budgetFree.notify_all();
   m_resultReady.notify_all();
 }
 
@@ -130,7 +131,7 @@ void DocumentPipeline::Work() {
     std::size_t index;
     {
       std::unique_lock lock(m_mutex);
-      m_workReady.wait(lock, [&] {
+      m_slotFree.wait(lock, [&] {
         return m_cancelled || m_nextToTake >= m_paths.size() || m_nextToTake < m_nextToHand + m_lookAhead;
       });
       if (m_cancelled || m_nextToTake >= m_paths.size()) return;
@@ -141,7 +142,7 @@ void DocumentPipeline::Work() {
     {
       // Within the budget, or alone when the document is bigger than it.
       std::unique_lock lock(m_mutex);
-      m_workReady.wait(lock, [&] {
+      m_budgetFree.wait(lock, [&] {
         return m_cancelled || m_bytesInFlight == 0 || m_bytesInFlight + bytes <= m_options.budget_bytes;
       });
       if (m_cancelled) return;
@@ -150,6 +151,7 @@ void DocumentPipeline::Work() {
     }
     std::exception_ptr failure;
     DocumentResult result = ReadAndExamine(reader, index, failure);
+    bool awaited;
     {
       std::lock_guard lock(m_mutex);
       m_bytesInFlight -= bytes;
@@ -157,9 +159,12 @@ void DocumentPipeline::Work() {
         m_results[index] = std::move(result);
         m_failures[index] = failure;
       }
+      // The caller waits for the result next in list order only; a later
+      // one it finds ready when its turn comes.
+      awaited = index == m_nextToHand;
     }
-    m_workReady.notify_all();
-    m_resultReady.notify_all();
+    if (bytes > 0) m_budgetFree.notify_all();
+    if (awaited) m_resultReady.notify_all();
   }
 }
 
@@ -201,7 +206,8 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   const std::exception_ptr failure = std::exchange(m_failures[m_nextToHand], nullptr);
   ++m_nextToHand;
   lock.unlock();
-  m_workReady.notify_all();
+  // One place of look-ahead is free: one worker can take a document.
+  m_slotFree.notify_one();
   if (failure) std::rethrow_exception(failure);
   return result;
 }
