@@ -20,9 +20,10 @@
 //   paperline Flate-compressed, hex strings after "0 Tc"       (profile 3)
 //   harvel    hex strings after CR LF TAB                      (profile 4)
 //
-// Document i (from 1) holds the line "Invoice number i" on its first page;
-// the last one alone also holds "ZEPHYRQUARTZ", a word for searches that hit
-// only at the end.
+// Document i (from 1) holds the line "Invoice number i" on its first page
+// (on its last in the rksj layout, whose profile keeps the last text stream
+// only); the last document alone also holds "ZEPHYRQUARTZ" there, a word for
+// searches that hit only at the end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +68,11 @@ std::string HelveticaTextLayer(int number, bool last) {
   static const char* const kWords[] = {"scanned", "page", "delivery", "amount", "total", "customer",
                                        "address", "order", "payment", "date", "remarks", "quantity"};
   std::string stream = "BT\n3 Tr\n/F1 10 Tf\n72 800 Td\n";
-  auto line = [&](const std::string& text) { stream += "<" + HexDigits(text) + "> Tj\n0 Tc\n0 -12 Td\n"; };
+  auto line = [&](const std::string& text) {
+    stream += '<';
+    stream += HexDigits(text);
+    stream += "> Tj\n0 Tc\n0 -12 Td\n";
+  };
   line("Invoice number " + std::to_string(number));
   for (int row = 0; row < 50; ++row) {
     std::string text;
@@ -126,12 +131,13 @@ bool ParseFamily(const char* name, Family& family) {
   return false;
 }
 
-// The lines of one page, CP932.
-std::vector<std::string> PageLines(int number, int page, bool last) {
+// The lines of one page, CP932; the marked page holds the lines that name
+// and find the document.
+std::vector<std::string> PageLines(int number, int page, bool marked, bool last) {
   static const char* const kWords[] = {"請求書", "御中", "株式会社", "合計", "金額", "納品書",
                                        "数量", "単価", "備考", "お支払い", "東京都", "様"};
   std::vector<std::string> lines;
-  if (page == 0) lines.push_back("Invoice number " + std::to_string(number));
+  if (marked) lines.push_back("Invoice number " + std::to_string(number));
   for (int row = 0; row < 30; ++row) {
     std::string text;
     for (int word = 0; word < 5; ++word) {
@@ -140,11 +146,15 @@ std::vector<std::string> PageLines(int number, int page, bool last) {
     }
     lines.push_back(encoding::Sjis(text) + std::to_string(page * 100 + row) + " JPY");
   }
-  if (last && page == 0) lines.push_back("ZEPHYRQUARTZ");
+  if (marked && last) lines.push_back("ZEPHYRQUARTZ");
   return lines;
 }
 
-std::string Hex(const std::string& cp932) { return "<" + HexDigits(cp932) + ">"; }
+std::string Hex(const std::string& cp932) {
+  std::string hex = "<";
+  hex += HexDigits(cp932);
+  return hex += '>';
+}
 
 // A literal string: the bytes that would end it or escape in it escaped.
 std::string Literal(const std::string& cp932) {
@@ -219,7 +229,8 @@ std::string FamilyDocument(Family family, int number, bool last, int page_count,
     // The font object right before the text, as the scanners write it (the
     // rksj profile takes the stream after its encoding name).
     const int font = writer.AddObject(font_body);
-    const int text = writer.AddStream(FamilyTextLayer(family, PageLines(number, page, last)));
+    const bool marked = page == (family == Family::kRksj ? page_count - 1 : 0);
+    const int text = writer.AddStream(FamilyTextLayer(family, PageLines(number, page, marked, last)));
     const int page_object = writer.AddObject(
         "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R /MediaBox [0 0 595 842]" +
         " /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << /Im1 " +
