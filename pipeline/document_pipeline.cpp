@@ -136,6 +136,7 @@ void DocumentPipeline::Work() {
       });
       if (m_cancelled || m_nextToTake >= m_paths.size()) return;
       index = m_nextToTake++;
+      ++m_busyWorkers;
       m_peakTakenAhead = std::max(m_peakTakenAhead, m_nextToTake - m_nextToHand);
     }
     const std::uint64_t bytes = FileBytes(index);
@@ -145,7 +146,10 @@ void DocumentPipeline::Work() {
       m_budgetFree.wait(lock, [&] {
         return m_cancelled || m_bytesInFlight == 0 || m_bytesInFlight + bytes <= m_options.budget_bytes;
       });
-      if (m_cancelled) return;
+      if (m_cancelled) {
+        --m_busyWorkers;
+        return;
+      }
       m_bytesInFlight += bytes;
       m_peakBytesInFlight = std::max(m_peakBytesInFlight, m_bytesInFlight);
     }
@@ -155,6 +159,7 @@ void DocumentPipeline::Work() {
     {
       std::lock_guard lock(m_mutex);
       m_bytesInFlight -= bytes;
+      --m_busyWorkers;
       if (!m_cancelled) {
         m_results[index] = std::move(result);
         m_failures[index] = failure;
@@ -205,9 +210,14 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   m_results[m_nextToHand].reset();
   const std::exception_ptr failure = std::exchange(m_failures[m_nextToHand], nullptr);
   ++m_nextToHand;
+  // One more place of look-ahead is free. The busy workers take a free
+  // place each when they are done; a waiting worker is woken only for the
+  // places beyond those, so that a caller slower than its workers does not
+  // wake one for every result.
+  const std::size_t reachable = std::min(m_nextToHand + m_lookAhead, m_paths.size());
+  const bool wake = reachable > m_nextToTake && reachable - m_nextToTake > m_busyWorkers;
   lock.unlock();
-  // One place of look-ahead is free: one worker can take a document.
-  m_slotFree.notify_one();
+  if (wake) m_slotFree.notify_one();
   if (failure) std::rethrow_exception(failure);
   return result;
 }

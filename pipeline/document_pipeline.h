@@ -106,6 +106,7 @@ class DocumentPipeline {
   std::size_t m_nextToTake = 0;
   std::size_t m_nextToHand = 0;
   std::uint64_t m_bytesInFlight = 0;
+  std::size_t m_busyWorkers = 0;  // workers that hold a document taken, not yet done
   std::size_t m_peakTakenAhead = 0;
   std::uint64_t m_peakBytesInFlight = 0;
   bool m_cancelled = false;
