@@ -1,0 +1,45 @@
+// A walk over one zlib stream by the rules of the zlib path's inflater
+// (ZlibInflater: zlib's inflate, the zlib format, a 32 KiB window), which
+// decodes every block and symbol but writes no output. It is the fast
+// inflater's proof that the zlib path takes a stream: libdeflate takes a few
+// things that zlib refuses (length symbols 286 and 287, distance symbols 30
+// and 31, up to 288 and 32 code lengths in a block header, a code-length code
+// of one symbol, the unused half of a one-symbol code, an empty distance code
+// that is used), so a stream that libdeflate inflates is not yet a stream that
+// the zlib path inflates.
+//
+// The walk refuses whatever zlib refuses:
+// - a header whose check bits, method (8), window (at most 32 KiB) or preset
+//   dictionary flag zlib does not take;
+// - a block of type 3; a stored block whose length and its complement differ;
+// - more than 286 length or 30 distance code lengths; a code-length code that
+//   is not complete; a repeat with nothing before it or past the last length;
+//   no end-of-block code; an over-subscribed code, or an incomplete one other
+//   than a single code of one bit (and, for distances, an empty one);
+// - a codeword that the code leaves unused, a length symbol above 285, a
+//   distance symbol above 29, a distance past the start of the output;
+// - the end of the bytes before the end of the last block and the four bytes
+//   of the check value after it.
+// The check value itself is left to the decoder that produced the output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace extract {
+
+struct DeflateWalk {
+  // False when the stream holds anything that zlib refuses, or ends early.
+  bool accepted = false;
+  // When accepted: the bytes of the stream, from its header through its
+  // check value, and the number of bytes it inflates to.
+  std::size_t stream_bytes = 0;
+  std::uint64_t inflated_bytes = 0;
+};
+
+// Walks the zlib stream at the start of `bytes`; the bytes after its check
+// value play no part.
+DeflateWalk WalkZlibStream(std::span<const unsigned char> bytes);
+
+}  // namespace extract
