@@ -17,10 +17,12 @@
 //   no end-of-block code; an over-subscribed code, or an incomplete one other
 //   than a single code of one bit (and, for distances, an empty one);
 // - a codeword that the code leaves unused, a length symbol above 285, a
-//   distance symbol above 29, a distance past the start of the output;
+//   distance symbol above 29;
 // - the end of the bytes before the end of the last block and the four bytes
 //   of the check value after it.
-// The check value itself is left to the decoder that produced the output.
+// Two things are left to the decoder that produces the output, which refuses
+// them as zlib does: a distance that reaches back past the start of the
+// output, and a check value that is not the output's.
 #pragma once
 
 #include <cstddef>
