@@ -2,9 +2,8 @@
 // on every stream of the table, a pass that tries the fast inflater first and
 // falls back to zlib leaves the same output area, the same result and the
 // same zlib text as the zlib path alone. The table also says which streams
-// the fast inflater claims, and which libdeflate alone would inflate, so that
-// the rows of streams that zlib refuses and libdeflate takes show the walk at
-// work.
+// the fast inflater claims and which libdeflate alone inflates: the last rows,
+// streams that zlib refuses and libdeflate takes, show the walk at work.
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
@@ -24,10 +23,9 @@ namespace {
 using extract::ByteSource;
 using extract::OutputArea;
 using test_support::Deflate;
-using test_support::DeflateWriter;
 
 struct StreamCase {
-  const char* name;
+  std::string name;
   std::string stream;     // the bytes from the data start to the end of the document
   bool zlib_inflates;     // the zlib path's result
   bool libdeflate_takes;  // libdeflate alone, into the area, reports success
@@ -39,78 +37,12 @@ void PrintTo(const StreamCase& row, std::ostream* out) { *out << row.name; }
 
 const std::string kAfterStream = "\nendstream\nendobj\n";
 
-// A fixed-code block: 'A', then length symbol 286, which libdeflate reads as
-// a length of 258, at distance 1.
-std::string LengthSymbol286() {
-  DeflateWriter writer;
-  writer.FixedBlock(true);
-  writer.Literal('A');
-  writer.Literal(286);
-  writer.Distance(0);
-  writer.Literal(256);
-  return writer.ZlibStream(std::string(259, 'A'));
-}
-
-// A fixed-code block of 25801 'A's, then a match of 3 at distance symbol 30,
-// which libdeflate reads as distance 24577 and up.
-std::string DistanceSymbol30() {
-  DeflateWriter writer;
-  writer.FixedBlock(true);
-  writer.Literal('A');
-  for (int match = 0; match < 100; ++match) {
-    writer.Literal(285);
-    writer.Distance(0);
-  }
-  writer.Literal(257);
-  writer.Distance(30, 13, 0);
-  writer.Literal(256);
-  return writer.ZlibStream(std::string(1 + 100 * 258 + 3, 'A'));
-}
-
-// A block with 287 literal/length code lengths (zlib takes at most 286).
-std::string TooManyLengthCodes() {
-  std::vector<std::uint8_t> literals(287, 0);
-  literals['A'] = 1;
-  literals[256] = 1;
-  DeflateWriter writer;
-  writer.DynamicBlock(true, literals, {0});
-  writer.Literal('A');
-  writer.Literal(256);
-  return writer.ZlibStream("A");
-}
-
-// A block without distance codes that has a match all the same.
-std::string EmptyDistanceCodeUsed() {
-  std::vector<std::uint8_t> literals(257, 0);
-  literals['A'] = 1;
-  literals[256] = 2;
-  literals.push_back(2);  // 257: a length of 3
-  DeflateWriter writer;
-  writer.DynamicBlock(true, literals, {0});
-  writer.Literal('A');
-  writer.Literal(257);
-  writer.Bits(0, 1);  // libdeflate reads any bit as distance symbol 0
-  writer.Literal(256);
-  return writer.ZlibStream("AAAA");
-}
-
-// A block whose only code is the end of block, one bit long, written with
-// the bit that the code leaves unused.
-std::string UnusedHalfOfOneBitCode() {
-  std::vector<std::uint8_t> literals(257, 0);
-  literals[256] = 1;
-  DeflateWriter writer;
-  writer.DynamicBlock(true, literals, {0});
-  writer.Bits(1, 1);
-  return writer.ZlibStream("");
-}
-
 std::vector<StreamCase> Cases() {
   const std::string text = "BT\n/F1 12 Tf\n0 Tc <90BF8B818F91> Tj\nET\n" + std::string(3000, '%');
   const std::string good = Deflate(text);
   std::string bad_check = good;
   bad_check.back() ^= 0x55;
-  return {
+  std::vector<StreamCase> cases = {
       {"GoodStream", good + kAfterStream, true, true, true},
       {"GoodStreamEndsTheFile", good, true, true, true},
       {"StoredBlocks", Deflate(text, 0) + kAfterStream, true, true, true},
@@ -124,13 +56,12 @@ std::vector<StreamCase> Cases() {
       // on to the end of the stream.
       {"BiggerThanTheArea", good + kAfterStream, true, false, false, 1000},
       {"FillsTheAreaExactly", Deflate(std::string(2000, 'x')) + kAfterStream, true, true, true, 1000},
-      // Streams that libdeflate takes and zlib refuses.
-      {"LengthSymbol286", LengthSymbol286() + kAfterStream, false, true, false},
-      {"DistanceSymbol30", DistanceSymbol30() + kAfterStream, false, true, false},
-      {"TooManyLengthCodes", TooManyLengthCodes() + kAfterStream, false, true, false},
-      {"EmptyDistanceCodeUsed", EmptyDistanceCodeUsed() + kAfterStream, false, true, false},
-      {"UnusedHalfOfOneBitCode", UnusedHalfOfOneBitCode() + kAfterStream, false, true, false},
   };
+  // Streams that libdeflate takes and zlib refuses.
+  for (const test_support::NamedStream& stream : test_support::StreamsOnlyLibdeflateTakes()) {
+    cases.push_back({stream.name, stream.bytes + kAfterStream, false, true, false});
+  }
+  return cases;
 }
 
 std::string AreaBytes(const OutputArea& area) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <tuple>
 
 namespace test_support {
 namespace {
@@ -91,6 +92,74 @@ std::string DeflateWriter::ZlibStream(std::string_view inflated) const {
   std::string stream = "\x78\x9C" + bytes_;
   for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>((check >> shift) & 0xFF);
   return stream;
+}
+
+std::vector<NamedStream> StreamsOnlyLibdeflateTakes() {
+  std::vector<NamedStream> streams;
+
+  // A fixed-code block: 'A', then length symbol 286, which libdeflate reads
+  // as a length of 258, at distance 1.
+  {
+    DeflateWriter writer;
+    writer.FixedBlock(true);
+    writer.Literal('A');
+    writer.Literal(286);
+    writer.Distance(0);
+    writer.Literal(256);
+    streams.push_back({"LengthSymbol286", writer.ZlibStream(std::string(259, 'A'))});
+  }
+  // A fixed-code block of 25801 'A's, then a match of 3 at distance symbol
+  // 30, which libdeflate reads as distance 24577 and up.
+  {
+    DeflateWriter writer;
+    writer.FixedBlock(true);
+    writer.Literal('A');
+    for (int match = 0; match < 100; ++match) {
+      writer.Literal(285);
+      writer.Distance(0);
+    }
+    writer.Literal(257);
+    writer.Distance(30, 13, 0);
+    writer.Literal(256);
+    streams.push_back({"DistanceSymbol30", writer.ZlibStream(std::string(1 + 100 * 258 + 3, 'A'))});
+  }
+  // Blocks with 287 literal/length and 31 distance code lengths.
+  for (const auto& [name, literal_count, distance_count] :
+       {std::tuple{"TooManyLengthCodes", 287, 1}, std::tuple{"TooManyDistanceCodes", 257, 31}}) {
+    std::vector<std::uint8_t> literals(literal_count, 0);
+    literals['A'] = 1;
+    literals[256] = 1;
+    DeflateWriter writer;
+    writer.DynamicBlock(true, literals, std::vector<std::uint8_t>(distance_count, 0));
+    writer.Literal('A');
+    writer.Literal(256);
+    streams.push_back({name, writer.ZlibStream("A")});
+  }
+  // A block without distance codes that has a match all the same.
+  {
+    std::vector<std::uint8_t> literals(257, 0);
+    literals['A'] = 1;
+    literals[256] = 2;
+    literals.push_back(2);  // 257: a length of 3
+    DeflateWriter writer;
+    writer.DynamicBlock(true, literals, {0});
+    writer.Literal('A');
+    writer.Literal(257);
+    writer.Bits(0, 1);  // libdeflate reads any bit as distance symbol 0
+    writer.Literal(256);
+    streams.push_back({"EmptyDistanceCodeUsed", writer.ZlibStream("AAAA")});
+  }
+  // A block whose only code is the end of block, one bit long, written with
+  // the bit that the code leaves unused.
+  {
+    std::vector<std::uint8_t> literals(257, 0);
+    literals[256] = 1;
+    DeflateWriter writer;
+    writer.DynamicBlock(true, literals, {0});
+    writer.Bits(1, 1);
+    streams.push_back({"UnusedHalfOfOneBitCode", writer.ZlibStream("")});
+  }
+  return streams;
 }
 
 }  // namespace test_support

@@ -45,4 +45,15 @@ class DeflateWriter {
   std::vector<std::uint32_t> distance_codes_;
 };
 
+struct NamedStream {
+  std::string name;
+  std::string bytes;
+};
+
+// Zlib streams that libdeflate inflates and zlib refuses, one for each thing
+// that libdeflate takes beyond zlib: length symbol 286, distance symbol 30,
+// more than 286 literal/length or 30 distance code lengths, a match in a
+// block without distance codes, the unused half of a one-bit code.
+std::vector<NamedStream> StreamsOnlyLibdeflateTakes();
+
 }  // namespace test_support
