@@ -1,9 +1,10 @@
 # Shared by the command-line benchmarks (sourced): installs what they need,
 # builds kestrune-cli and the document generator (preset bench, Release), and
 # makes a folder of COUNT scanned-like documents of about 1 MB each in a
-# temporary folder, which becomes the current directory. Sets $cli.
+# temporary folder, which becomes the current directory. Sets $cli. With
+# --flate the documents are those of the compressed-stream profiles (2, 3).
 #
-#   . bench/documents.sh COUNT NAME
+#   . bench/documents.sh COUNT NAME [--flate]
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ cli=$PWD/build/bench/kestrune-cli
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-$2-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/docs"
-build/bench/make_documents "$work/docs" "$1"
+build/bench/make_documents ${3:-} "$work/docs" "$1"
 cd "$work"
 echo "$1 documents, $(du -sm docs | cut -f1) MB, $(nproc) processors"
 
