@@ -305,11 +305,14 @@ void LibdeflateFloor(benchmark::State& state, std::size_t megabytes) {
 
 // Every /FlateDecode stream walked by zlib's rules (extract/deflate_walk.h),
 // as the fast path does before libdeflate inflates it: what its proof costs.
+// The search goes on from each data start, as the profiles' does.
 void WalkFloor(benchmark::State& state, std::size_t megabytes) {
   const std::string& document = Document(Family::kFlate, megabytes);
-  std::uint64_t inflated = 0;
+  std::size_t streams = 0;
+  std::size_t walked_to_the_end = 0;
   for (auto _ : state) {
-    inflated = 0;
+    streams = 0;
+    walked_to_the_end = 0;
     const char* at = document.data();
     const char* const end = document.data() + document.size();
     while (const void* filter = memmem(at, end - at, "/FlateDecode", 12)) {
@@ -321,13 +324,15 @@ void WalkFloor(benchmark::State& state, std::size_t megabytes) {
       const extract::DeflateWalk walk =
           extract::WalkZlibStream({reinterpret_cast<const unsigned char*>(data), static_cast<std::size_t>(end - data)});
       if (!walk.accepted) break;
-      inflated += walk.inflated_bytes;
-      at = data + walk.stream_bytes;
+      ++streams;
+      if (walk.to_the_end) ++walked_to_the_end;
+      at = data;
     }
-    benchmark::DoNotOptimize(inflated);
+    benchmark::DoNotOptimize(streams);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
-  state.counters["inflated_bytes"] = static_cast<double>(inflated);
+  state.counters["streams"] = static_cast<double>(streams);
+  state.counters["walked_to_the_end"] = static_cast<double>(walked_to_the_end);
 }
 
 // ---- peak memory ---------------------------------------------------------

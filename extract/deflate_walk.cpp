@@ -57,7 +57,7 @@ class BitReader {
         return;
       }
     }
-    while (count_ <= 56) {
+    while (count_ < 56) {
       if (next_ != end_) {
         buffer_ |= std::uint64_t{*next_++} << count_;
       } else {
@@ -171,6 +171,7 @@ class Code {
       if (left < 0) return false;  // over-subscribed
       if (counts_[length] != 0) longest = length;
     }
+    complete_ = left == 0;
     if (left > 0) {
       const bool empty = longest == 0;
       const bool one_bit_code = longest == 1 && counts_[1] == 1;
@@ -222,6 +223,10 @@ class Code {
     return true;
   }
 
+  // True when the code fills its code space: every sequence of bits starts
+  // with one of its codewords.
+  bool complete() const { return complete_; }
+
   // The entry of the next kTableBits bits.
   std::uint32_t Entry(const BitReader& reader) const { return table_[reader.Peek(kTableBits)]; }
 
@@ -252,6 +257,14 @@ class Code {
   std::array<int, kMaxCodeBits + 1> firsts_{};
   std::array<std::uint16_t, 320> symbols_{};
   std::array<std::uint32_t, 1u << kTableBits> table_;  // filled by Build
+  bool complete_ = false;
+};
+
+// How the walk of one block ended.
+enum class Block {
+  kRefused,      // zlib refuses it, or the bytes end within it
+  kWalked,       // header and symbols, through the end of the block
+  kSymbolsLeft,  // the last block's header; its symbols need no walk
 };
 
 class Walker {
@@ -264,38 +277,44 @@ class Walker {
     for (;;) {
       const std::uint32_t header = reader_.Take(3);
       const bool final_block = (header & 1) != 0;
-      bool ok = false;
+      Block block = Block::kRefused;
       switch (header >> 1) {
-        case 0: ok = StoredBlock(); break;
-        case 1: ok = FixedBlock(); break;
-        case 2: ok = DynamicBlock(); break;
+        case 0: block = StoredBlock(); break;
+        case 1: block = FixedBlock(); break;
+        case 2: block = DynamicBlock(final_block); break;
         default: return walk;  // type 3
       }
-      if (!ok || reader_.overrun()) return walk;
+      if (block == Block::kRefused || reader_.overrun()) return walk;
+      if (block == Block::kSymbolsLeft) {
+        walk.accepted = true;
+        walk.inflated_bytes = inflated_;
+        return walk;
+      }
       if (final_block) break;
     }
     if (!reader_.AlignToByte() || reader_.bytes_left() < 4) return walk;
     walk.accepted = true;
+    walk.to_the_end = true;
     walk.stream_bytes = 2 + reader_.position() + 4;
     walk.inflated_bytes = inflated_;
     return walk;
   }
 
  private:
-  bool StoredBlock() {
-    if (!reader_.AlignToByte() || reader_.bytes_left() < 4) return false;
+  Block StoredBlock() {
+    if (!reader_.AlignToByte() || reader_.bytes_left() < 4) return Block::kRefused;
     const unsigned char* at = reader_.at();
     const unsigned length = at[0] | (at[1] << 8);
     const unsigned complement = at[2] | (at[3] << 8);
-    if (length != (~complement & 0xFFFF)) return false;
+    if (length != (~complement & 0xFFFF)) return Block::kRefused;
     reader_.Skip(4);
-    if (reader_.bytes_left() < length) return false;
+    if (reader_.bytes_left() < length) return Block::kRefused;
     reader_.Skip(length);
     inflated_ += length;
-    return true;
+    return Block::kWalked;
   }
 
-  bool FixedBlock() {
+  Block FixedBlock() {
     if (!fixed_built_) {
       // All 288 literal/length and 32 distance symbols have codes; symbols
       // 286, 287, 30 and 31 are refused where they are decoded.
@@ -309,21 +328,21 @@ class Walker {
       fixed_distances_.Build(distance_lengths, Incomplete::kRefused, Alphabet::kDistances);
       fixed_built_ = true;
     }
-    return Symbols(fixed_literals_, fixed_distances_);
+    return Symbols(fixed_literals_, fixed_distances_) ? Block::kWalked : Block::kRefused;
   }
 
-  bool DynamicBlock() {
+  Block DynamicBlock(bool final_block) {
     const std::uint32_t counts = reader_.Take(14);
     const unsigned literal_count = 257 + (counts & 0x1F);
     const unsigned distance_count = 1 + ((counts >> 5) & 0x1F);
     const unsigned code_length_count = 4 + (counts >> 10);
-    if (literal_count > 286 || distance_count > 30) return false;
+    if (literal_count > 286 || distance_count > 30) return Block::kRefused;
 
     std::array<std::uint8_t, 19> code_length_lengths{};
     for (unsigned i = 0; i < code_length_count; ++i) {
       code_length_lengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(reader_.Take(3));
     }
-    if (!code_lengths_.Build(code_length_lengths, Incomplete::kRefused, Alphabet::kCodeLengths)) return false;
+    if (!code_lengths_.Build(code_length_lengths, Incomplete::kRefused, Alphabet::kCodeLengths)) return Block::kRefused;
 
     std::array<std::uint8_t, 286 + 30> lengths{};
     const unsigned total = literal_count + distance_count;
@@ -331,7 +350,7 @@ class Walker {
     while (have < total) {
       // A code-length codeword and its extra bits: at most 7 + 7 bits.
       reader_.Need(kMaxCodeBits + 7);
-      if (reader_.overrun()) return false;
+      if (reader_.overrun()) return Block::kRefused;
       const int symbol = code_lengths_.Decode(reader_);
       if (symbol < 16) {
         lengths[have++] = static_cast<std::uint8_t>(symbol);
@@ -340,7 +359,7 @@ class Walker {
       std::uint8_t repeated = 0;
       unsigned copies = 0;
       if (symbol == 16) {
-        if (have == 0) return false;
+        if (have == 0) return Block::kRefused;
         repeated = lengths[have - 1];
         copies = 3 + reader_.Take(2);
       } else if (symbol == 17) {
@@ -348,16 +367,23 @@ class Walker {
       } else {
         copies = 11 + reader_.Take(7);
       }
-      if (have + copies > total) return false;
+      if (have + copies > total) return Block::kRefused;
       while (copies-- > 0) lengths[have++] = repeated;
     }
-    if (reader_.overrun() || lengths[256] == 0) return false;
+    if (reader_.overrun() || lengths[256] == 0) return Block::kRefused;
     const std::span<const std::uint8_t> all(lengths.data(), total);
-    if (!literals_.Build(all.first(literal_count), Incomplete::kOneBitCode, Alphabet::kLiterals)) return false;
+    if (!literals_.Build(all.first(literal_count), Incomplete::kOneBitCode, Alphabet::kLiterals)) return Block::kRefused;
     if (!distances_.Build(all.subspan(literal_count), Incomplete::kOneBitCodeOrEmpty, Alphabet::kDistances)) {
-      return false;
+      return Block::kRefused;
     }
-    return Symbols(literals_, distances_);
+    // With complete codes of at most 286 and 30 symbols, every sequence of
+    // bits is a sequence of symbols that zlib takes, and that libdeflate
+    // reads the same way; both refuse a distance past the start of the
+    // output and a block that the bytes cut short. Only the end of the
+    // block, where a next header would start, needs the symbols walked, and
+    // the last block has no next one.
+    if (final_block && literals_.complete() && distances_.complete()) return Block::kSymbolsLeft;
+    return Symbols(literals_, distances_) ? Block::kWalked : Block::kRefused;
   }
 
   // The symbols of one Huffman block, through its end-of-block code.

@@ -37,6 +37,17 @@ void PrintTo(const StreamCase& row, std::ostream* out) { *out << row.name; }
 
 const std::string kAfterStream = "\nendstream\nendobj\n";
 
+// Letters that compress to many symbols: zlib writes them in several blocks.
+std::string Letters(std::size_t count) {
+  std::string letters(count, 'a');
+  std::uint32_t state = 1;
+  for (char& letter : letters) {
+    state = state * 1664525u + 1013904223u;
+    letter = static_cast<char>('a' + (state >> 24) % 26);
+  }
+  return letters;
+}
+
 std::vector<StreamCase> Cases() {
   const std::string text = "BT\n/F1 12 Tf\n0 Tc <90BF8B818F91> Tj\nET\n" + std::string(3000, '%');
   const std::string good = Deflate(text);
@@ -47,6 +58,7 @@ std::vector<StreamCase> Cases() {
       {"GoodStreamEndsTheFile", good, true, true, true},
       {"StoredBlocks", Deflate(text, 0) + kAfterStream, true, true, true},
       {"FixedCodes", Deflate("BT <41> Tj ET") + kAfterStream, true, true, true},
+      {"ManyBlocks", Deflate(Letters(100000)) + kAfterStream, true, true, true},
       {"EmptyStream", Deflate("") + kAfterStream, true, true, true},
       {"StreamCutShort", good.substr(0, good.size() / 2), false, false, false},
       {"CheckValueCutShort", good.substr(0, good.size() - 2), false, false, false},
