@@ -15,7 +15,9 @@
 # Measured with hyperfine (installed by scripts/install-deps.sh bench).
 count="${1:-200}"
 other="${2:+$(realpath "$2")}"
-. "$(dirname "$0")/documents.sh" "$count" flate-bench --flate
+# dash gives a sourced file no arguments of its own: documents.sh reads these.
+set -- "$count" flate-bench --flate
+. "$(dirname "$0")/documents.sh"
 printf 'Invoice,%%L2_\r\n' >kestrune.csv
 
 # Both rows read the text layers; profile 3 breaks the lines at their Tc (the

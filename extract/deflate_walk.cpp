@@ -8,8 +8,9 @@ namespace extract {
 namespace {
 
 constexpr unsigned kMaxCodeBits = 15;
-// Codewords up to this length are found with one table look-up; longer ones
-// (and unused ones) are decoded bit by bit.
+// Codewords up to this length are found with one table look-up; longer ones,
+// and unused ones, by comparing the next 15 bits with where the codewords of
+// each length end.
 constexpr unsigned kTableBits = 11;
 
 // The base value and the number of extra bits of length symbols 257..285,
