@@ -4,8 +4,9 @@
 # temporary folder, which becomes the current directory. Sets $cli. The
 # targets named in $bench_targets are built as well.
 #
-#   document_count=COUNT; bench_name=NAME; . bench/documents.sh
+#   document_count=COUNT; bench_name=NAME; [document_options=...;] . bench/documents.sh
 #
+# document_options go to make_documents (e.g. "--family paperline").
 # (Both come in variables: the dot command of dash takes no arguments, and
 # $1 and $2 here would be the calling script's own.)
 set -eu
@@ -19,7 +20,7 @@ cli=$PWD/build/bench/kestrune-cli
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-$bench_name-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/docs"
-build/bench/make_documents "$work/docs" "$document_count"
+build/bench/make_documents ${document_options:-} "$work/docs" "$document_count"
 cd "$work"
 echo "$document_count documents, $(du -sm docs | cut -f1) MB, $(nproc) processors"
 

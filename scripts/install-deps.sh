@@ -5,8 +5,10 @@
 set -euo pipefail
 
 # qt6-translations-l10n: Qt's own Japanese texts for the stock dialogs.
-common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
-        xdg-utils libpoppler-cpp-dev poppler-data)
+# libdeflate-dev: the fast inflater of the compressed-stream profiles (the
+# Windows build has none and keeps zlib alone).
+common=(cmake ninja-build g++ pkgconf zlib1g-dev libdeflate-dev qt6-base-dev qt6-translations-l10n libgl-dev
+        fonts-ipafont-gothic xdg-utils libpoppler-cpp-dev poppler-data)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
