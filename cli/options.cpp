@@ -15,9 +15,11 @@ namespace {
 enum OptionSet : unsigned {
   kExtraction = 1,  // --profile --newline --buffer --timeout --raw
   kJobs = 2,
-  kNaming = 4,      // --rules --date
-  kDryRun = 8,
-  kExplain = 16,
+  kRules = 4,
+  kDate = 8,
+  kNaming = kRules | kDate,
+  kDryRun = 16,
+  kExplain = 32,
 };
 
 struct CommandEntry {
@@ -32,6 +34,7 @@ constexpr CommandEntry kCommands[] = {
     {"names", Command::kNames, kExtraction | kJobs | kNaming | kExplain, 1},
     {"rename", Command::kRename, kExtraction | kJobs | kNaming | kDryRun, 1},
     {"search", Command::kSearch, kExtraction | kJobs, 2},
+    {"undo", Command::kUndo, kDryRun, 0},
 };
 
 template <typename Number>
@@ -92,6 +95,7 @@ std::string UsageText() {
          "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
+         "       kestrune-cli undo [--dry-run]\n"
          "\n"
          "OPTIONS: --profile N      device profile 0..5 (others extract as 0)\n"
          "         --newline 0|1    line breaks in the extracted text\n"
@@ -100,6 +104,9 @@ std::string UsageText() {
          "                          most time profile 5 may take over one document (positive)\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
+         "rename writes every renaming to ./kestrune_history.txt\n"
+         "first; undo takes back the newest batch of renamings there (NEW<TAB>OLD per file; the\n"
+         "next undo the batch before; --dry-run only shows it).\n"
          "names --explain: after each name, indented lines with the rules that applied, their\n"
          "lines, and the date of the %T codes and where it was found.\n"
          "Defaults of --profile, --newline, --buffer and --timeout: SCANNER, ADD_NEWLINE,\n"
@@ -109,7 +116,8 @@ std::string UsageText() {
          "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
          "the control bytes (a backslash there is often the second byte of a character).\n"
          "Exit status: 0 done (search: found), 1 failure (a folder or the rule file not found,\n"
-         "a document not read, a renaming failed; search: nothing found), 2 usage error.\n";
+         "a document not read, a renaming failed; search: nothing found; undo: nothing to take\n"
+         "back or a file not taken back), 2 usage error.\n";
 }
 
 void PrintUsageError(const std::string& error) {
@@ -179,7 +187,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer" || name == "--timeout") &&
                         allowed(kExtraction)) ||
                        (name == "--jobs" && allowed(kJobs)) ||
-                       ((name == "--rules" || name == "--date") && allowed(kNaming));
+                       (name == "--rules" && allowed(kRules)) || (name == "--date" && allowed(kDate));
     if (!known) return UsageError("unknown option " + std::string(argument) + " for " + entry->name);
     std::string_view value;
     if (attached) {
@@ -213,9 +221,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
   }
   if (options.operands.size() != entry->operand_count) {
-    return UsageError(std::string(entry->name) + " takes " +
-                      (entry->operand_count == 1 ? (entry->command == Command::kExtract ? "FILE" : "FOLDER")
-                                                : "WORD and FOLDER"));
+    const char* operands = entry->operand_count == 0   ? "no operand"
+                           : entry->operand_count == 2 ? "WORD and FOLDER"
+                           : entry->command == Command::kExtract ? "FILE"
+                                                                 : "FOLDER";
+    return UsageError(std::string(entry->name) + " takes " + operands);
   }
   parsed.outcome = ParseOutcome::kRun;
   return parsed;

@@ -5,6 +5,7 @@
 //   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
 //   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
 //   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
+//   kestrune-cli undo    [--dry-run]
 //
 // The extraction options default to the window's settings in ./kestrune.ini
 // (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, read with the window's reader and
@@ -23,7 +24,7 @@
 
 namespace cli {
 
-enum class Command { kExtract, kNames, kRename, kSearch };
+enum class Command { kExtract, kNames, kRename, kSearch, kUndo };
 
 struct Options {
   Command command = Command::kExtract;
