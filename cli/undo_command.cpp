@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/rename_failure.h"
 #include "cli/rename_plan.h"
 #include "files/file_system.h"
 #include "files/journal.h"
@@ -19,10 +20,12 @@ constexpr const char* kGone = "ファイルが見つかりません";
 void PrintUndoFailure(const files::UndoItem& item, files::UndoOutcome outcome, int error) {
   if (outcome == files::UndoOutcome::kGone) {
     // Renamed again or removed outside kestrune: not looked for.
-    PrintDocumentMessageUtf8(item.new_path, Encoding::kUtf8, "Error",
-                             files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" + kGone + ")");
+    PrintPathMessageUtf8(item.new_path, "Error",
+                         files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" + kGone + ")");
   } else {
-    PrintRenameFailure(item.new_path, Encoding::kUtf8, item.new_path, item.old_path, error);
+    PrintPathMessageUtf8(item.new_path, "Error",
+                         files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" +
+                             RenameFailureReason(error) + ")");
   }
 }
 
@@ -46,7 +49,7 @@ int RunUndo(const Options& options) {
         PrintUndoFailure(item, files::UndoOutcome::kFailed, EEXIST);
         any_failed = true;
       } else {
-        PrintNamePair(item.new_path, item.old_path, Encoding::kUtf8);
+        PrintPathPair(item.new_path, item.old_path);
       }
     }
     return any_failed ? kExitFailed : kExitDone;
@@ -54,7 +57,7 @@ int RunUndo(const Options& options) {
   const bool recorded =
       files::TakeBack(journal_path, plan, [&](const files::UndoItem& item, files::UndoOutcome outcome, int error) {
         if (outcome == files::UndoOutcome::kRenamed) {
-          PrintNamePair(item.new_path, item.old_path, Encoding::kUtf8);
+          PrintPathPair(item.new_path, item.old_path);
         } else if (outcome != files::UndoOutcome::kNotRecorded) {
           PrintUndoFailure(item, outcome, error);
           any_failed = true;

@@ -23,14 +23,15 @@ namespace files {
 // The journal while a batch holds it: open, locked, appended to.
 class JournalFile {
  public:
-  explicit JournalFile(std::FILE* file) : m_file(file) {}
-  ~JournalFile() { journal_native::UnlockAndClose(m_file); }
+  explicit JournalFile(journal_native::HeldJournal* held) : m_held(held) {}
+  ~JournalFile() { journal_native::UnlockAndClose(m_held); }
   JournalFile(const JournalFile&) = delete;
   JournalFile& operator=(const JournalFile&) = delete;
-  std::FILE* get() const { return m_file; }
+  std::FILE* get() const { return journal_native::FileOf(m_held); }
+  journal_native::HeldJournal* held() const { return m_held; }
 
  private:
-  std::FILE* m_file;
+  journal_native::HeldJournal* m_held;
 };
 
 namespace {
@@ -214,8 +215,9 @@ bool WriteLine(std::FILE* file, const std::string& line) {
 }
 
 // The journal cut to its newest batches, `keep` of them, in the temporary
-// file beside it, which then takes its place.
-bool Cut(const std::string& path, const Content& content, std::size_t keep) {
+// file beside it, which then takes its place. True when it did: the held
+// journal is then to be opened again.
+bool Cut(JournalFile& journal, const std::string& path, const Content& content, std::size_t keep) {
   std::set<std::uint64_t> kept;
   for (std::size_t index = content.batches.size() - std::min(keep, content.batches.size());
        index < content.batches.size(); ++index) {
@@ -230,7 +232,7 @@ bool Cut(const std::string& path, const Content& content, std::size_t keep) {
   }
   written = journal_native::SyncToDisk(temp) && written;
   written = std::fclose(temp) == 0 && written;
-  if (!written || !journal_native::ReplaceWith(temp_path, path)) {
+  if (!written || !journal_native::ReplaceWith(journal.held(), temp_path, path)) {
     journal_native::RemoveOwnFile(temp_path);
     return false;
   }
@@ -311,7 +313,7 @@ bool JournalBatch::Begin(std::string_view takes_back) {
 bool JournalBatch::BeginReading(std::string_view takes_back, std::string* text_out) {
   if (m_failed) return false;
   for (int attempt = 0;; ++attempt) {
-    std::FILE* opened = journal_native::OpenLocked(m_path);
+    journal_native::HeldJournal* opened = journal_native::OpenLocked(m_path);
     if (!opened) break;
     m_file = std::make_unique<JournalFile>(opened);
     std::string text;
@@ -319,10 +321,12 @@ bool JournalBatch::BeginReading(std::string_view takes_back, std::string* text_o
     Content content = Parse(text);
     // Cut once; a journal that cannot be cut is still appended to (it is cut
     // at the next batch), since its records are whole.
-    if (attempt == 0 && content.batches.size() >= kJournalBatches && Cut(m_path, content, kJournalBatches - 1)) {
+    if (attempt == 0 && content.batches.size() >= kJournalBatches &&
+        Cut(*m_file, m_path, content, kJournalBatches - 1)) {
       m_file.reset();
       continue;
     }
+    if (!m_file->get()) break;  // not cut, and not open again
     m_id = content.highest_id + 1;
     std::string record = "batch\t" + std::to_string(m_id) + "\t" + Now() + "\t" + m_origin;
     if (!takes_back.empty()) record += "\t" + std::string(takes_back);

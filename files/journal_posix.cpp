@@ -1,5 +1,7 @@
-// The journal's file on Linux: flock for the lock, fsync, rename(2) over the
-// journal for its cut copy.
+// The journal's file on Linux: flock on the journal itself for the lock,
+// fsync, rename(2) over the journal for its cut copy. A program that waited
+// for the lock of a journal that was replaced meanwhile finds the file at
+// the path to be another one, and opens that.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,7 +15,11 @@
 
 namespace files::journal_native {
 
-std::FILE* OpenLocked(const std::string& path) {
+struct HeldJournal {
+  std::FILE* file;
+};
+
+HeldJournal* OpenLocked(const std::string& path) {
   for (;;) {
     const int descriptor = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) return nullptr;
@@ -27,25 +33,32 @@ std::FILE* OpenLocked(const std::string& path) {
       errno = error;
       return nullptr;
     }
-    // Another program may have replaced the journal by its cut copy while
-    // this one waited: the lock must be the one of the file at the path.
+    // The lock must be the one of the file at the path.
     if (stat(path.c_str(), &at_path) == 0 && at_path.st_dev == held.st_dev && at_path.st_ino == held.st_ino) {
       std::FILE* file = fdopen(descriptor, "a+b");
-      if (!file) close(descriptor);
-      return file;
+      if (!file) {
+        close(descriptor);
+        return nullptr;
+      }
+      return new HeldJournal{file};
     }
     close(descriptor);
   }
 }
 
-void UnlockAndClose(std::FILE* file) {
+std::FILE* FileOf(HeldJournal* held) { return held->file; }
+
+void UnlockAndClose(HeldJournal* held) {
   // Closing the descriptor lets the lock go.
-  std::fclose(file);
+  if (held->file) std::fclose(held->file);
+  delete held;
 }
 
 bool SyncToDisk(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
-bool ReplaceWith(const std::string& temp_path, const std::string& path) {
+bool ReplaceWith(HeldJournal*, const std::string& temp_path, const std::string& path) {
+  // The old file stays open and locked until it is let go: a program
+  // waiting for it then finds the new one.
   if (std::rename(temp_path.c_str(), path.c_str()) != 0) return false;
   // The new name itself lasts once the folder is on the disk.
   const std::size_t name_start = native::NameStart(path);
