@@ -20,6 +20,7 @@ enum OptionSet : unsigned {
   kNaming = kRules | kDate,
   kDryRun = 16,
   kExplain = 32,
+  kWatch = 64,      // --settle --poll --existing
 };
 
 struct CommandEntry {
@@ -35,6 +36,7 @@ constexpr CommandEntry kCommands[] = {
     {"rename", Command::kRename, kExtraction | kJobs | kNaming | kDryRun, 1},
     {"search", Command::kSearch, kExtraction | kJobs, 2},
     {"undo", Command::kUndo, kDryRun, 0},
+    {"watch", Command::kWatch, kExtraction | kRules | kWatch, 1},
 };
 
 template <typename Number>
@@ -59,6 +61,25 @@ std::optional<rules::GenerationDate> ParseDate(std::string_view text) {
   const int days = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
   if (day > days) return std::nullopt;
   return rules::GenerationDate{day, month - 1, year - 1900};
+}
+
+// SECONDS: a whole number, or one with up to three decimals ("0.2"), at
+// most a day.
+std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (fraction.size() > 3 || (point != std::string_view::npos && fraction.empty())) return std::nullopt;
+  std::uint64_t seconds = 0;
+  if (!whole.empty() && (whole.front() == '+' || !ParseWhole(whole, seconds))) return std::nullopt;
+  std::uint64_t thousandths = 0;
+  if (!fraction.empty()) {
+    if (fraction.front() == '+' || !ParseWhole(fraction, thousandths)) return std::nullopt;
+    for (std::size_t digits = fraction.size(); digits < 3; ++digits) thousandths *= 10;
+  }
+  if (seconds > 86400) return std::nullopt;
+  return std::chrono::milliseconds(seconds * 1000 + thousandths);
 }
 
 ParsedCommandLine UsageError(std::string error) {
@@ -96,6 +117,8 @@ std::string UsageText() {
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
          "       kestrune-cli undo [--dry-run]\n"
+         "       kestrune-cli watch [OPTIONS] [--rules FILE] [--settle SECONDS] [--poll SECONDS]\n"
+         "                          [--existing] FOLDER\n"
          "\n"
          "OPTIONS: --profile N      device profile 0..5 (others extract as 0)\n"
          "         --newline 0|1    line breaks in the extracted text\n"
@@ -104,9 +127,15 @@ std::string UsageText() {
          "                          most time profile 5 may take over one document (positive)\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
-         "rename writes every renaming to ./kestrune_history.txt\n"
+         "rename, and watch for each document, write every renaming to ./kestrune_history.txt\n"
          "first; undo takes back the newest batch of renamings there (NEW<TAB>OLD per file; the\n"
          "next undo the batch before; --dry-run only shows it).\n"
+         "watch renames each PDF that arrives in FOLDER once it is complete: closed by the\n"
+         "program that wrote it, and its size and time unchanged for --settle seconds (default\n"
+         "2; fractions such as 0.2 are taken). --poll SECONDS scans the folder at that interval\n"
+         "instead (a network share, whose other writers the system does not report).\n"
+         "--existing renames the documents that are there at the start too. SIGINT or SIGTERM\n"
+         "ends it after the current document, with status 0.\n"
          "names --explain: after each name, indented lines with the rules that applied, their\n"
          "lines, and the date of the %T codes and where it was found.\n"
          "Defaults of --profile, --newline, --buffer and --timeout: SCANNER, ADD_NEWLINE,\n"
@@ -117,7 +146,7 @@ std::string UsageText() {
          "the control bytes (a backslash there is often the second byte of a character).\n"
          "Exit status: 0 done (search: found), 1 failure (a folder or the rule file not found,\n"
          "a document not read, a renaming failed; search: nothing found; undo: nothing to take\n"
-         "back or a file not taken back), 2 usage error.\n";
+         "back or a file not taken back; watch: the folder gone), 2 usage error.\n";
 }
 
 void PrintUsageError(const std::string& error) {
@@ -167,7 +196,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       attached = argument.substr(equals + 1);
     }
     auto allowed = [&](unsigned set) { return (entry->option_set & set) != 0; };
-    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain";
+    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain" || name == "--existing";
     if (is_flag) {
       if (attached) return UsageError(std::string(name) + " takes no value");
       if (name == "--raw" && allowed(kExtraction)) {
@@ -182,12 +211,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         options.explain = true;
         continue;
       }
+      if (name == "--existing" && allowed(kWatch)) {
+        options.existing = true;
+        continue;
+      }
       return UsageError("unknown option " + std::string(name) + " for " + entry->name);
     }
     const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer" || name == "--timeout") &&
                         allowed(kExtraction)) ||
                        (name == "--jobs" && allowed(kJobs)) ||
-                       (name == "--rules" && allowed(kRules)) || (name == "--date" && allowed(kDate));
+                       (name == "--rules" && allowed(kRules)) || (name == "--date" && allowed(kDate)) ||
+                       ((name == "--settle" || name == "--poll") && allowed(kWatch));
     if (!known) return UsageError("unknown option " + std::string(argument) + " for " + entry->name);
     std::string_view value;
     if (attached) {
@@ -218,6 +252,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } else if (name == "--date") {
       options.date = ParseDate(value);
       if (!options.date) return UsageError(bad_value + " (YYYY-MM-DD)");
+    } else if (name == "--settle") {
+      const std::optional<std::chrono::milliseconds> settle = ParseSeconds(value);
+      if (!settle) return UsageError(bad_value + " (seconds, such as 2 or 0.5)");
+      options.settle = *settle;
+    } else if (name == "--poll") {
+      options.poll = ParseSeconds(value);
+      if (!options.poll || options.poll->count() == 0) {
+        return UsageError(bad_value + " (a positive number of seconds, such as 5 or 0.5)");
+      }
     }
   }
   if (options.operands.size() != entry->operand_count) {
