@@ -343,6 +343,24 @@ bool JournalBatch::BeginReading(std::string_view takes_back, std::string* text_o
   return false;
 }
 
+bool JournalBatch::Reacquire() {
+  journal_native::HeldJournal* opened = journal_native::OpenLocked(m_path);
+  if (!opened) {
+    m_failed = true;
+    return false;
+  }
+  m_file = std::make_unique<JournalFile>(opened);
+  if (m_file->get() && std::fseek(m_file->get(), 0, SEEK_END) == 0) return true;
+  m_file.reset();
+  m_failed = true;
+  return false;
+}
+
+void JournalBatch::Release() {
+  if (m_file) journal_native::SyncToDisk(m_file->get());
+  m_file.reset();
+}
+
 JournalBatch::Outcome JournalBatch::Rename(const std::string& old_path, const std::string& new_path) {
   return RenameNumbered(old_path, new_path, m_moves + 1, false);
 }
@@ -354,7 +372,7 @@ JournalBatch::Outcome JournalBatch::RenameNumbered(const std::string& old_path, 
     errno = ENOENT;
     return Outcome::kFailed;
   }
-  if (m_failed || (!m_file && !Begin({}))) return Outcome::kNotRecorded;
+  if (m_failed || (!m_file && !(m_id == 0 ? Begin({}) : Reacquire()))) return Outcome::kNotRecorded;
   m_moves = std::max(m_moves, number);
   const std::string id = std::to_string(m_id) + "\t" + std::to_string(number);
   if (!WriteLine(m_file->get(), "move\t" + id + "\t" + PathField(FullPath(old_path)) + "\t" +
@@ -425,6 +443,9 @@ bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoR
       report(item, outcome, 0);
       return false;
     }
+    // The report may wait for the user (a message box): the journal is let
+    // go meanwhile.
+    undo.Release();
     if (!report(item, outcome, error)) {
       // Stopped: the rest stays for the next undo.
       return true;

@@ -25,7 +25,9 @@
 // Writing: a move record is flushed to the disk (fflush and fsync) before
 // its renaming; a journal that cannot be written stops the batch before its
 // next renaming. Each batch holds the journal locked from its first record to
-// its end, so that two programs never mix their records. When a batch
+// its end, or until it lets it go for a while (Release), so that two programs
+// never write at once; the records name their batch, so batches may follow
+// one another in parts. When a batch
 // begins, a journal of kJournalBatches batches or more is cut to the newest
 // ones (written whole to a temporary file that then replaces it).
 #pragma once
@@ -83,9 +85,16 @@ class JournalBatch {
   // journal go.
   void End();
 
+  // Lets the journal go until the next renaming of the batch, so that other
+  // programs may write to it meanwhile: before anything that may wait for
+  // the user (a message box).
+  void Release();
+
  private:
   friend bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report);
   bool Begin(std::string_view takes_back);
+  // The journal held again for a batch that has begun.
+  bool Reacquire();
   // Begin, handing out the journal's text as it was read under the lock.
   bool BeginReading(std::string_view takes_back, std::string* text_out);
   Outcome RenameNumbered(const std::string& old_path, const std::string& new_path, std::uint64_t number,

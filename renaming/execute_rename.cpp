@@ -170,6 +170,8 @@ void CRenameDlg::OnExecuteRename() {
         if (!same_name) files::ForgetListedEntry(row.current_path.view());
       } else {
         m_renameList.EnsureVisible(row.item, FALSE);
+        // Other programs may write to the journal while the box waits.
+        journal.Release();
         ShowMessage(files::RenameFailureTextCp932(row.current_path.view(), row.new_path.view()), "Error", MB_OK);
       }
       progress.Step();

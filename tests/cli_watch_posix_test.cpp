@@ -70,7 +70,8 @@ TEST_F(WatchTest, RenamesEachDocumentOnceItIsCompleteAndEndsWithSigterm) {
   ASSERT_EQ(write(writer, slow.data(), slow.size() / 2), static_cast<ssize_t>(slow.size() / 2));
   const std::string moved = Document("見積書", "moved");
   MoveIn("m.pdf", moved);
-  ASSERT_TRUE(Eventually([&] { return In("見積書.pdf"); })) << watch->Err();
+  // Printed once the document is done with, its journal closed.
+  ASSERT_TRUE(Eventually([&] { return watch->Out() == "m.pdf\t見積書.pdf\n"; })) << watch->Err();
   // The watch looked at slow.pdf no later than at m.pdf, which came after it.
   EXPECT_TRUE(In("slow.pdf"));
   const int descriptors = watch->OpenDescriptors();
@@ -78,7 +79,7 @@ TEST_F(WatchTest, RenamesEachDocumentOnceItIsCompleteAndEndsWithSigterm) {
   const std::size_t rest = slow.size() - slow.size() / 2;
   ASSERT_EQ(write(writer, slow.data() + slow.size() / 2, rest), static_cast<ssize_t>(rest));
   close(writer);
-  ASSERT_TRUE(Eventually([&] { return In("報告書.pdf"); })) << watch->Err();
+  ASSERT_TRUE(Eventually([&] { return watch->Out().ends_with("slow.pdf\t報告書.pdf\n"); })) << watch->Err();
   EXPECT_EQ(program.ReadFile("in/報告書.pdf"), slow);
   EXPECT_EQ(watch->OpenDescriptors(), descriptors) << "nothing is left open by a document";
 

@@ -205,6 +205,20 @@ TEST_F(JournalTest, TheJournalKeepsTheNewestBatches) {
   EXPECT_EQ(Docs(), (Folder{{"b.pdf", "a.pdf"}}));
 }
 
+#ifndef _WIN32
+// A Linux name may hold a tab: the journal keeps it, and undo gives it back
+// (a new name with a control byte would be refused, an old one is not).
+TEST_F(JournalTest, ANameWithATabGoesBackToIt) {
+  AddDocument("a\tb.pdf", "請求書");
+  ASSERT_EQ(RunCli({"rename", "docs"}, program.Path()).exit_status, 0);
+  EXPECT_EQ(Docs(), (Folder{{"報告書.pdf", "a\tb.pdf"}}));
+  const test_support::CliRun undo = RunCli({"undo"}, program.Path());
+  EXPECT_EQ(undo.out, Path("報告書.pdf") + "\t" + Path("a\\x09b.pdf") + "\n");
+  EXPECT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(Docs(), (Folder{{"a\tb.pdf", "a\tb.pdf"}}));
+}
+#endif
+
 // Any byte may stand in a Linux path; the journal's fields give each back.
 TEST(JournalPathFieldTest, EveryPathReadsBackAsItWasWritten) {
   struct Row {
