@@ -223,6 +223,30 @@ TEST_F(RenameTest, TheQuestionListsTenNamesAndCountsTheRest) {
   EXPECT_EQ(MessageLines()[1], expected + "ほか 2 件\n重複しないものだけリネームしますか？");
 }
 
+#ifdef _WIN32
+// Windows takes names that differ in the case of their letters for one name:
+// two of them are a duplicate, and a row may change the case of its own.
+TEST_F(RenameTest, NamesThatDifferInCaseAloneAreOneNameOnWindows) {
+  Fill({"a.pdf", "b.pdf", "c.pdf"});
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    SetNewName(dialog, "a.pdf", "X");
+    SetNewName(dialog, "b.pdf", "x");
+    SetNewName(dialog, "c.pdf", "C.PDF");
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) Select(dialog, name);
+    Rename(dialog);
+  });
+  EXPECT_EQ(MessageLines(), std::vector<std::string>{"確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
+                                                     "b.pdf → x.pdf (重複しています)\n重複しないものだけリネームしますか？"});
+  // c.pdf is not flagged; whether its letters change case is the file
+  // system's affair (Wine's keeps them).
+  Folder content = Content();
+  EXPECT_EQ(content.size(), 3u);
+  EXPECT_EQ(content["X.pdf"], "a.pdf");
+  EXPECT_EQ(content["b.pdf"], "b.pdf");
+}
+#endif
+
 // The headless backend that also notes what column 0 shows while a message
 // box is open, in the middle of the command (the refresh at its end rebuilds
 // the column).
