@@ -29,3 +29,4 @@ inline constexpr int IDC_PROGRESS_BAR = 1001;
 // Menu 129.
 inline constexpr int ID_EDIT_RULES = 32772;
 inline constexpr int ID_FULL_TEXT_SEARCH = 32773;
+inline constexpr int ID_UNDO_RENAME = 32774;
