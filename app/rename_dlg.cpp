@@ -35,6 +35,7 @@ const std::array kRenameDlgEntries = {
     Command(CBN_SELCHANGE, IDC_DEVICE, &CRenameDlg::OnDeviceChange),
     Command(BN_CLICKED, IDC_VIEW_TEXT, &CRenameDlg::OnViewText),
     Command(0, ID_FULL_TEXT_SEARCH, &CRenameDlg::OnFullTextSearch),
+    Command(0, ID_UNDO_RENAME, &CRenameDlg::OnUndoRename),
     Command(BN_CLICKED, IDC_ADD_NEWLINE, &CRenameDlg::OnNewlineToggle),
 };
 

@@ -56,6 +56,8 @@ class CRenameDlg : public CDialog {
   // Rename rules.
   void OnGenerateNames();
   void OnExecuteRename();
+  // Takes back the newest batch of renamings in the journal.
+  void OnUndoRename();
 
   // Text tools.
   void OnViewText();

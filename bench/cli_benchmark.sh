@@ -9,7 +9,9 @@
 #   bench/cli_benchmark.sh [DOCUMENT_COUNT]
 #
 # Measured with hyperfine (installed by scripts/install-deps.sh bench).
-. "$(dirname "$0")/documents.sh" "${1:-300}" cli-bench
+document_count=${1:-300}
+bench_name=cli-bench
+. "$(dirname "$0")/documents.sh"
 printf 'Invoice,%%L2_%%Y%%M%%D\r\nZEPHYRQUARTZ,last\r\n' >kestrune.csv
 
 last=$(ls docs | tail -n 1)

@@ -4,7 +4,11 @@
 # temporary folder, which becomes the current directory. Sets $cli. The
 # targets named in $bench_targets are built as well.
 #
-#   . bench/documents.sh COUNT NAME
+#   document_count=COUNT; bench_name=NAME; [document_options=...;] . bench/documents.sh
+#
+# document_options go to make_documents (e.g. "--family paperline").
+# (Both come in variables: the dot command of dash takes no arguments, and
+# $1 and $2 here would be the calling script's own.)
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -13,12 +17,12 @@ cmake --preset bench >/dev/null
 cmake --build build/bench -j"$(nproc)" --target kestrune-cli make_documents ${bench_targets:-} >/dev/null
 cli=$PWD/build/bench/kestrune-cli
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-$2-XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-$bench_name-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/docs"
-build/bench/make_documents "$work/docs" "$1"
+build/bench/make_documents ${document_options:-} "$work/docs" "$document_count"
 cd "$work"
-echo "$1 documents, $(du -sm docs | cut -f1) MB, $(nproc) processors"
+echo "$document_count documents, $(du -sm docs | cut -f1) MB, $(nproc) processors"
 
 # The documents must be real PDFs that the other tools read too.
 pdftotext docs/doc_0001.pdf - | grep -q "Invoice number 1" || { echo "pdftotext reads no text" >&2; exit 1; }

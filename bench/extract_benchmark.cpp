@@ -3,7 +3,10 @@
 // - for the profiles that read the document directly (0, 1, 4), a memmem
 //   scan of the same bytes for "stream";
 // - for the compressed-stream profiles (2, 3), locating each /FlateDecode
-//   stream with memmem and inflating it with zlib in one call into a buffer.
+//   stream with memmem and inflating it in one call into a buffer, with zlib
+//   and with libdeflate (the inflater of the profiles' fast path).
+// Profiles 2 and 3 also run with the zlib path alone (every stream through
+// the 1024-byte windows), which shows what the fast path gains.
 // At the end it prints each profile's share of its floor and, measured before
 // the benchmarks, the peak memory that extracting one 64 MB document takes.
 //
@@ -12,6 +15,7 @@
 // form; in the documents of the compressed-stream families the page also has
 // a Flate-compressed bilevel image and its text layer is compressed.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <malloc.h>
 #include <zlib.h>
 
@@ -25,8 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "extract/byte_source.h"
 #include "extract/collecting_sink.h"
+#include "extract/deflate_walk.h"
 #include "extract/extract.h"
+#include "extract/fast_inflater.h"
+#include "extract/text_output.h"
 
 // The tests' PDF writer; the benchmark programs are built from one source
 // file each.
@@ -166,6 +174,24 @@ void ProfileBenchmark(benchmark::State& state, Family family, int profile, std::
   state.counters["text_bytes"] = static_cast<double>(length);
 }
 
+// A compressed-stream profile called directly, with the inflaters of `path`.
+void FlatePathBenchmark(benchmark::State& state, extract::LineBreakTrigger trigger, extract::InflatePath path,
+                        std::size_t megabytes) {
+  const std::string& document = Document(Family::kFlate, megabytes);
+  const extract::ByteSource source(Bytes(document));
+  std::vector<char> text_buffer(kCapacity + 1);
+  std::size_t length = 0;
+  for (auto _ : state) {
+    extract::TextOutput text(text_buffer.data(), kCapacity, true);
+    extract::CollectingSink sink;
+    extract::ExtractFlate(source, kCapacity, trigger, text, sink, &std::malloc, path);
+    length = text.Terminate();
+    benchmark::DoNotOptimize(text_buffer.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+  state.counters["text_bytes"] = static_cast<double>(length);
+}
+
 std::size_t CountStreams(const std::string& document) {
   std::size_t count = 0;
   const char* at = document.data();
@@ -236,6 +262,77 @@ void InflateFloor(benchmark::State& state, std::size_t megabytes, std::size_t wi
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
   state.counters["inflated_bytes"] = static_cast<double>(inflated);
+}
+
+// Every /FlateDecode stream inflated by libdeflate in one call into the same
+// buffer, as the fast path inflates the streams into the area.
+std::size_t LibdeflateAll(libdeflate_decompressor* decompressor, const std::string& document,
+                          unsigned char* area, std::size_t area_bytes) {
+  std::size_t inflated = 0;
+  const char* at = document.data();
+  const char* const end = document.data() + document.size();
+  while (const void* filter = memmem(at, end - at, "/FlateDecode", 12)) {
+    const char* from = static_cast<const char*>(filter);
+    const void* keyword = memmem(from, end - from, "stream", 6);
+    if (keyword == nullptr) break;
+    const char* data = static_cast<const char*>(keyword) + 7;
+    if (data >= end) break;
+    std::size_t in_bytes = 0;
+    std::size_t out_bytes = 0;
+    if (libdeflate_zlib_decompress_ex(decompressor, data, end - data, area, area_bytes, &in_bytes, &out_bytes) !=
+        LIBDEFLATE_SUCCESS) {
+      break;
+    }
+    inflated += out_bytes;
+    at = data + in_bytes;
+  }
+  return inflated;
+}
+
+void LibdeflateFloor(benchmark::State& state, std::size_t megabytes) {
+  const std::string& document = Document(Family::kFlate, megabytes);
+  std::vector<unsigned char> area(2 * std::size_t{kCapacity});
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::size_t inflated = 0;
+  for (auto _ : state) {
+    inflated = LibdeflateAll(decompressor, document, area.data(), area.size());
+    benchmark::DoNotOptimize(area.data());
+  }
+  libdeflate_free_decompressor(decompressor);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+  state.counters["inflated_bytes"] = static_cast<double>(inflated);
+}
+
+// Every /FlateDecode stream walked by zlib's rules (extract/deflate_walk.h),
+// as the fast path does before libdeflate inflates it: what its proof costs.
+// The search goes on from each data start, as the profiles' does.
+void WalkFloor(benchmark::State& state, std::size_t megabytes) {
+  const std::string& document = Document(Family::kFlate, megabytes);
+  std::size_t streams = 0;
+  std::size_t walked_to_the_end = 0;
+  for (auto _ : state) {
+    streams = 0;
+    walked_to_the_end = 0;
+    const char* at = document.data();
+    const char* const end = document.data() + document.size();
+    while (const void* filter = memmem(at, end - at, "/FlateDecode", 12)) {
+      const char* from = static_cast<const char*>(filter);
+      const void* keyword = memmem(from, end - from, "stream", 6);
+      if (keyword == nullptr) break;
+      const char* data = static_cast<const char*>(keyword) + 7;
+      if (data >= end) break;
+      const extract::DeflateWalk walk =
+          extract::WalkZlibStream({reinterpret_cast<const unsigned char*>(data), static_cast<std::size_t>(end - data)});
+      if (!walk.accepted) break;
+      ++streams;
+      if (walk.to_the_end) ++walked_to_the_end;
+      at = data;
+    }
+    benchmark::DoNotOptimize(streams);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+  state.counters["streams"] = static_cast<double>(streams);
+  state.counters["walked_to_the_end"] = static_cast<double>(walked_to_the_end);
 }
 
 // ---- peak memory ---------------------------------------------------------
@@ -320,6 +417,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nShare of the floor (target: profiles 0, 1, 4 >= 0.80 of memmem; 2, 3 >= 0.90 of inflate)\n");
+    std::printf("and profiles 2, 3 against themselves with the zlib path alone (> 1: faster)\n");
     for (std::size_t megabytes : {1, 8, 64}) {
       const std::string size = "/" + std::to_string(megabytes) + "MB";
       const struct {
@@ -329,7 +427,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                    {"Profile4_TabHex", "MemmemFloor_TabHex"},   {"Profile2_FlateTc16", "InflateFloor_Flate"},
                    {"Profile3_FlateTc", "InflateFloor_Flate"},
                    {"Profile2_FlateTc16", "InflateIn1024ByteWindows_Flate"},
-                   {"Profile3_FlateTc", "InflateIn1024ByteWindows_Flate"}};
+                   {"Profile3_FlateTc", "InflateIn1024ByteWindows_Flate"},
+                   {"Profile2_FlateTc16", "LibdeflateFloor_Flate"},
+                   {"Profile3_FlateTc", "LibdeflateFloor_Flate"},
+                   {"Profile2_FlateTc16", "Profile2_FlateTc16_ZlibPathOnly"},
+                   {"Profile3_FlateTc", "Profile3_FlateTc_ZlibPathOnly"}};
       for (const auto& pair : pairs) {
         const double profile = throughput_[pair.profile + size];
         const double floor = throughput_[pair.floor + size];
@@ -362,6 +464,14 @@ void RegisterAll() {
     add("InflateFloor_Flate" + size, [=](benchmark::State& s) { InflateFloor(s, megabytes, 0); });
     add("InflateIn1024ByteWindows_Flate" + size,
         [=](benchmark::State& s) { InflateFloor(s, megabytes, 1024); });
+    add("LibdeflateFloor_Flate" + size, [=](benchmark::State& s) { LibdeflateFloor(s, megabytes); });
+    add("WalkFloor_Flate" + size, [=](benchmark::State& s) { WalkFloor(s, megabytes); });
+    add("Profile2_FlateTc16_ZlibPathOnly" + size, [=](benchmark::State& s) {
+      FlatePathBenchmark(s, extract::LineBreakTrigger::kTc16, extract::InflatePath::kZlibOnly, megabytes);
+    });
+    add("Profile3_FlateTc_ZlibPathOnly" + size, [=](benchmark::State& s) {
+      FlatePathBenchmark(s, extract::LineBreakTrigger::kTc, extract::InflatePath::kZlibOnly, megabytes);
+    });
   }
 }
 

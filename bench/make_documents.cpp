@@ -1,28 +1,45 @@
-// Writes a folder of scanned-like documents for the command-line benchmark:
-// each a real one-page PDF (proper xref) with a page image of about 1 MB of
-// uncompressed grey pixels and an invisible text layer of a few KB in the
-// TX series form that profile 0 reads: an uncompressed content stream
-// beginning "stream\nBT" with one hex string per line and a Tc after it.
-// The font is the standard Helvetica, so that other PDF readers take the hex
-// strings as text too.
+// Writes a folder of scanned-like documents for the command-line benchmarks:
+// each a real PDF (proper xref) with, on every page, an image of uncompressed
+// grey pixels (about 1 MB unless told) and an invisible text layer of a few
+// KB.
 //
-//   make_documents FOLDER COUNT [IMAGE_BYTES]
+//   make_documents [--family FAMILY] [--pages N] FOLDER COUNT [IMAGE_BYTES]
 //
-// Document i (from 1) holds the line "Invoice number i"; the last one alone
-// also holds "ZEPHYRQUARTZ", a word for searches that hit only at the end.
+// Without --family the text layer is in the TX series form that profile 0
+// reads (an uncompressed content stream beginning "stream\nBT", one hex
+// string per line and a Tc after it) in the standard Helvetica, one page a
+// document. With --family the layer is in that device family's own form,
+// written through a Japanese CID font over Adobe-Japan1 with the CP932
+// character map (90ms-RKSJ-H, or 90ms-RKSJ-V for rksj), complete enough that
+// any PDF reader maps it back to Unicode, so that the general text row and
+// other readers see the same words; the lines mix ASCII and double-byte
+// characters:
+//   tx        uncompressed "stream\nBT", hex strings, "0 Tc"   (profile 0)
+//   rksj      literal CP932 strings after the font /90ms-RKSJ-V (profile 1)
+//   stratos   Flate-compressed, hex strings after "1 16 0Tc"   (profile 2)
+//   paperline Flate-compressed, hex strings after "0 Tc"       (profile 3)
+//   harvel    hex strings after CR LF TAB                      (profile 4)
+//
+// Document i (from 1) holds the line "Invoice number i" on its first page
+// (on its last in the rksj layout, whose profile keeps the last text stream
+// only); the last document alone also holds "ZEPHYRQUARTZ" there, a word for
+// searches that hit only at the end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "encoding/cp932.h"
 #include "tests/support/pdf_writer.h"
 
 namespace {
 
 using test_support::HexDigits;
-using test_support::PdfWriter;
 using test_support::PdfStream;
+using test_support::PdfWriter;
 
 // Pixels that compress badly and hold nothing a text scanner looks for.
 std::string ImageBytes(std::size_t size, std::uint32_t seed) {
@@ -35,11 +52,27 @@ std::string ImageBytes(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
-std::string TextLayer(int number, bool last) {
+PdfStream Image(int number, std::size_t image_bytes) {
+  const std::size_t side = 1024;
+  const std::size_t rows = image_bytes / side > 0 ? image_bytes / side : 1;
+  PdfStream image;
+  image.dictionary = "/Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
+                     std::to_string(rows) + " /ColorSpace /DeviceGray /BitsPerComponent 8";
+  image.data = ImageBytes(side * rows, static_cast<std::uint32_t>(number));
+  return image;
+}
+
+// ---- the TX form in Helvetica ---------------------------------------------
+
+std::string HelveticaTextLayer(int number, bool last) {
   static const char* const kWords[] = {"scanned", "page", "delivery", "amount", "total", "customer",
                                        "address", "order", "payment", "date", "remarks", "quantity"};
   std::string stream = "BT\n3 Tr\n/F1 10 Tf\n72 800 Td\n";
-  auto line = [&](const std::string& text) { stream += "<" + HexDigits(text) + "> Tj\n0 Tc\n0 -12 Td\n"; };
+  auto line = [&](const std::string& text) {
+    stream += '<';
+    stream += HexDigits(text);
+    stream += "> Tj\n0 Tc\n0 -12 Td\n";
+  };
   line("Invoice number " + std::to_string(number));
   for (int row = 0; row < 50; ++row) {
     std::string text;
@@ -53,22 +86,17 @@ std::string TextLayer(int number, bool last) {
   return stream + "ET";
 }
 
-std::string Document(int number, bool last, std::size_t image_bytes) {
+std::string HelveticaDocument(int number, bool last, std::size_t image_bytes) {
   PdfWriter writer;
   const int catalog = writer.ReserveObject();
   const int pages = writer.ReserveObject();
-  const std::size_t side = 1024;
-  PdfStream image;
-  image.dictionary = "/Type /XObject /Subtype /Image /Width " + std::to_string(side) + " /Height " +
-                     std::to_string(image_bytes / side) + " /ColorSpace /DeviceGray /BitsPerComponent 8";
-  image.data = ImageBytes(side * (image_bytes / side), static_cast<std::uint32_t>(number));
-  const int image_object = writer.AddStream(image);
+  const int image_object = writer.AddStream(Image(number, image_bytes));
   const int font = writer.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   PdfStream draw;
   draw.data = "q 595 0 0 842 0 0 cm /Im1 Do Q";
   const int draw_object = writer.AddStream(draw);
   PdfStream text;
-  text.data = TextLayer(number, last);
+  text.data = HelveticaTextLayer(number, last);
   const int text_object = writer.AddStream(text);
   const int page = writer.AddObject("<< /Type /Page /Parent " + std::to_string(pages) +
                                     " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
@@ -81,21 +109,178 @@ std::string Document(int number, bool last, std::size_t image_bytes) {
   return writer.Finish(catalog);
 }
 
+// ---- the device families' forms in a Japanese font ------------------------
+
+enum class Family { kTx, kRksj, kStratos, kPaperline, kHarvel };
+
+bool ParseFamily(const char* name, Family& family) {
+  const struct {
+    const char* name;
+    Family family;
+  } names[] = {{"tx", Family::kTx},
+               {"rksj", Family::kRksj},
+               {"stratos", Family::kStratos},
+               {"paperline", Family::kPaperline},
+               {"harvel", Family::kHarvel}};
+  for (const auto& entry : names) {
+    if (std::strcmp(name, entry.name) == 0) {
+      family = entry.family;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The lines of one page, CP932; the marked page holds the lines that name
+// and find the document.
+std::vector<std::string> PageLines(int number, int page, bool marked, bool last) {
+  static const char* const kWords[] = {"請求書", "御中", "株式会社", "合計", "金額", "納品書",
+                                       "数量", "単価", "備考", "お支払い", "東京都", "様"};
+  std::vector<std::string> lines;
+  if (marked) lines.push_back("Invoice number " + std::to_string(number));
+  for (int row = 0; row < 30; ++row) {
+    std::string text;
+    for (int word = 0; word < 5; ++word) {
+      text += kWords[(number * 7 + page * 3 + row * 5 + word * 3) % 12];
+      text += ' ';
+    }
+    lines.push_back(encoding::Sjis(text) + std::to_string(page * 100 + row) + " JPY");
+  }
+  if (marked && last) lines.push_back("ZEPHYRQUARTZ");
+  return lines;
+}
+
+std::string Hex(const std::string& cp932) {
+  std::string hex = "<";
+  hex += HexDigits(cp932);
+  return hex += '>';
+}
+
+// A literal string: the bytes that would end it or escape in it escaped.
+std::string Literal(const std::string& cp932) {
+  std::string out = "(";
+  for (char byte : cp932) {
+    if (byte == '(' || byte == ')' || byte == '\\') out += '\\';
+    out += byte;
+  }
+  return out + ")";
+}
+
+PdfStream FamilyTextLayer(Family family, const std::vector<std::string>& lines) {
+  PdfStream layer;
+  std::string& text = layer.data;
+  switch (family) {
+    case Family::kTx:
+      text = "BT\n3 Tr\n/F1 10.5 Tf\n";
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += "1 0 0 1 72 " + std::to_string(800 - 14 * i) + " Tm\n" + Hex(lines[i]) + " Tj\n0 Tc\n";
+      }
+      text += "ET";
+      break;
+    case Family::kRksj:
+      text = "BT\n3 Tr\n/F1 10.5 Tf\n";
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += "1 0 0 1 " + std::to_string(560 - 14 * i) + " 800 Tm\n" + Literal(lines[i]) + " Tj\n";
+      }
+      text += "ET";
+      break;
+    case Family::kStratos:
+    case Family::kPaperline:
+      text = "BT\n3 Tr\n/F1 10.5 Tf\n";
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += std::string(family == Family::kStratos ? "1 16 0Tc\n" : "0 Tc\n") + "1 0 0 1 72 " +
+                std::to_string(800 - 14 * i) + " Tm\n" + Hex(lines[i]) + " Tj\n";
+      }
+      text += "ET\n";
+      layer.filter = test_support::StreamFilter::kFlate;
+      break;
+    case Family::kHarvel:
+      text = "BT\r\n3 Tr\r\n/F1 9 Tf";
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += "\r\n1 0 0 1 72 " + std::to_string(800 - 14 * i) + " Tm\r\n\t" + Hex(lines[i]) + " Tj";
+      }
+      text += "\r\nET";
+      break;
+  }
+  return layer;
+}
+
+std::string FamilyDocument(Family family, int number, bool last, int page_count, std::size_t image_bytes) {
+  PdfWriter writer;
+  const int catalog = writer.ReserveObject();
+  const int page_tree = writer.ReserveObject();
+  const int descriptor = writer.AddObject(
+      "<< /Type /FontDescriptor /FontName /HeiseiMin-W3 /Flags 6 /FontBBox [0 -141 1000 859]"
+      " /ItalicAngle 0 /Ascent 859 /Descent -141 /CapHeight 709 /StemV 93 >>");
+  const int cid_font = writer.AddObject(
+      "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /HeiseiMin-W3"
+      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >>"
+      " /FontDescriptor " +
+      std::to_string(descriptor) + " 0 R /W [1 632 500] >>");
+  const std::string font_body = std::string("<< /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding ") +
+                                (family == Family::kRksj ? "/90ms-RKSJ-V" : "/90ms-RKSJ-H") +
+                                " /DescendantFonts [" + std::to_string(cid_font) + " 0 R] >>";
+  PdfStream draw;
+  draw.data = "q 595 0 0 842 0 0 cm /Im1 Do Q";
+  std::string kids;
+  for (int page = 0; page < page_count; ++page) {
+    const int image = writer.AddStream(Image(number * 16 + page, image_bytes));
+    const int draw_object = writer.AddStream(draw);
+    // The font object right before the text, as the scanners write it (the
+    // rksj profile takes the stream after its encoding name).
+    const int font = writer.AddObject(font_body);
+    const bool marked = page == (family == Family::kRksj ? page_count - 1 : 0);
+    const int text = writer.AddStream(FamilyTextLayer(family, PageLines(number, page, marked, last)));
+    const int page_object = writer.AddObject(
+        "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R /MediaBox [0 0 595 842]" +
+        " /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << /Im1 " +
+        std::to_string(image) + " 0 R >> >> /Contents [" + std::to_string(draw_object) + " 0 R " +
+        std::to_string(text) + " 0 R] >>");
+    kids += std::to_string(page_object) + " 0 R ";
+  }
+  writer.SetObject(catalog, "<< /Type /Catalog /Pages " + std::to_string(page_tree) + " 0 R >>");
+  writer.SetObject(page_tree,
+                   "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_count) + " >>");
+  return writer.Finish(catalog);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: make_documents [--family tx|rksj|stratos|paperline|harvel] [--pages N] FOLDER COUNT "
+               "[IMAGE_BYTES]\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: make_documents FOLDER COUNT [IMAGE_BYTES]\n");
-    return 2;
+  bool with_family = false;
+  Family family = Family::kTx;
+  int page_count = 1;
+  int arg = 1;
+  for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
+    if (std::strcmp(argv[arg], "--family") == 0) {
+      if (!ParseFamily(argv[arg + 1], family)) return Usage();
+      with_family = true;
+    } else if (std::strcmp(argv[arg], "--pages") == 0) {
+      page_count = std::atoi(argv[arg + 1]);
+      if (page_count < 1) return Usage();
+    } else {
+      return Usage();
+    }
   }
-  const std::string folder = argv[1];
-  const int count = std::atoi(argv[2]);
-  const std::size_t image_bytes = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1024 * 1024;
+  if (argc - arg < 2) return Usage();
+  if (page_count != 1 && !with_family) return Usage();
+  const std::string folder = argv[arg];
+  const int count = std::atoi(argv[arg + 1]);
+  const std::size_t image_bytes = argc - arg > 2 ? std::strtoull(argv[arg + 2], nullptr, 10) : 1024 * 1024;
   for (int number = 1; number <= count; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "/doc_%04d.pdf", number);
     std::ofstream out(folder + name, std::ios::binary);
-    const std::string bytes = Document(number, number == count, image_bytes);
+    const bool last = number == count;
+    const std::string bytes = with_family ? FamilyDocument(family, number, last, page_count, image_bytes)
+                                          : HelveticaDocument(number, last, image_bytes);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), name);

@@ -8,7 +8,9 @@
 #   bench/pdf_text_benchmark.sh [DOCUMENT_COUNT]
 #
 # Measured with hyperfine (installed by scripts/install-deps.sh bench).
-. "$(dirname "$0")/documents.sh" "${1:-200}" pdf-text-bench
+document_count=${1:-200}
+bench_name=pdf-text-bench
+. "$(dirname "$0")/documents.sh"
 printf 'Invoice,%%L2_\r\n' >kestrune.csv
 
 # Both sides must read the same text: every document gets its name.

@@ -17,9 +17,8 @@ cmake --preset dev -S "$source_dir" >/dev/null
 cmake --build "$source_dir/build/dev" -j"$(nproc)" --target qt_window_rename kestrune-pdftext >/dev/null
 qt_window=$source_dir/build/dev/qt_window_rename
 export QT_QPA_PLATFORM=offscreen
-# documents.sh takes its two arguments as positional parameters: dash's "."
-# passes none of its own.
-set -- "${1:-600}" window-bench
+document_count=${1:-600}
+bench_name=window-bench
 . "$(dirname "$0")/documents.sh"
 window=$(dirname "$cli")/window_rename
 printf 'Invoice,%%L2_%%Y%%M%%D\r\n' >kestrune.csv

@@ -1,4 +1,4 @@
-// The four commands of kestrune-cli. Each returns the process's exit status.
+// The commands of kestrune-cli. Each returns the process's exit status.
 #pragma once
 
 #include "cli/options.h"
@@ -28,5 +28,12 @@ int RunRename(const Options& options);
 // The names of the documents whose text holds WORD; 1 when the folder is
 // not found or there is none.
 int RunSearch(const Options& options);
+// Takes back the newest batch of renamings in the journal; 1 when there is
+// none or any file could not go back (or, with --dry-run, would not).
+int RunUndo(const Options& options);
+// Renames each document that arrives in FOLDER until SIGINT or SIGTERM (0);
+// 1 when the folder is not found at the start or goes, or the rule file is
+// missing at the start.
+int RunWatch(const Options& options);
 
 }  // namespace cli

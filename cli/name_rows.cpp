@@ -13,13 +13,7 @@
 
 namespace cli {
 
-bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row) {
-  // The date is taken once, before anything else, as the window does.
-  const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
-  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
-  const std::string& folder = options.operands[0];
-  if (!FolderFound(folder)) return false;
-  rules::RuleTable table;
+bool ReadRules(const Options& options, rules::RuleTable& table) {
   if (!rules::ReadRuleTable(options.rules_path, table)) {
     // The advice to put the file beside the program is for the start
     // folder's own rule file; one named with --rules is named as given.
@@ -31,8 +25,18 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
     }
     return false;
   }
-
   if (table.beyond_limit) PrintMessage({encoding::Sjis("確認"), rules::TooManyRulesMessage()});
+  return true;
+}
+
+bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row) {
+  // The date is taken once, before anything else, as the window does.
+  const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
+  const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
+  const std::string& folder = options.operands[0];
+  if (!FolderFound(folder)) return false;
+  rules::RuleTable table;
+  if (!ReadRules(options, table)) return false;
 
   const std::vector<FolderDocument> documents = ListDocuments(folder);
   std::vector<std::string> generated(documents.size());

@@ -11,6 +11,7 @@
 #include "cli/folder_documents.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "rules/rule_table.h"
 
 namespace cli {
 
@@ -23,6 +24,11 @@ struct NamedDocument {
   std::string generated_cp932;   // the generated name, when `generated`
   std::vector<std::string> explanation_cp932;  // with --explain: cli/explain.h
 };
+
+// Reads the rule file of the options; when it is missing, says so (for the
+// start folder's own rule file with the advice where to put it) and gives
+// false. A file of more than 64 rules is noted.
+bool ReadRules(const Options& options, rules::RuleTable& table);
 
 // Checks the folder, reads the rule file, then hands each document's row to
 // `on_row` in list order, after printing that document's messages (each

@@ -16,9 +16,12 @@ namespace {
 enum OptionSet : unsigned {
   kExtraction = 1,  // --profile --newline --buffer --timeout --raw --no-cache
   kJobs = 2,
-  kNaming = 4,      // --rules --date
-  kDryRun = 8,
-  kExplain = 16,
+  kRules = 4,
+  kDate = 8,
+  kNaming = kRules | kDate,
+  kDryRun = 16,
+  kExplain = 32,
+  kWatch = 64,      // --settle --poll --existing
 };
 
 struct CommandEntry {
@@ -33,6 +36,8 @@ constexpr CommandEntry kCommands[] = {
     {"names", Command::kNames, kExtraction | kJobs | kNaming | kExplain, 1},
     {"rename", Command::kRename, kExtraction | kJobs | kNaming | kDryRun, 1},
     {"search", Command::kSearch, kExtraction | kJobs, 2},
+    {"undo", Command::kUndo, kDryRun, 0},
+    {"watch", Command::kWatch, kExtraction | kRules | kWatch, 1},
 };
 
 template <typename Number>
@@ -57,6 +62,25 @@ std::optional<rules::GenerationDate> ParseDate(std::string_view text) {
   const int days = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
   if (day > days) return std::nullopt;
   return rules::GenerationDate{day, month - 1, year - 1900};
+}
+
+// SECONDS: a whole number, or one with up to three decimals ("0.2"), at
+// most a day.
+std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (fraction.size() > 3 || (point != std::string_view::npos && fraction.empty())) return std::nullopt;
+  std::uint64_t seconds = 0;
+  if (!whole.empty() && (whole.front() == '+' || !ParseWhole(whole, seconds))) return std::nullopt;
+  std::uint64_t thousandths = 0;
+  if (!fraction.empty()) {
+    if (fraction.front() == '+' || !ParseWhole(fraction, thousandths)) return std::nullopt;
+    for (std::size_t digits = fraction.size(); digits < 3; ++digits) thousandths *= 10;
+  }
+  if (seconds > 86400) return std::nullopt;
+  return std::chrono::milliseconds(seconds * 1000 + thousandths);
 }
 
 ParsedCommandLine UsageError(std::string error) {
@@ -93,6 +117,9 @@ std::string UsageText() {
          "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
+         "       kestrune-cli undo [--dry-run]\n"
+         "       kestrune-cli watch [OPTIONS] [--rules FILE] [--settle SECONDS] [--poll SECONDS]\n"
+         "                          [--existing] FOLDER\n"
          "       kestrune-cli --help | --version\n"
          "\n"
          "OPTIONS: --profile N      device profile 0..6 (others extract as 0)\n"
@@ -104,6 +131,15 @@ std::string UsageText() {
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
          "         --no-cache       profile 6: recognise every page anew, and keep nothing\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
+         "rename, and watch for each document, write every renaming to ./kestrune_history.txt\n"
+         "first; undo takes back the newest batch of renamings there (NEW<TAB>OLD per file; the\n"
+         "next undo the batch before; --dry-run only shows it).\n"
+         "watch renames each PDF that arrives in FOLDER once it is complete: closed by the\n"
+         "program that wrote it, and its size and time unchanged for --settle seconds (default\n"
+         "2; fractions such as 0.2 are taken). --poll SECONDS scans the folder at that interval\n"
+         "instead (a network share, whose other writers the system does not report).\n"
+         "--existing renames the documents that are there at the start too. SIGINT or SIGTERM\n"
+         "ends it after the current document, with status 0.\n"
          "names --explain: after each name, indented lines with the rules that applied, their\n"
          "lines, and the date of the %T codes and where it was found.\n"
          "Defaults of --profile, --newline, --buffer and --timeout: SCANNER, ADD_NEWLINE,\n"
@@ -113,7 +149,8 @@ std::string UsageText() {
          "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
          "the control bytes (a backslash there is often the second byte of a character).\n"
          "Exit status: 0 done (search: found), 1 failure (a folder or the rule file not found,\n"
-         "a document not read, a renaming failed; search: nothing found), 2 usage error.\n";
+         "a document not read, a renaming failed; search: nothing found; undo: nothing to take\n"
+         "back or a file not taken back; watch: the folder gone), 2 usage error.\n";
 }
 
 std::string VersionText() { return std::string("kestrune-cli ") + KESTRUNE_VERSION + "\n"; }
@@ -170,7 +207,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       attached = argument.substr(equals + 1);
     }
     auto allowed = [&](unsigned set) { return (entry->option_set & set) != 0; };
-    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain" || name == "--no-cache";
+    const bool is_flag = name == "--raw" || name == "--dry-run" || name == "--explain" || name == "--existing" ||
+                         name == "--no-cache";
     if (is_flag) {
       if (attached) return UsageError(std::string(name) + " takes no value");
       if (name == "--raw" && allowed(kExtraction)) {
@@ -189,12 +227,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         options.explain = true;
         continue;
       }
+      if (name == "--existing" && allowed(kWatch)) {
+        options.existing = true;
+        continue;
+      }
       return UsageError("unknown option " + std::string(name) + " for " + entry->name);
     }
     const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer" || name == "--timeout") &&
                         allowed(kExtraction)) ||
                        (name == "--jobs" && allowed(kJobs)) ||
-                       ((name == "--rules" || name == "--date") && allowed(kNaming));
+                       (name == "--rules" && allowed(kRules)) || (name == "--date" && allowed(kDate)) ||
+                       ((name == "--settle" || name == "--poll") && allowed(kWatch));
     if (!known) return UsageError("unknown option " + std::string(argument) + " for " + entry->name);
     std::string_view value;
     if (attached) {
@@ -225,12 +268,23 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } else if (name == "--date") {
       options.date = ParseDate(value);
       if (!options.date) return UsageError(bad_value + " (YYYY-MM-DD)");
+    } else if (name == "--settle") {
+      const std::optional<std::chrono::milliseconds> settle = ParseSeconds(value);
+      if (!settle) return UsageError(bad_value + " (seconds, such as 2 or 0.5)");
+      options.settle = *settle;
+    } else if (name == "--poll") {
+      options.poll = ParseSeconds(value);
+      if (!options.poll || options.poll->count() == 0) {
+        return UsageError(bad_value + " (a positive number of seconds, such as 5 or 0.5)");
+      }
     }
   }
   if (options.operands.size() != entry->operand_count) {
-    return UsageError(std::string(entry->name) + " takes " +
-                      (entry->operand_count == 1 ? (entry->command == Command::kExtract ? "FILE" : "FOLDER")
-                                                : "WORD and FOLDER"));
+    const char* operands = entry->operand_count == 0   ? "no operand"
+                           : entry->operand_count == 2 ? "WORD and FOLDER"
+                           : entry->command == Command::kExtract ? "FILE"
+                                                                 : "FOLDER";
+    return UsageError(std::string(entry->name) + " takes " + operands);
   }
   parsed.outcome = ParseOutcome::kRun;
   return parsed;

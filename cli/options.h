@@ -5,6 +5,8 @@
 //   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
 //   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
 //   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
+//   kestrune-cli undo    [--dry-run]
+//   kestrune-cli watch   [OPTIONS] [--rules FILE] [--settle SECONDS] [--poll SECONDS] [--existing] FOLDER
 //   kestrune-cli --help | --version
 //
 // The extraction options default to the window's settings in ./kestrune.ini
@@ -15,6 +17,7 @@
 // "--" ends the options.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@
 
 namespace cli {
 
-enum class Command { kExtract, kNames, kRename, kSearch };
+enum class Command { kExtract, kNames, kRename, kSearch, kUndo, kWatch };
 
 struct Options {
   Command command = Command::kExtract;
@@ -37,6 +40,12 @@ struct Options {
   std::optional<rules::GenerationDate> date;  // none: today, taken once
   bool dry_run = false;
   bool explain = false;    // names: why each name came out as it did (cli/explain.h)
+  // watch: how long a document's size and time must stay the same; the
+  // interval of the folder's scans instead of the system's notices; whether
+  // the documents there at the start are renamed too.
+  std::chrono::milliseconds settle{2000};
+  std::optional<std::chrono::milliseconds> poll;
+  bool existing = false;
   std::vector<std::string> operands;  // FILE; FOLDER; or WORD and FOLDER
 };
 

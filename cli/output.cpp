@@ -97,6 +97,9 @@ void WriteMessageLine(std::string line) {
   // when both go to one terminal or file.
   std::fflush(stdout);
   Write(stderr, line);
+  // A message is seen when it is made, also where stderr is a file that the
+  // runtime buffers (Windows) and the program runs for long (watch).
+  std::fflush(stderr);
 }
 
 void AppendMessage(std::string& line, std::string_view caption, std::string_view text) {
@@ -125,6 +128,27 @@ void PrintNamePair(std::string_view current, std::string_view new_name, Encoding
   AppendEscapedName(line, new_name, encoding);
   line += '\n';
   Write(stdout, line);
+}
+
+std::string EscapePath(std::string_view native_path) {
+  std::string out;
+#ifdef _WIN32
+  AppendEscapedUtf8(out, native_path, Backslash::kKeep, false);
+#else
+  AppendEscapedUtf8(out, native_path, Backslash::kDouble, false);
+#endif
+  return out;
+}
+
+void PrintPathPair(std::string_view from, std::string_view to) {
+  Write(stdout, EscapePath(from) + '\t' + EscapePath(to) + '\n');
+}
+
+void PrintPathMessageUtf8(std::string_view native_path, std::string_view caption, std::string_view text) {
+  std::string line = EscapePath(native_path);
+  line += ": ";
+  AppendMessage(line, caption, text);
+  WriteMessageLine(std::move(line));
 }
 
 void PrintName(std::string_view name, Encoding encoding) {

@@ -31,6 +31,17 @@ std::string EscapeName(std::string_view name, Encoding encoding);
 // "CURRENT<TAB>NEW\n" on stdout, both names in the output encoding.
 void PrintNamePair(std::string_view current, std::string_view new_name, Encoding encoding);
 
+// A full native path (undo prints them) as a name in UTF-8 is written, but
+// on Windows a backslash stays as it is: it separates the folders there,
+// and no Windows name holds one.
+std::string EscapePath(std::string_view native_path);
+
+// "FROM<TAB>TO\n" on stdout, both paths escaped as EscapePath does.
+void PrintPathPair(std::string_view from, std::string_view to);
+
+// A message about one file named by its path: "PATH: CAPTION: TEXT".
+void PrintPathMessageUtf8(std::string_view native_path, std::string_view caption, std::string_view text);
+
 // One line of stdout: the name (in the output encoding).
 void PrintName(std::string_view name, Encoding encoding);
 

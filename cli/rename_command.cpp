@@ -1,56 +1,42 @@
 // kestrune-cli rename: generation over every document, then the window's
 // rename execution over every row, without the question and never
-// replacing a file.
+// replacing a file. Before the first renaming, the names that will fail for
+// certain (shared by two documents, taken in the folder, not a name the file
+// system holds) are listed on stderr; every renaming is written to the
+// journal before it happens.
 #include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "files/file_system.h"
-#include "files/rename_file.h"
 #include "cli/commands.h"
 #include "cli/name_rows.h"
-#include "cli/rename_failure.h"
-#include "rules/name_generation.h"
+#include "cli/rename_plan.h"
+#include "encoding/cp932.h"
+#include "files/file_system.h"
+#include "files/journal.h"
+#include "files/name_check.h"
+#include "files/rename_file.h"
 
 namespace cli {
 namespace {
 
-struct PlannedRename {
-  std::string current_output;  // as printed
-  std::string new_output;
-  std::string current_path;    // native
-  std::string new_path;
-  std::string current_cp932;   // the current name as the list shows it
-  std::string new_cp932;       // the generated name, when there is one
-  // A generated name with bytes that are not CP932 text cannot be given to
-  // the file system as it stands; its renaming fails.
-  bool representable = true;
-};
-
-PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encoding) {
-  PlannedRename plan;
-  plan.current_output = CurrentNameForOutput(row.document, encoding);
-  plan.current_path = row.document.native_path;
-  plan.current_cp932 = row.document.cp932_name;
-  if (row.generated) {
-    rules::AppendPdfExtensionIfMissing(row.generated_cp932);
-    // A name longer than the file system takes would always fail: it is cut
-    // before its extension, and printed as cut.
-    std::string fitted = files::FitNameToFileSystem(row.generated_cp932, folder);
-    if (fitted != row.generated_cp932) row.generated_cp932 = std::move(fitted);
-    plan.new_cp932 = row.generated_cp932;
-    // A backslash of the new name is a separator at the file system edge.
-    plan.new_path = folder + "/" + files::NativePathForNewName(row.generated_cp932);
-    plan.representable = files::IsExactCp932(row.generated_cp932);
-  } else {
-    // The row keeps its current name, which always matches *.pdf already.
-    rules::AppendPdfExtensionIfMissing(row.document.native_name);
-    rules::AppendPdfExtensionIfMissing(row.document.cp932_name);
-    plan.new_path = folder + "/" + row.document.native_name;
+// "確認: N 件の新しい名前が重複しているか、既に使われています。", then
+// "CURRENT: 確認: NEW (REASON)" for each document concerned.
+void PrintNameProblems(const std::vector<PlannedRename>& plans, const std::string& folder, Encoding encoding) {
+  std::vector<files::PlannedName> planned;
+  for (const PlannedRename& plan : plans) planned.push_back(plan.ForCheck());
+  const std::vector<files::NameProblem> problems =
+      files::CheckNewNames(planned, files::ReadFolderEntries(folder, planned));
+  const std::size_t count = files::CountProblems(problems);
+  if (count == 0) return;
+  PrintMessageUtf8("確認", files::NameProblemsHeadlineUtf8(count));
+  for (std::size_t index = 0; index < plans.size(); ++index) {
+    if (problems[index] == files::NameProblem::kNone) continue;
+    PrintDocumentMessageUtf8(plans[index].current_output, encoding, "確認",
+                             encoding::Cp932ToUtf8(plans[index].new_cp932).text + " (" +
+                                 std::string(files::NameProblemTextUtf8(problems[index])) + ")");
   }
-  plan.new_output = NewNameForOutput(row, encoding);
-  return plan;
 }
 
 }  // namespace
@@ -67,6 +53,7 @@ int RunRename(const Options& options) {
     plans.push_back(Plan(row, folder, encoding));
   });
   if (!rules_read) return kExitFailed;
+  PrintNameProblems(plans, folder, encoding);
 
   // The list texts of the documents whose real names are not the plain form
   // of their texts (raw Shift_JIS bytes, 〜, a backslash): a new name equal to
@@ -74,11 +61,12 @@ int RunRename(const Options& options) {
   // name and leave two entries of one text.
   std::set<std::string> shown_by_other_entries;
   for (const PlannedRename& plan : plans) {
-    if (files::NativePathForNewName(plan.current_cp932) != plan.current_path.substr(folder.size() + 1)) {
+    if (files::NativePathForNewName(plan.current_cp932) != plan.current_native) {
       shown_by_other_entries.insert(plan.current_cp932);
     }
   }
 
+  files::JournalBatch journal(JournalPath(), "rename");
   for (const PlannedRename& plan : plans) {
     if (options.dry_run) {
       PrintNamePair(plan.current_output, plan.new_output, encoding);
@@ -86,10 +74,23 @@ int RunRename(const Options& options) {
     }
     // Requested for every row, also when both names are equal; the file
     // system's answer is handled like any other.
-    const bool own_name = plan.new_cp932.empty() || plan.new_cp932 == plan.current_cp932;
+    const bool own_name = plan.OwnName();
     const bool taken = !own_name && shown_by_other_entries.count(plan.new_cp932) > 0;
-    const std::string& new_path = own_name ? plan.current_path : plan.new_path;
-    if (plan.representable && !taken && files::RenameWithoutReplacing(plan.current_path, new_path)) {
+    bool renamed = false;
+    if (plan.representable && !taken) {
+      if (own_name) {
+        renamed = files::RenameWithoutReplacing(plan.current_path, plan.current_path);
+      } else {
+        const files::JournalBatch::Outcome outcome = journal.Rename(plan.current_path, plan.new_path);
+        if (outcome == files::JournalBatch::Outcome::kNotRecorded) {
+          // No renaming without its record: the run stops here.
+          PrintJournalFailure(JournalPath());
+          return kExitFailed;
+        }
+        renamed = outcome == files::JournalBatch::Outcome::kRenamed;
+      }
+    }
+    if (renamed) {
       if (!own_name) shown_by_other_entries.erase(plan.current_cp932);
       PrintNamePair(plan.current_output, plan.new_output, encoding);
     } else {
@@ -97,11 +98,10 @@ int RunRename(const Options& options) {
       // to the file system.
       const int error = !plan.representable ? EILSEQ : taken ? EEXIST : errno;
       any_failed = true;
-      PrintDocumentMessageUtf8(plan.current_output, encoding, "Error",
-                               files::RenameFailureTextUtf8(plan.current_path, plan.new_path) + " (" +
-                                   RenameFailureReason(error) + ")");
+      PrintRenameFailure(plan.current_output, encoding, plan.current_path, plan.new_path, error);
     }
   }
+  journal.End();
   return any_failed ? kExitFailed : kExitDone;
 }
 

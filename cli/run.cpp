@@ -30,6 +30,8 @@ int Run(const ParsedCommandLine& parsed) {
     case Command::kNames: status = RunNames(options); break;
     case Command::kRename: status = RunRename(options); break;
     case Command::kSearch: status = RunSearch(options); break;
+    case Command::kUndo: status = RunUndo(options); break;
+    case Command::kWatch: status = RunWatch(options); break;
   }
   if (std::fflush(stdout) != 0 && status == kExitDone) status = kExitFailed;
   return status;

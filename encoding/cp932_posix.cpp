@@ -4,26 +4,55 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <memory>
 
 namespace encoding {
 namespace {
 
-struct IconvCloser {
-  void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+// The descriptors of one thread, one per direction, opened at its first
+// conversion in that direction and closed when the thread ends. Opening one
+// (parsing the names, looking them up in the module cache, taking the
+// module) costs more than converting a file name, and the command line
+// converts a few names for every document; per thread, the functions stay
+// re-entrant. A descriptor that failed to open is tried again next time.
+class Descriptors {
+ public:
+  Descriptors() = default;
+  Descriptors(const Descriptors&) = delete;
+  Descriptors& operator=(const Descriptors&) = delete;
+  ~Descriptors() {
+    for (iconv_t descriptor : open_) {
+      if (descriptor != kNoDescriptor) iconv_close(descriptor);
+    }
+  }
+
+  // The descriptor for direction `index`, in its initial state.
+  iconv_t Get(int index, const char* to, const char* from) {
+    iconv_t& descriptor = open_[index];
+    if (descriptor == kNoDescriptor) {
+      descriptor = iconv_open(to, from);
+    } else {
+      iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+    }
+    return descriptor;
+  }
+
+ private:
+  iconv_t open_[3] = {kNoDescriptor, kNoDescriptor, kNoDescriptor};
 };
 
-// One iconv descriptor per call keeps the functions re-entrant; opening one
-// costs a few microseconds, small beside the file work around every call.
-Conversion Convert(const char* to, const char* from, std::string_view input) {
+enum Direction { kUtf8ToCp932, kCp932ToUtf8, kUtf8ToUtf16 };
+
+Conversion Convert(Direction direction, const char* to, const char* from, std::string_view input) {
+  thread_local Descriptors descriptors;
   Conversion result;
-  iconv_t raw = iconv_open(to, from);
-  if (raw == reinterpret_cast<iconv_t>(-1)) {
+  iconv_t raw = descriptors.Get(direction, to, from);
+  if (raw == kNoDescriptor) {
     result.exact = false;
     result.text.assign(input);
     return result;
   }
-  std::unique_ptr<void, IconvCloser> handle(raw);
 
   result.text.reserve(input.size() * 3 / 2 + 4);
   char* in = const_cast<char*>(input.data());
@@ -56,10 +85,10 @@ Conversion Convert(const char* to, const char* from, std::string_view input) {
 
 }  // namespace
 
-Conversion Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8); }
+Conversion Utf8ToCp932(std::string_view utf8) { return Convert(kUtf8ToCp932, "CP932", "UTF-8", utf8); }
 
-Conversion Cp932ToUtf8(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932); }
+Conversion Cp932ToUtf8(std::string_view cp932) { return Convert(kCp932ToUtf8, "UTF-8", "CP932", cp932); }
 
-bool IsValidUtf8(std::string_view bytes) { return Convert("UTF-16LE", "UTF-8", bytes).exact; }
+bool IsValidUtf8(std::string_view bytes) { return Convert(kUtf8ToUtf16, "UTF-16LE", "UTF-8", bytes).exact; }
 
 }  // namespace encoding

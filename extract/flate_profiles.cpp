@@ -2,8 +2,13 @@
 // document is inflated, one pass per stream, and the inflated data of each
 // stream that begins with "BT" are walked for their hex strings. The two
 // profiles differ only in the line-break trigger.
+//
+// A pass tries the fast inflater first (extract/fast_inflater.h); a stream
+// that it does not claim is inflated by zlib through the 1024-byte windows,
+// from its start, which alone decides every failure and its message.
 #include "extract/profiles.h"
 
+#include "extract/fast_inflater.h"
 #include "extract/messages.h"
 #include "extract/output_area.h"
 #include "extract/zlib_inflater.h"
@@ -13,6 +18,12 @@ namespace extract {
 void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
                   LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
                   AreaAllocator allocate) {
+  ExtractFlate(document, capacity_bytes, trigger, text, sink, allocate, InflatePath::kFastThenZlib);
+}
+
+void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
+                  LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
+                  AreaAllocator allocate, InflatePath path) {
   std::size_t scan = 0;
   // Every pass has an output area of its own to fill, but one allocation
   // serves them all: handing 2 x capacity bytes back to the system after each
@@ -20,6 +31,9 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
   // the inflating time with the default capacity). The first pass allocates;
   // a pass finds the area empty, since Data() covers only what it inflated.
   OutputArea area;
+  // One libdeflate decompressor for the whole call, taken at the first
+  // stream it inflates.
+  FastInflater fast;
   for (;;) {
     ZlibInflater inflater;
     if (!inflater.Init()) {
@@ -41,7 +55,10 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
       sink.Report(OutOfMemoryMessage());
       return;
     }
-    if (!inflater.InflateStream(document, data_start, area)) {
+    // The zlib stream is set up and ended on every pass, whichever path
+    // inflates: its messages do not depend on the path.
+    const bool claimed = path == InflatePath::kFastThenZlib && fast.Inflate(document, data_start, area);
+    if (!claimed && !inflater.InflateStream(document, data_start, area)) {
       sink.Report(InflateErrorMessage(inflater.error_text()));
       return;
     }

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "files/file_system_native.h"
+#include "files/rename_file_native.h"
 #include "encoding/cp932.h"
 
 namespace files {
@@ -281,6 +282,10 @@ bool ReadAll(std::FILE* file, std::string& content) {
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
   return !std::ferror(file);
 }
+
+bool NameMatches(std::string_view pattern, std::string_view name) { return WildcardMatches(pattern, name); }
+
+bool EntryExists(const std::string& native_path) { return native::EntryExists(native_path); }
 
 std::vector<std::string> ListMatchingEntries(const std::string& native_pattern) {
   std::vector<std::string> entries;

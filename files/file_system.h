@@ -17,6 +17,13 @@
 
 namespace files {
 
+// The separators of native paths: '/' on Linux; '\\' and '/' on Windows.
+#ifdef _WIN32
+inline constexpr const char* kNativeSeparators = "\\/";
+#else
+inline constexpr const char* kNativeSeparators = "/";
+#endif
+
 // A CP932 path as a native one: converted to UTF-8, every backslash a '/'
 // on Linux (on Windows it stays).
 // Repeated separators are left as they are (the system reads them as one),
@@ -97,6 +104,13 @@ bool ReadAll(std::FILE* file, std::string& content);
 // kestrune's own on both platforms (Windows' own would also match the short
 // 8.3 names).
 std::vector<std::string> ListMatchingEntries(const std::string& native_pattern);
+
+// Whether a name matches a wildcard pattern as ListMatchingEntries matches.
+bool NameMatches(std::string_view pattern, std::string_view name);
+
+// Whether anything is at the native path (a file, a folder, a dangling
+// symbolic link).
+bool EntryExists(const std::string& native_path);
 
 // Whether a folder is at the native path (a symbolic link to one counts).
 bool IsExistingFolder(const std::string& native_path);

@@ -68,3 +68,12 @@ bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_
 }
 
 }  // namespace files
+
+namespace files {
+
+bool RenameBackWithoutReplacing(const std::string& old_path, const std::string& new_path) {
+  if (old_path == new_path) return native::EntryExists(old_path);
+  return native::MoveWithoutReplacing(old_path, new_path);
+}
+
+}  // namespace files

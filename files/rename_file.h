@@ -27,6 +27,10 @@ namespace files {
 // On Windows: MoveFileExW without MOVEFILE_REPLACE_EXISTING, which fails when the new path exists.
 bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_path);
 
+// The same for taking a renaming back: the new path is a name the file had
+// before, so a control byte in it is no reason to refuse it.
+bool RenameBackWithoutReplacing(const std::string& old_path, const std::string& new_path);
+
 // The text of a failed renaming, "旧:OLD\n新:NEW\nのリネームに失敗しました。",
 // the paths put in as they stand: in CP932 with CP932 paths (the window's
 // message box), in UTF-8 with UTF-8 paths (the command line).

@@ -1,12 +1,16 @@
-// Writes the seed corpus of extract_fuzzer: small documents of every device
-// family, built with the tests' PDF writer, into the folder given as the only
-// argument. scripts/fuzz.sh builds and runs it; the files stay out of git.
+// Writes the seed corpus of the extraction fuzzers: small documents of every
+// device family, built with the tests' PDF writer, and bare zlib streams for
+// inflate_paths_fuzzer (stored, fixed and dynamic blocks, and the hand-made
+// streams that libdeflate takes and zlib refuses), into the folder given as
+// the only argument. scripts/fuzz.sh builds and runs it; the files stay out
+// of git.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/deflate_writer.h"
 #include "tests/support/pdf_writer.h"
 
 namespace {
@@ -55,23 +59,30 @@ int main(int argc, char** argv) {
   const std::string flate_doc =
       OnePageDocument({Image()}, {Stream(stratos, StreamFilter::kFlate), Stream(paperline, StreamFilter::kFlate)});
 
-  const std::vector<std::pair<std::string, std::string>> seeds = {
-      {"plain_bt", OnePageDocument({Image()}, {Stream(tx), Stream(tx)})},
-      {"plain_bt_crlf", OnePageDocument({}, {Stream(tx, StreamFilter::kNone, "\r\n")})},
-      {"plain_bt_cut_off", "stream\nBTc <414>Tj\n<90BF"},
-      {"rksj_raw", OnePageDocument({Image()}, {Stream(rksj), Stream(rksj, StreamFilter::kNone, "\r\n")},
+  // File names: the documents end in .pdf, the bare streams in .zlib.
+  std::vector<std::pair<std::string, std::string>> seeds = {
+      {"plain_bt.pdf", OnePageDocument({Image()}, {Stream(tx), Stream(tx)})},
+      {"plain_bt_crlf.pdf", OnePageDocument({}, {Stream(tx, StreamFilter::kNone, "\r\n")})},
+      {"plain_bt_cut_off.pdf", "stream\nBTc <414>Tj\n<90BF"},
+      {"rksj_raw.pdf", OnePageDocument({Image()}, {Stream(rksj), Stream(rksj, StreamFilter::kNone, "\r\n")},
                                    "/90ms-RKSJ-V")},
-      {"tab_hex", OnePageDocument({Image()}, {Stream(harvel)})},
-      {"flate", flate_doc},
-      {"flate_crlf", OnePageDocument({}, {Stream(paperline, StreamFilter::kFlate, "\r\n")})},
-      {"flate_corrupt", OnePageDocument({}, {corrupt})},
-      {"flate_cut_off", flate_doc.substr(0, flate_doc.size() * 2 / 3)},
-      {"every_family", OnePageDocument({Image()},
+      {"tab_hex.pdf", OnePageDocument({Image()}, {Stream(harvel)})},
+      {"flate.pdf", flate_doc},
+      {"flate_crlf.pdf", OnePageDocument({}, {Stream(paperline, StreamFilter::kFlate, "\r\n")})},
+      {"flate_corrupt.pdf", OnePageDocument({}, {corrupt})},
+      {"flate_cut_off.pdf", flate_doc.substr(0, flate_doc.size() * 2 / 3)},
+      {"every_family.pdf", OnePageDocument({Image()},
                                        {Stream(tx), Stream(harvel), Stream(paperline, StreamFilter::kFlate)},
                                        "/90ms-RKSJ-V")},
   };
+  seeds.emplace_back("dynamic_blocks.zlib", Deflate(paperline + std::string(2000, ' ') + stratos));
+  seeds.emplace_back("stored_blocks.zlib", Deflate(paperline, 0));
+  seeds.emplace_back("fixed_codes.zlib", Deflate("BT <41> Tj ET"));
+  for (const test_support::NamedStream& stream : test_support::StreamsOnlyLibdeflateTakes()) {
+    seeds.emplace_back(stream.name + ".zlib", stream.bytes);
+  }
   for (const auto& [name, bytes] : seeds) {
-    std::ofstream file(std::string(argv[1]) + "/" + name + ".pdf", std::ios::binary);
+    std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
       std::fprintf(stderr, "cannot write %s\n", name.c_str());

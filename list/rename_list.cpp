@@ -60,6 +60,9 @@ void CRenameDlg::OnListKeyDown(NMHDR* header, LRESULT* result) {
     case 'F':
       if (IsControlDown()) OnFullTextSearch();
       break;
+    case 'Z':
+      if (IsControlDown()) OnUndoRename();
+      break;
     case VK_F2: {
       const int mark = m_renameList.GetSelectionMark();
       if (mark != -1) m_renameList.EditLabel(mark);

@@ -25,9 +25,42 @@ namespace {
 // damaged document is reported through the sink instead.
 void DropPopplerMessage(const std::string&, void*) {}
 
-void SilencePopplerOnce() {
+// The smallest whole document: one empty page, its xref offsets exact.
+constexpr char kResidentDocument[] =
+    "%PDF-1.4\n"
+    "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+    "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+    "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>\nendobj\n"
+    "xref\n0 4\n"
+    "0000000000 65535 f \n"
+    "0000000009 00000 n \n"
+    "0000000058 00000 n \n"
+    "0000000115 00000 n \n"
+    "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n182\n%%EOF\n";
+
+// Done once per process, before the first document: poppler's error output
+// silenced, and poppler's global state kept for every later document.
+//
+// poppler-cpp builds its global state (the tables of poppler-data found and
+// read, the character-collection-to-Unicode map of each CID font's
+// collection, the CMaps, the Unicode maps, each in a cache) when its first
+// document is loaded, and throws all of it away when its last document is
+// destroyed. A worker holds one document at a time, so every document read
+// the tables again: for a Japanese CID font that is the Adobe-Japan1 map,
+// some 23000 lines of text through sscanf, several times the work of
+// reading a small scan's text. One document that lives as long as the
+// process keeps that state, and its caches, from one document to the next.
+// The caches hold the tables as poppler-data has them, so a document's
+// text does not depend on the documents read before it. It is never
+// destroyed (the process ends with it).
+void PreparePopplerOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { poppler::set_debug_error_function(&DropPopplerMessage, nullptr); });
+  std::call_once(once, [] {
+    poppler::set_debug_error_function(&DropPopplerMessage, nullptr);
+    static poppler::document* const resident =
+        poppler::document::load_from_raw_data(kResidentDocument, static_cast<int>(sizeof kResidentDocument - 1));
+    static_cast<void>(resident);
+  });
 }
 
 // UTF-8 to CP932 for one document. encoding::Utf8ToCp932 puts '?' for a
@@ -89,7 +122,7 @@ bool HasVisibleText(std::string_view text) { return text.find_first_not_of(" \t\
 
 void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity_bytes, BoundedText& text,
                  extract::MessageSink& sink, PageHandler* pages) {
-  SilencePopplerOnce();
+  PreparePopplerOnce();
   // poppler counts the length in an int; a larger document cannot be handed
   // over whole.
   std::unique_ptr<poppler::document> pdf;

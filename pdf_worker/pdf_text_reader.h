@@ -11,8 +11,11 @@
 // goes beyond `capacity_bytes` is dropped, and no further page is read once
 // the text is full. A document poppler cannot read (not a PDF, damaged past
 // repair, or locked by a password) gives an empty text and
-// extract::PdfUnreadableMessage(), once. poppler's own error output is
-// silenced for the whole process on first use.
+// extract::PdfUnreadableMessage(), once. On first use, poppler's own error
+// output is silenced for the whole process, and one small document is
+// loaded and kept, so that poppler's global state (the tables it reads from
+// poppler-data, and its caches of them) lives from one document to the next
+// instead of being built again for each.
 #pragma once
 
 #include <cstdint>

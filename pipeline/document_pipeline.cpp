@@ -92,7 +92,8 @@ void DocumentPipeline::Cancel() {
     std::lock_guard lock(m_mutex);
     m_cancelled = true;
   }
-  m_workReady.notify_all();
+  m_slotFree.notify_all();
+  m_budgetFree.notify_all();
   m_resultReady.notify_all();
 }
 
@@ -139,36 +140,45 @@ void DocumentPipeline::Work() {
     std::size_t index;
     {
       std::unique_lock lock(m_mutex);
-      m_workReady.wait(lock, [&] {
+      m_slotFree.wait(lock, [&] {
         return m_cancelled || m_nextToTake >= m_paths.size() || m_nextToTake < m_nextToHand + m_lookAhead;
       });
       if (m_cancelled || m_nextToTake >= m_paths.size()) return;
       index = m_nextToTake++;
+      ++m_busyWorkers;
       m_peakTakenAhead = std::max(m_peakTakenAhead, m_nextToTake - m_nextToHand);
     }
     const std::uint64_t bytes = FileBytes(index);
     {
       // Within the budget, or alone when the document is bigger than it.
       std::unique_lock lock(m_mutex);
-      m_workReady.wait(lock, [&] {
+      m_budgetFree.wait(lock, [&] {
         return m_cancelled || m_bytesInFlight == 0 || m_bytesInFlight + bytes <= m_options.budget_bytes;
       });
-      if (m_cancelled) return;
+      if (m_cancelled) {
+        --m_busyWorkers;
+        return;
+      }
       m_bytesInFlight += bytes;
       m_peakBytesInFlight = std::max(m_peakBytesInFlight, m_bytesInFlight);
     }
     std::exception_ptr failure;
     DocumentResult result = ReadAndExamine(reader, index, failure);
+    bool awaited;
     {
       std::lock_guard lock(m_mutex);
       m_bytesInFlight -= bytes;
+      --m_busyWorkers;
       if (!m_cancelled) {
         m_results[index] = std::move(result);
         m_failures[index] = failure;
       }
+      // The caller waits for the result next in list order only; a later
+      // one it finds ready when its turn comes.
+      awaited = index == m_nextToHand;
     }
-    m_workReady.notify_all();
-    m_resultReady.notify_all();
+    if (bytes > 0) m_budgetFree.notify_all();
+    if (awaited) m_resultReady.notify_all();
   }
 }
 
@@ -225,9 +235,15 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   m_results[m_nextToHand].reset();
   const std::exception_ptr failure = std::exchange(m_failures[m_nextToHand], nullptr);
   ++m_nextToHand;
+  // One more place of look-ahead is free. The busy workers take a free
+  // place each when they are done; a waiting worker is woken only for the
+  // places beyond those, so that a caller slower than its workers does not
+  // wake one for every result.
+  const std::size_t reachable = std::min(m_nextToHand + m_lookAhead, m_paths.size());
+  const bool wake = reachable > m_nextToTake && reachable - m_nextToTake > m_busyWorkers;
   lock.unlock();
+  if (wake) m_slotFree.notify_one();
   if (result) HandOutOnce(*result);
-  m_workReady.notify_all();
   if (failure) std::rethrow_exception(failure);
   return result;
 }

@@ -119,13 +119,19 @@ class DocumentPipeline {
   const std::size_t m_lookAhead;
 
   mutable std::mutex m_mutex;
-  std::condition_variable m_workReady;    // workers wait here for room to take a document
+  // Each waits for one thing, so that a change wakes only the threads it can
+  // let go on: a result handed out frees one place of look-ahead, a
+  // document done frees its bytes, and only the result next in list order
+  // is waited for.
+  std::condition_variable m_slotFree;     // workers wait here for room to take a document
+  std::condition_variable m_budgetFree;   // a worker waits here for its document's bytes
   std::condition_variable m_resultReady;  // the caller waits here for the next result
   std::vector<std::optional<DocumentResult>> m_results;
   std::vector<std::exception_ptr> m_failures;  // of `examine`, by index
   std::size_t m_nextToTake = 0;
   std::size_t m_nextToHand = 0;
   std::uint64_t m_bytesInFlight = 0;
+  std::size_t m_busyWorkers = 0;  // workers that hold a document taken, not yet done
   std::size_t m_peakTakenAhead = 0;
   std::uint64_t m_peakBytesInFlight = 0;
   bool m_cancelled = false;

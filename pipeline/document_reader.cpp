@@ -1,16 +1,12 @@
 #include "pipeline/document_reader.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 
-#include "files/file_system.h"
 #include "extract/collecting_sink.h"
 #include "extract/messages.h"
+#include "pipeline/document_file.h"
 
 namespace pipeline {
 namespace {
@@ -40,11 +36,10 @@ bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
 
 DocumentResult DocumentReader::Read(const std::string& native_path) {
   DocumentResult result;
-  // Only a regular file opens (files::OpenNativeFile): a folder or a named
-  // pipe called like a PDF gets the message of a file that cannot be opened.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenNativeFile(native_path, "rb"), std::fclose);
-  struct stat status;
-  if (!file || fstat(fileno(file.get()), &status) != 0) {
+  // Only a regular file opens: a folder or a named pipe called like a PDF
+  // gets the message of a file that cannot be opened.
+  DocumentFile file;
+  if (!file.Open(native_path)) {
     result.messages.push_back(extract::CannotOpenDocumentMessage());
     return result;
   }
@@ -53,7 +48,7 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
   if (!m_text && text_bytes <= std::numeric_limits<std::size_t>::max()) {
     m_text = static_cast<char*>(std::malloc(static_cast<std::size_t>(text_bytes)));
   }
-  const std::uint64_t size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  const std::uint64_t size = file.size();
   if (!m_text || size >= std::numeric_limits<std::size_t>::max() ||
       !EnsureDocumentCapacity(static_cast<std::size_t>(size) + 1)) {
     result.messages.push_back(extract::OutOfMemoryMessage());
@@ -61,7 +56,8 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
   }
 
   // A short read: only the bytes read are the document.
-  const std::size_t length = std::fread(m_document, 1, static_cast<std::size_t>(size), file.get());
+  const std::size_t length = file.Read(m_document, static_cast<std::size_t>(size));
+  file.Close();
   m_document[length] = 0;
 
   extract::CollectingSink sink;

@@ -68,6 +68,7 @@ constexpr ui::DialogTemplate kProgressDialog{
 constexpr std::array kMenuItems = {
     ui::MenuItem{ID_EDIT_RULES, "[ リネーム条件の編集 ]"},
     ui::MenuItem{ID_FULL_TEXT_SEARCH, "[ 全文検索 ]"},
+    ui::MenuItem{ID_UNDO_RENAME, "[ 元に戻す ]"},
 };
 constexpr ui::MenuTemplate kMenu{IDR_MENU, kMenuItems};
 

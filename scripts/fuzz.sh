@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz": clang++, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs them for SECONDS seconds in all: half
-# for the device profiles, a quarter each for the general text extraction row
-# and for the rule file reader. Exits non-zero on any finding; the crashing input is left in
-# build/fuzz/artifacts/.
+# UndefinedBehaviorSanitizer) and runs them for SECONDS seconds in all: three
+# eighths for the device profiles, a quarter for the two inflating paths of
+# the compressed-stream profiles, a quarter for the general text extraction
+# row and the rest for the rule file reader. Exits non-zero on any finding;
+# the crashing input is left in build/fuzz/artifacts/.
 #
 #   bash scripts/fuzz.sh SECONDS
 set -euo pipefail
@@ -15,22 +16,30 @@ cd "$root"
 # The preset instruments the core library for coverage too, not only the
 # fuzzers' own sources: without it libFuzzer would be blind inside the engine.
 cmake --preset fuzz -G Ninja > /dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target extract_fuzzer pdf_text_fuzzer rule_file_fuzzer
+cmake --build --preset fuzz -j"$(nproc)" --target extract_fuzzer inflate_paths_fuzzer pdf_text_fuzzer rule_file_fuzzer
 
-# The seeds: small documents of every device family from the tests' writer.
+# The seeds: small documents of every device family from the tests' writer,
+# and bare zlib streams.
 seeds="build/fuzz/seeds/extract"
 corpus="build/fuzz/corpus/extract"
 mkdir -p "$seeds" "$corpus" build/fuzz/artifacts
-clang++ -std=c++20 -O1 -I. fuzz/make_seed_corpus.cpp tests/support/pdf_writer.cpp -lz \
+clang++ -std=c++20 -O1 -I. fuzz/make_seed_corpus.cpp tests/support/pdf_writer.cpp tests/support/deflate_writer.cpp -lz \
   -o build/fuzz/make_seed_corpus
 build/fuzz/make_seed_corpus "$seeds"
 
 # The first folder takes the inputs that libFuzzer finds; the seeds stay as
 # they are. Every finding ends the run with a non-zero status.
-extract_seconds=$(( seconds / 2 ))
+extract_seconds=$(( seconds * 3 / 8 ))
+inflate_seconds=$(( seconds / 4 ))
 pdf_text_seconds=$(( seconds / 4 ))
 build/fuzz/extract_fuzzer "$corpus" "$seeds" \
   -dict=fuzz/extract.dict -max_total_time="$extract_seconds" -max_len=65536 -timeout=20 \
+  -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
+
+inflate_corpus="build/fuzz/corpus/inflate_paths"
+mkdir -p "$inflate_corpus"
+build/fuzz/inflate_paths_fuzzer "$inflate_corpus" "$seeds" \
+  -dict=fuzz/extract.dict -max_total_time="$inflate_seconds" -max_len=65536 -timeout=20 \
   -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1
 
 pdf_corpus="build/fuzz/corpus/pdf_text"
@@ -43,5 +52,5 @@ rules_corpus="build/fuzz/corpus/rule_file"
 mkdir -p "$rules_corpus"
 printf '請求書,%%Y%%M%%D_請求書\nA,B,C,D\n,%%L3\n' > "$rules_corpus/seed.csv"
 build/fuzz/rule_file_fuzzer "$rules_corpus" \
-  -max_total_time="$(( seconds - extract_seconds - pdf_text_seconds ))" -max_len=4096 -timeout=20 \
+  -max_total_time="$(( seconds - extract_seconds - inflate_seconds - pdf_text_seconds ))" -max_len=4096 -timeout=20 \
   -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1

@@ -5,12 +5,14 @@
 set -euo pipefail
 
 # qt6-translations-l10n: Qt's own Japanese texts for the stock dialogs.
+# libdeflate-dev: the fast inflater of the compressed-stream profiles (the
+# Windows build has none and keeps zlib alone).
 # libtesseract-dev and the language data (Japanese, English, and osd for the
 # orientation of a page), and poppler's core headers for the image of a
 # scanned page (libpoppler-private-dev): the recognition row.
-common=(cmake ninja-build g++ pkgconf zlib1g-dev qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
-        xdg-utils libpoppler-cpp-dev libpoppler-private-dev poppler-data libtesseract-dev tesseract-ocr-jpn tesseract-ocr-eng
-        tesseract-ocr-osd)
+common=(cmake ninja-build g++ pkgconf zlib1g-dev libdeflate-dev qt6-base-dev qt6-translations-l10n libgl-dev
+        fonts-ipafont-gothic xdg-utils libpoppler-cpp-dev libpoppler-private-dev poppler-data libtesseract-dev
+        tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;

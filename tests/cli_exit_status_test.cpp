@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         // search's 1 means "nothing found"; a document not read does not change it.
         RunCase{"SearchFoundDespiteDocumentNotRead", true, {"search", "請求書", "docs"}, "a.pdf\n", kCannotOpenE, 0},
         RunCase{"RenameNameTaken", true, {"rename", "taken"}, "a.pdf\t報告書.pdf\n",
+                "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
+                "b.pdf: 確認: 報告書.pdf (重複しています)\n"
                 "b.pdf: Error: 旧:taken/b.pdf\\n新:taken/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n",
                 1},
         RunCase{"NamesNoFolder", true, {"names", "nosuch"}, "", kNoFolder, 1},

@@ -63,6 +63,8 @@ TEST(CliFolderNamesTest, RenameReachesEveryEntryAsItselfAndNeverMakesTwoOfOneNam
       {"a name shown by a raw Shift_JIS entry is taken",
        Sjis("請求書,081210_請求書\r\n"),
        {{"a.pdf", invoice}, {"081210_\x90\xBF\x8B\x81\x8F\x91.pdf", memo}},
+       "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
+       "a.pdf: 確認: 081210_請求書.pdf (名前が既に使われています)\n"
        "a.pdf: Error: 旧:docs/a.pdf\\n新:docs/081210_請求書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n",
        1,
        {{"a.pdf", invoice}, {"081210_\x90\xBF\x8B\x81\x8F\x91.pdf", memo}}},

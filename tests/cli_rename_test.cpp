@@ -40,9 +40,9 @@ TEST(CliRenameTest, RenamesEachDocumentAndAppendsPdf) {
 }
 
 // Two documents that get the same new name, and one that keeps its own
-// name: the first renaming succeeds; the second would replace the first and
-// fails; renaming a file to its own name changes nothing. Every document is
-// still there.
+// name: the look before the batch names the second; the first renaming
+// succeeds; the second would replace the first and fails; renaming a file to
+// its own name changes nothing. Every document is still there.
 TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   test::TempDir program;
   program.MakeFolder("docs");
@@ -56,6 +56,8 @@ TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   const test_support::CliRun run = RunCli({"rename", "--jobs", "2", "docs"}, program.Path());
   EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nc.pdf\tc.pdf\n");
   EXPECT_EQ(run.err,
+            "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
+            "b.pdf: 確認: 報告書.pdf (重複しています)\n"
             "b.pdf: Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), first);
@@ -69,13 +71,21 @@ TEST(CliRenameTest, DryRunPrintsThePlanAndChangesNothing) {
   program.WriteFile("kestrune.csv", kRules);
   program.WriteFile("docs/a.pdf", TextLayerDocument({Sjis("請求書")}));
   program.WriteFile("docs/b.pdf", TextLayerDocument({Sjis("請求書")}));
+  // A file the list does not show takes the name of c.pdf.
+  program.WriteFile("kestrune.csv", kRules + Sjis("メモ,memo.pdf.txt\r\n"));
+  program.WriteFile("docs/memo.pdf.txt", "taken");
+  program.WriteFile("docs/c.pdf", TextLayerDocument({Sjis("メモ")}));
   const test_support::CliRun run = RunCli({"rename", "--dry-run", "docs"}, program.Path());
-  EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nb.pdf\t報告書.pdf\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nb.pdf\t報告書.pdf\nc.pdf\tmemo.pdf.txt\n");
+  EXPECT_EQ(run.err,
+            "確認: 2 件の新しい名前が重複しているか、既に使われています。\n"
+            "b.pdf: 確認: 報告書.pdf (重複しています)\n"
+            "c.pdf: 確認: memo.pdf.txt (名前が既に使われています)\n");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(program.Exists("docs/a.pdf"));
   EXPECT_TRUE(program.Exists("docs/b.pdf"));
   EXPECT_FALSE(program.Exists("docs/報告書.pdf"));
+  EXPECT_FALSE(program.Exists("kestrune_history.txt"));
 }
 
 // The reason after a failed renaming, from errno.

@@ -102,11 +102,14 @@ TEST_F(FileSystemNamesTest, TwoEntriesWithOneCp932FormNameNoFile) {
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{kAccented, "accented"}, {other, "other"}}));
 }
 
+// Found before the batch: the question names it, and Yes leaves it alone.
 TEST_F(FileSystemNamesTest, NewNameThatIsNotCp932TextIsRefused) {
   program_dir.WriteFile("scans/a.pdf", "A");
+  backend.QueueAnswer(IDYES);
   RunMainWindow([&](CRenameDlg& dialog) { RenameAll(dialog, {Sjis("請求書") + "\xFD" "X"}); });
   ASSERT_EQ(backend.Messages().size(), 1u);
-  EXPECT_EQ(backend.Messages()[0].caption.str(), "Error");
+  EXPECT_EQ(backend.Messages()[0].caption.str(), Sjis("確認"));
+  EXPECT_NE(MessageLines()[0].find("(ファイル名に使えない文字を含んでいます)"), std::string::npos) << MessageLines()[0];
   EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"a.pdf", "A"}}));
 }
 
@@ -143,7 +146,8 @@ const std::string kRawInvoice = "081210_\x90\xBF\x8B\x81\x8F\x91.pdf";
 
 // Folders whose entries could be taken for one another: each row renames the
 // listed rows to the new names given (all rows when `new_names` covers them,
-// in list order) and checks the whole folder afterwards.
+// in list order) and checks the whole folder afterwards. A name taken is
+// found before the batch: its message is the question, answered Yes.
 struct FolderCase {
   const char* name;
   std::map<std::string, std::string> before;  // "" as content makes a folder
@@ -186,6 +190,7 @@ TEST_F(FileSystemNamesTest, EveryRowReachesExactlyTheEntryItWasListedFor) {
       }
     }
     const size_t messages_before = backend.Messages().size();
+    if (row.messages > 0) backend.QueueAnswer(IDYES);
     RunMainWindow([&](CRenameDlg& dialog) {
       ASSERT_EQ(dialog.m_renameList.GetItemCount(), static_cast<int>(row.new_names.size())) << row.name;
       RenameAll(dialog, row.new_names);

@@ -5,7 +5,9 @@
 // whole content is compared afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,24 +117,135 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"PdfInsideTheName", {{"a.pdf", "report.pdf.old"}}, {{"report.pdf.old", "a.pdf"}}, {}},
         RenameCase{"EmptyNameBecomesExtension", {{"a.pdf", ""}}, {{".pdf", "a.pdf"}}, {}},
         RenameCase{"OwnNameKeepsTheFileQuietly", {{"a.pdf", "a.pdf"}}, {{"a.pdf", "a.pdf"}}, {}},
-        RenameCase{"SecondOfTwoEqualNamesFails",
-                   {{"a.pdf", "same.pdf"}, {"b.pdf", "same"}},
-                   {{"same.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}},
-                   {Failure("b.pdf", "same.pdf")}},
-        RenameCase{"TakenByAFileOutsideTheRun",
-                   {{"a.pdf", "b.pdf"}, {"b.pdf", "c.pdf"}},
-                   {{"a.pdf", "a.pdf"}, {"c.pdf", "b.pdf"}},
-                   {Failure("a.pdf", "b.pdf")}},
+        RenameCase{"ChainFreedEarlierInTheBatch",
+                   {{"a.pdf", "x"}, {"b.pdf", "a"}},
+                   {{"x.pdf", "a.pdf"}, {"a.pdf", "b.pdf"}},
+                   {}},
         RenameCase{"BackslashIntoSubFolder", {{"a.pdf", "sub\\x"}}, {{"sub/x.pdf", "a.pdf"}}, {}},
         RenameCase{"BackslashIntoMissingFolder",
                    {{"a.pdf", "none\\x"}},
                    {{"a.pdf", "a.pdf"}},
-                   {Failure("a.pdf", "none\\x.pdf")}},
-        RenameCase{"CarriageReturnRefused",
-                   {{"a.pdf", "bad\rname"}, {"b.pdf", "good"}},
-                   {{"a.pdf", "a.pdf"}, {"good.pdf", "b.pdf"}},
-                   {Failure("a.pdf", "bad\rname.pdf")}}),
+                   {Failure("a.pdf", "none\\x.pdf")}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// New names that would fail for certain are found before the batch and
+// asked about once. Yes renames the other rows, and the rows found keep their
+// files and, in column 0, what was typed; No renames nothing.
+struct CheckCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> rows;  // current name -> column 0, UTF-8, all selected
+  std::vector<std::string> before_only;                   // files of the folder outside the list
+  std::string question_rows;                              // the lines between the first and the last
+  Folder after_yes;
+  std::vector<std::string> column0_after_yes;             // in list order
+  friend void PrintTo(const CheckCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class RenameCheckTest : public RenameTest,
+                        public ::testing::WithParamInterface<std::tuple<CheckCase, int>> {};
+
+TEST_P(RenameCheckTest, OneQuestionBeforeTheBatch) {
+  const auto& [row, answer] = GetParam();
+  std::vector<std::string> names = row.before_only;
+  for (const auto& [current, renamed] : row.rows) names.push_back(current);
+  Fill(names);
+  const Folder before = Content();
+  backend.QueueAnswer(answer);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    std::vector<std::string> typed;
+    for (const auto& [current, renamed] : row.rows) {
+      SetNewName(dialog, current, renamed);
+      Select(dialog, current);
+    }
+    typed = Column(dialog, 0);
+    Rename(dialog);
+    const std::string count = std::to_string(row.question_rows.empty() ? 0 : std::count(row.question_rows.begin(),
+                                                                                        row.question_rows.end(), '\n'));
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{"確認: " + count +
+                                                       " 件の新しい名前が重複しているか、既に使われています。\n" +
+                                                       row.question_rows + "重複しないものだけリネームしますか？"});
+    if (answer == IDYES) {
+      EXPECT_EQ(Content(), row.after_yes);
+      EXPECT_EQ(Column(dialog, 0), row.column0_after_yes);
+    } else {
+      EXPECT_EQ(Content(), before);
+      EXPECT_EQ(Column(dialog, 0), typed);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RenameCheckTest,
+    ::testing::Combine(
+        ::testing::Values(
+            CheckCase{"DuplicateWithinTheBatch",
+                      {{"a.pdf", "same.pdf"}, {"b.pdf", "same"}, {"c.pdf", "c2"}},
+                      {},
+                      "b.pdf → same.pdf (重複しています)\n",
+                      {{"same.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}, {"c2.pdf", "c.pdf"}},
+                      {"same", "c2.pdf", "same.pdf"}},
+            CheckCase{"TakenByARowRenamedLater",
+                      {{"a.pdf", "b.pdf"}, {"b.pdf", "c.pdf"}},
+                      {},
+                      "a.pdf → b.pdf (名前が既に使われています)\n",
+                      {{"a.pdf", "a.pdf"}, {"c.pdf", "b.pdf"}},
+                      {"b.pdf", "c.pdf"}},
+            CheckCase{"TakenByAnEntryTheListDoesNotShow",
+                      {{"a.pdf", "notes.pdf.txt"}},
+                      {"notes.pdf.txt"},
+                      "a.pdf → notes.pdf.txt (名前が既に使われています)\n",
+                      {{"a.pdf", "a.pdf"}, {"notes.pdf.txt", "notes.pdf.txt"}},
+                      {"notes.pdf.txt"}},
+            CheckCase{"ControlByteCannotBeHeld",
+                      {{"a.pdf", "bad\rname"}, {"b.pdf", "good"}},
+                      {},
+                      "a.pdf → bad?name.pdf (ファイル名に使えない文字を含んでいます)\n",
+                      {{"a.pdf", "a.pdf"}, {"good.pdf", "b.pdf"}},
+                      {"bad\rname", "good.pdf"}}),
+        ::testing::Values(IDYES, IDNO)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == IDYES ? "Yes" : "No");
+    });
+
+TEST_F(RenameTest, TheQuestionListsTenNamesAndCountsTheRest) {
+  std::vector<std::string> names;
+  for (int index = 0; index < 13; ++index) names.push_back("d" + std::to_string(100 + index) + ".pdf");
+  Fill(names);
+  backend.QueueAnswer(IDYES);  // renaming all rows
+  backend.QueueAnswer(IDNO);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    for (const std::string& name : names) SetNewName(dialog, name, "same");
+    Rename(dialog);
+  });
+  ASSERT_EQ(MessageLines().size(), 2u);
+  std::string expected = "確認: 12 件の新しい名前が重複しているか、既に使われています。\n";
+  for (int index = 1; index <= 10; ++index) expected += "d" + std::to_string(100 + index) + ".pdf → same.pdf (重複しています)\n";
+  EXPECT_EQ(MessageLines()[1], expected + "ほか 2 件\n重複しないものだけリネームしますか？");
+}
+
+#ifdef _WIN32
+// Windows takes names that differ in the case of their letters for one name:
+// two of them are a duplicate, and a row may change the case of its own.
+TEST_F(RenameTest, NamesThatDifferInCaseAloneAreOneNameOnWindows) {
+  Fill({"a.pdf", "b.pdf", "c.pdf"});
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    SetNewName(dialog, "a.pdf", "X");
+    SetNewName(dialog, "b.pdf", "x");
+    SetNewName(dialog, "c.pdf", "C.PDF");
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) Select(dialog, name);
+    Rename(dialog);
+  });
+  EXPECT_EQ(MessageLines(), std::vector<std::string>{"確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
+                                                     "b.pdf → x.pdf (重複しています)\n重複しないものだけリネームしますか？"});
+  // c.pdf is not flagged; whether its letters change case is the file
+  // system's affair (Wine's keeps them).
+  Folder content = Content();
+  EXPECT_EQ(content.size(), 3u);
+  EXPECT_EQ(content["X.pdf"], "a.pdf");
+  EXPECT_EQ(content["b.pdf"], "b.pdf");
+}
+#endif
 
 // The headless backend that also notes what column 0 shows while a message
 // box is open, in the middle of the command (the refresh at its end rebuilds
@@ -156,7 +269,7 @@ TEST_F(RenameTest, AppendedExtensionIsShownInColumnZero) {
   watching.dialog = &dialog;
   watching.QueueModal([&](CDialog&) {
     SetNewName(dialog, "a.pdf", "報告");
-    SetNewName(dialog, "b.pdf", "報告");
+    SetNewName(dialog, "b.pdf", "none\\報告");
     SetNewName(dialog, "c.pdf", "d");
     Select(dialog, "a.pdf");
     Select(dialog, "b.pdf");
@@ -166,10 +279,10 @@ TEST_F(RenameTest, AppendedExtensionIsShownInColumnZero) {
   });
   dialog.DoModal();
   ui::SetBackend(&backend);
-  // b's renaming fails: by then rows a and b show the extended names, row c
-  // not yet.
+  // b's renaming fails (no such sub-folder): by then rows a and b show the
+  // extended names, row c not yet.
   ASSERT_EQ(watching.new_names_at_messages.size(), 1u);
-  EXPECT_EQ(watching.new_names_at_messages[0], (std::vector<std::string>{"報告.pdf", "報告.pdf", "d"}));
+  EXPECT_EQ(watching.new_names_at_messages[0], (std::vector<std::string>{"報告.pdf", "none\\報告.pdf", "d"}));
   EXPECT_EQ(Content(), (Folder{{"報告.pdf", "a.pdf"}, {"b.pdf", "b.pdf"}, {"d.pdf", "c.pdf"}}));
 }
 

@@ -97,7 +97,8 @@ TEST_F(MainWindowTest, ShowsEveryControlTextAndMenuCommandOfTheMainDialog) {
       commands << action->text();
       EXPECT_EQ(action->menu(), nullptr) << "commands stand directly on the bar";
     }
-    EXPECT_EQ(commands, QStringList({QStringLiteral("[ リネーム条件の編集 ]"), QStringLiteral("[ 全文検索 ]")}));
+    EXPECT_EQ(commands, QStringList({QStringLiteral("[ リネーム条件の編集 ]"), QStringLiteral("[ 全文検索 ]"),
+                                     QStringLiteral("[ 元に戻す ]")}));
 
     // Without SCANNER in the settings no device row is selected: the field is empty.
     auto* devices = window->findChild<QComboBox*>();
@@ -598,11 +599,14 @@ TEST_F(MainWindowTest, TheMenuCommandsReachTheirHandlers) {
     auto* menu_bar = main.window->findChild<QMenuBar*>();
     ASSERT_NE(menu_bar, nullptr);
     const QList<QAction*> actions = menu_bar->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 3);
     // Rule editing opens the existing rule file at once.
     actions[0]->trigger();
     ASSERT_EQ(backend.opened_files.size(), 1u);
     EXPECT_EQ(std::filesystem::path(backend.opened_files[0]).filename(), "kestrune.csv");
+    // Undo, with no journal yet, says there is nothing to take back.
+    actions[2]->trigger();
+    EXPECT_EQ(backend.messages, std::vector<std::string>{"確認: 元に戻すリネームはありません。"});
   });
 }
 

@@ -142,3 +142,52 @@ CliRun RunCli(const std::vector<std::string>& arguments, const std::string& work
 }
 
 }  // namespace test_support
+
+namespace test_support {
+
+CliProcess::CliProcess(const std::vector<std::string>& arguments, const std::string& working_folder) {
+  const std::wstring program = CliProgram();
+  m_scratch = MakeUniqueFolder("kestrune-cli-process-");
+  std::wstring command_line = L"\"" + program + L"\"";
+  for (const std::string& argument : arguments) command_line += L" " + Quoted(encoding::WideFromUtf8(argument));
+  const HANDLE out = CreateOutputFile(m_scratch + "\\stdout");
+  const HANDLE err = CreateOutputFile(m_scratch + "\\stderr");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const std::wstring folder = encoding::WideFromUtf8(working_folder);
+  const BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                      nullptr, folder.c_str(), &startup, &process);
+  CloseHandle(out);
+  CloseHandle(err);
+  if (!started) throw std::runtime_error("cannot start kestrune-cli");
+  CloseHandle(process.hThread);
+  m_process = process.hProcess;
+}
+
+CliProcess::~CliProcess() {
+  if (!m_ended) {
+    TerminateProcess(m_process, 1);
+    WaitForSingleObject(m_process, INFINITE);
+  }
+  CloseHandle(m_process);
+  std::error_code ignored;
+  std::filesystem::remove_all(FsPath(m_scratch), ignored);
+}
+
+std::string CliProcess::Out() const { return ReadWhole(m_scratch + "\\stdout"); }
+std::string CliProcess::Err() const { return ReadWhole(m_scratch + "\\stderr"); }
+
+int CliProcess::Wait(std::chrono::milliseconds deadline) {
+  if (WaitForSingleObject(m_process, static_cast<DWORD>(deadline.count())) != WAIT_OBJECT_0) return -1;
+  m_ended = true;
+  DWORD exit_code = 0;
+  GetExitCodeProcess(m_process, &exit_code);
+  return exit_code >= 0xC0000000u ? -1 : static_cast<int>(exit_code);
+}
+
+
+}  // namespace test_support

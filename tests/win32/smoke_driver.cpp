@@ -84,6 +84,7 @@ constexpr int kMessageTextId = 0xFFFF;  // the static text of a system message b
 constexpr int kCurrentNameColumn = 1;
 constexpr int kSearchWordId = 1000;  // the search dialog's edit
 constexpr int kFullTextSearchCommand = 32773;
+constexpr int kUndoCommand = 32774;
 constexpr int kGenerateNamesId = 1004;
 constexpr int kProgressTextId = 1000;  // the progress window's line
 constexpr int kProgressBarId = 1001;
@@ -606,6 +607,35 @@ void CheckMultipleSelectionMessage(Program& program, const std::wstring& text_fi
   Say(L"two rows selected: the text viewer's message box, owned by the main window, and OK");
 }
 
+// The menu bar holds the three commands of menu 129 (where another process
+// can read a window's menu: Wine keeps menus to their own process, and there
+// the screenshot shows the bar); its third, [ 元に戻す ], reaches the
+// dialog's handler, which finds nothing to take back in a work folder
+// without a journal and says so in a box owned by the main window.
+void CheckUndoMenu(Program& program) {
+  HMENU bar = GetMenu(program.window);
+  Expect(bar != nullptr, L"the main window has no menu bar");
+  const int commands = GetMenuItemCount(bar);
+  if (commands >= 0) {
+    Expect(commands == 3, L"the menu bar holds " + std::to_wstring(commands) + L" commands, not three");
+    wchar_t text[64] = {};
+    GetMenuStringW(bar, kUndoCommand, text, 64, MF_BYCOMMAND);
+    ExpectText(text, L"[ 元に戻す ]", L"the undo command on the menu bar");
+  }
+  PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(kUndoCommand, 0), 0);
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = OwnedWindow(program)) != nullptr; },
+            L"[ 元に戻す ] shows no message box over the main window");
+  ExpectText(WindowText(box), L"確認", L"message box caption");
+  HWND message = GetDlgItem(box, kMessageTextId);
+  Expect(message != nullptr, L"the message box has no static text");
+  ExpectText(WindowText(message), L"元に戻すリネームはありません。", L"message box text");
+  PostMessageW(Control(box, IDOK), BM_CLICK, 0, 0);
+  WaitUntil([&] { return !IsWindow(box) && IsWindowEnabled(program.window); },
+            L"OK does not close the undo message box");
+  Say(L"menu bar with [ 元に戻す ]: nothing to take back, said in a message box");
+}
+
 // Real keyboard input for the program's foreground window.
 void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
   std::vector<INPUT> inputs;
@@ -899,6 +929,7 @@ void Run(const Arguments& arguments) {
     Say(L"screenshots saved");
     const std::wstring text_file = arguments.work_folder + L"\\kestrune_temp.txt";
     CheckMultipleSelectionMessage(program, text_file);
+    CheckUndoMenu(program);
     CheckSelectAll(program);
     CheckDoubleClick(program, 2, pdf_folder, arguments.opened_record, text_file);
     CheckGenerationCancel(program, arguments);

@@ -1,0 +1,57 @@
+// The fast path of the compressed-stream profiles: one compressed stream
+// inflated whole, in one call, by libdeflate, straight into the output area.
+// It stands beside the zlib path (ZlibInflater) and never replaces it: it
+// claims a stream only where the zlib path is known to give the same result,
+// success with the very same bytes in the area, and otherwise leaves the
+// stream to the zlib path, which inflates it again from its start and so
+// gives every text and message as before.
+//
+// The Linux build has it (extract/fast_inflater.cpp); there is no libdeflate
+// for mingw-w64, so the Windows build keeps the zlib path alone and its fast
+// inflater claims nothing (extract/fast_inflater_unavailable.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "extract/byte_source.h"
+#include "extract/output_area.h"
+#include "extract/profiles.h"
+
+struct libdeflate_decompressor;
+
+namespace extract {
+
+class FastInflater {
+ public:
+  FastInflater() = default;
+  FastInflater(const FastInflater&) = delete;
+  FastInflater& operator=(const FastInflater&) = delete;
+  ~FastInflater();
+
+  // Inflates the stream whose data start at `data_start` in `document` into
+  // `area`, which must be empty. True when the stream inflated, and the zlib
+  // path (ZlibInflater::InflateStream from `data_start`) is known to succeed
+  // on it with the same bytes in the area. False when it cannot tell: the
+  // area is then left empty, and the stream is the zlib path's.
+  //
+  // The input is the document from `data_start` to its end, the bytes that
+  // the zlib path's windows can give; the output may fill the area up to its
+  // data limit, where the zlib path would start to drop bytes. The
+  // decompressor is taken at the first call and serves every later one.
+  bool Inflate(const ByteSource& document, std::size_t data_start, OutputArea& area);
+
+ private:
+  libdeflate_decompressor* decompressor_ = nullptr;
+};
+
+// Which inflaters a compressed-stream profile uses: the fast path with the
+// zlib path behind it (what ExtractFlate of profiles.h does), or the zlib path
+// alone (for the tests and fuzzers that compare the two).
+enum class InflatePath { kFastThenZlib, kZlibOnly };
+
+void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
+                  LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
+                  AreaAllocator allocate, InflatePath path);
+
+}  // namespace extract
