@@ -94,13 +94,14 @@ constexpr UINT kMessageTimeoutMs = 5000;
 
 const std::wstring kCaption = L"ケストルーン for VELMOR ST/TX/PL series - Ver1.50";
 const std::array<std::wstring, 2> kColumnHeadings = {L"リネーム後のファイル名", L"元のファイル名"};
-const std::array<std::wstring, 6> kDeviceRows = {
+const std::array<std::wstring, 7> kDeviceRows = {
     L"Velmor TX series (TX toolbox / テキスト付きPDF)",
     L"Velmor Plateo series (Plateo toolbox / テキスト付きPDF)",
     L"Velmor Color Stratos series (STC / Relay-サーチャブルPDF)",
     L"Velmor Paperline PKシリーズ (GrabClear 3.0 / OCR PDF)",
     L"Harvel DeskLink Pro Ver.2(透明文字付きPDF)",
     L"その他の機種・OCRソフト (汎用テキスト抽出)",
+    L"文字情報のないスキャンPDF (文字認識 OCR)",
 };
 
 struct Failure : std::runtime_error {
