@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and checks both packages (scripts/package.sh), then installs the
 # Debian package on this machine, runs the installed programs (the general
-# text row too, which must find the installed worker program) and removes
+# text and recognition rows too, which must find the installed worker
+# program) and removes
 # the package again. Needs root, as CI has it.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +29,10 @@ check "kestrune --version" "kestrune $version" "$(/usr/bin/kestrune --version)"
 # its installed place alone (the package's programs know no build tree).
 work=$(mktemp -d)
 cp packaging/check/scan0001.pdf packaging/check/kestrune.csv "$work"
-for profile in 0 5; do
+# Row 6 reads the fixture's text layer as row 5 does; its recognition module
+# must sit beside the installed worker.
+test -f /usr/libexec/kestrune/kestrune-ocr.so || { echo "no installed kestrune-ocr.so" >&2; exit 1; }
+for profile in 0 5 6; do
   check "kestrune-cli names --profile $profile" "$(printf 'scan0001.pdf\tINV_20081210')" \
     "$(cd "$work" && env -u KESTRUNE_PDF_WORKER /usr/bin/kestrune-cli names --profile "$profile" .)"
 done
