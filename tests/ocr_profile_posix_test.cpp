@@ -172,6 +172,13 @@ TEST_F(OcrProfileTest, MissingLanguageDataIsSaidOncePerCommandAndTextLayersStill
   EXPECT_TRUE(results[1].messages.empty());
 }
 
+TEST_F(OcrProfileTest, DocumentPopplerCannotReadSaysSoAsRowFive) {
+  const Reading reading = Read("%PDF-1.4 not a document");
+  EXPECT_EQ(reading.text, "");
+  ASSERT_EQ(reading.messages.size(), 1u);
+  EXPECT_EQ(reading.messages[0].text, extract::PdfUnreadableMessage().text);
+}
+
 TEST_F(OcrProfileTest, PageTooLargeToRenderIsSkipped) {
   // 200 inches square: 60000 pixels across at 300 dpi.
   ScanPage huge;
