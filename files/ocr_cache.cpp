@@ -90,8 +90,14 @@ bool EndsWith(const std::string& name, std::string_view suffix) {
 std::string UniqueSuffix() {
   static std::atomic<unsigned> counter{0};
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return "." + std::to_string(KESTRUNE_GETPID()) + "." + std::to_string(now) + "." +
-         std::to_string(counter.fetch_add(1)) + kTemporarySuffix;
+  std::string suffix(1, '.');
+  suffix += std::to_string(KESTRUNE_GETPID());
+  suffix += '.';
+  suffix += std::to_string(now);
+  suffix += '.';
+  suffix += std::to_string(counter.fetch_add(1));
+  suffix += kTemporarySuffix;
+  return suffix;
 }
 
 }  // namespace
