@@ -43,6 +43,7 @@ std::string CleanLines(std::string_view utf8) {
 struct PageRecognizer::Engines {
   tesseract::TessBaseAPI text;
   tesseract::TessBaseAPI orientation;
+  bool orientation_tried = false;
   bool orientation_ready = false;
 };
 
@@ -96,10 +97,6 @@ bool PageRecognizer::Ready() {
     return false;
   }
   engines_->text.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
-  if (engines_->orientation.Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
-    engines_->orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
-    engines_->orientation_ready = true;
-  }
   ready_ = true;
   return true;
 }
@@ -210,6 +207,15 @@ PageRecognizer::Reading PageRecognizer::ReadLine(const GrayImage& image, int lef
 }
 
 int PageRecognizer::DetectTurn(const GrayImage& image, int dpi) {
+  // The orientation data is loaded on the first page that needs it: most
+  // workers never meet a turned page.
+  if (!engines_->orientation_tried) {
+    engines_->orientation_tried = true;
+    if (engines_->orientation.Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
+      engines_->orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+      engines_->orientation_ready = true;
+    }
+  }
   if (!engines_->orientation_ready) return 0;
   tesseract::TessBaseAPI& api = engines_->orientation;
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
