@@ -13,12 +13,13 @@
 //   low (below kLowConfidence) and the orientation data (osd) is installed,
 //   the orientation is detected, and a page found turned by 90, 180 or 270
 //   degrees is turned back and recognised again; the reading with the higher
-//   confidence is kept. Detecting costs about as much as recognising, so an
-//   upright page that reads well never pays for it;
+//   confidence is kept. Detecting costs about as much as recognising, and
+//   loading its data half as much again, so an upright page that reads well
+//   pays for neither: the data is loaded on the first page that needs it;
 // - the text comes one line per line, each cleaned (extract/line_cleanup.h):
 //   the space between wide characters dropped, the comma between digit
-//   groups mended, and a line of only
-//   punctuation and symbols left out; so is a line recognised with a
+//   groups mended, and a line of only punctuation and symbols left out; so
+//   is a line recognised with a
 //   confidence below kLowestLineConfidence (specks, a stamp). A line that
 //   lies mostly within the height of a taller line is a piece of it (the
 //   tops of a large title's characters, which Tesseract's layout takes for a
