@@ -5,7 +5,7 @@
 namespace cli {
 
 bool FolderFound(const std::string& native_folder) {
-  if (IsFolder(native_folder)) return true;
+  if (files::IsExistingFolder(native_folder)) return true;
   // The line reads "フォルダが見つかりません: FOLDER", in the form of every message.
   PrintMessageUtf8("フォルダが見つかりません", native_folder);
   return false;

@@ -21,10 +21,6 @@ struct FolderDocument {
 // stderr, the folder as given.
 bool FolderFound(const std::string& native_folder);
 
-// Whether the native path names a folder (per platform:
-// folder_documents_posix.cpp, folder_documents_windows.cpp).
-bool IsFolder(const std::string& native_path);
-
 // An unreadable folder, or one without matches, gives nothing.
 std::vector<FolderDocument> ListDocuments(const std::string& native_folder);
 
