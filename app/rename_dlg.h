@@ -25,6 +25,8 @@ class CRenameDlg : public CDialog {
   // The TIMEOUT setting; none when the settings file had no such key, and
   // then none is written back.
   std::optional<std::uint32_t> m_timeoutSeconds;
+  // DOCUMENT_TIMEOUT, the same way.
+  std::optional<std::uint32_t> m_documentTimeoutSeconds;
 
   BOOL OnInitDialog() override;
   void OnOK() override;
