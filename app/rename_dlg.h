@@ -45,6 +45,9 @@ class CRenameDlg : public CDialog {
   void OnSelectFolder();
   void OnFolderChange();
   void OnRefreshList();
+  // The list rebuilt from the target folder; `tell_unreadable`: a message
+  // when the folder is there but cannot be read (not while it is typed).
+  void RefreshList(bool tell_unreadable);
   void OnListEndLabelEdit(NMHDR* header, LRESULT* result);
   void OnListKeyDown(NMHDR* header, LRESULT* result);
   void OnListDblClk(NMHDR* header, LRESULT* result);
