@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ExtractCase {
 
 // The document "doc.pdf" of every row: two lines, then a hex pair 00 that
 // ends the text for its users, then a line that must never show.
+void PrintTo(const ExtractCase& row, std::ostream* out) { *out << row.name; }
+
 std::string TestDocument() {
   return test_support::TextLayerDocument({Sjis("請求書"), "ABC", std::string("X\0", 2), "hidden"});
 }
