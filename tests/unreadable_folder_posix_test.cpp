@@ -23,17 +23,21 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// Runs `body` as nobody when this process is root, else as it is.
+// Runs `body` as nobody when this process is root, else as it is. The real
+// ids change too (root stays only the saved one, to come back), so that a
+// program started meanwhile is wholly nobody: with only the effective ids
+// changed it would run in the system's secure mode, where the sanitizers'
+// leak checker cannot work.
 void WithoutPrivileges(const std::function<void()>& body) {
   if (geteuid() != 0) {
     body();
     return;
   }
-  ASSERT_EQ(setegid(kNobody), 0);
-  ASSERT_EQ(seteuid(kNobody), 0);
+  ASSERT_EQ(setresgid(kNobody, kNobody, 0), 0);
+  ASSERT_EQ(setresuid(kNobody, kNobody, 0), 0);
   body();
-  ASSERT_EQ(seteuid(0), 0);
-  ASSERT_EQ(setegid(0), 0);
+  ASSERT_EQ(setresuid(0, 0, 0), 0);
+  ASSERT_EQ(setresgid(0, 0, 0), 0);
 }
 
 // A program folder that nobody may enter, holding a rule file and the
