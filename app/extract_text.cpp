@@ -24,6 +24,7 @@ extract::ExtractOptions CRenameDlg::ExtractionOptions() const {
   options.add_newline = m_addNewline != 0;
   options.capacity_bytes = g_textBufferSize;
   options.timeout_seconds = m_timeoutSeconds.value_or(settings::kDefaultTimeout);
+  options.document_timeout_seconds = m_documentTimeoutSeconds.value_or(settings::kDefaultDocumentTimeout);
   return options;
 }
 

@@ -129,12 +129,15 @@ void CRenameDlg::ReadSettings() {
     UpdateData(FALSE);
   }
   if (settings::ReadKey(path, settings::kTimeout, value)) m_timeoutSeconds = settings::ParseTimeout(value.c_str());
+  if (settings::ReadKey(path, settings::kDocumentTimeout, value)) {
+    m_documentTimeoutSeconds = settings::ParseTimeout(value.c_str(), settings::kDefaultDocumentTimeout);
+  }
 }
 
 void CRenameDlg::WriteSettings() {
   const std::string path = settings::SettingsPath(g_programDir);
   if (!settings::WriteSettingsFile(path, m_targetFolder.view(), g_deviceProfile, g_textBufferSize, m_addNewline,
-                                   m_timeoutSeconds)) {
+                                   m_timeoutSeconds, m_documentTimeoutSeconds)) {
     ShowMessage(encoding::Sjis("設定ファイルの保存に失敗しました。").c_str(), "Error", MB_OK);
     ui::CurrentBackend().ExitProcess(1);
   }

@@ -25,6 +25,8 @@ class CRenameDlg : public CDialog {
   // The TIMEOUT setting; none when the settings file had no such key, and
   // then none is written back.
   std::optional<std::uint32_t> m_timeoutSeconds;
+  // DOCUMENT_TIMEOUT, the same way.
+  std::optional<std::uint32_t> m_documentTimeoutSeconds;
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -43,6 +45,9 @@ class CRenameDlg : public CDialog {
   void OnSelectFolder();
   void OnFolderChange();
   void OnRefreshList();
+  // The list rebuilt from the target folder; `tell_unreadable`: a message
+  // when the folder is there but cannot be read (not while it is typed).
+  void RefreshList(bool tell_unreadable);
   void OnListEndLabelEdit(NMHDR* header, LRESULT* result);
   void OnListKeyDown(NMHDR* header, LRESULT* result);
   void OnListDblClk(NMHDR* header, LRESULT* result);

@@ -16,7 +16,9 @@ int RunExtract(const Options& options) {
   const std::string text = ForOutput(document.text,
                                      options.raw ? Encoding::kRaw : Encoding::kUtf8);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return kExitDone;
+  // A message means the document was not read in full (its profile failed,
+  // its worker timed out or died), as names counts it.
+  return document.messages.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace cli

@@ -5,10 +5,16 @@
 namespace cli {
 
 bool FolderFound(const std::string& native_folder) {
-  if (files::IsExistingFolder(native_folder)) return true;
   // The line reads "フォルダが見つかりません: FOLDER", in the form of every message.
-  PrintMessageUtf8("フォルダが見つかりません", native_folder);
-  return false;
+  if (!files::IsExistingFolder(native_folder)) {
+    PrintMessageUtf8("フォルダが見つかりません", native_folder);
+    return false;
+  }
+  if (!files::IsReadableFolder(native_folder)) {
+    PrintMessageUtf8("フォルダを読めません", native_folder);
+    return false;
+  }
+  return true;
 }
 
 std::vector<FolderDocument> ListDocuments(const std::string& native_folder) {

@@ -16,9 +16,10 @@ struct FolderDocument {
   std::string native_path;  // FOLDER + "/" + native_name
 };
 
-// Whether the native path names a folder (or a link to one). When it does
-// not (nothing there, or a file), says "フォルダが見つかりません: FOLDER" on
-// stderr, the folder as given.
+// Whether the native path names a folder (or a link to one) that can be
+// read. When it does not (nothing there, or a file), says
+// "フォルダが見つかりません: FOLDER" on stderr, the folder as given; when the
+// folder cannot be read, "フォルダを読めません: FOLDER".
 bool FolderFound(const std::string& native_folder);
 
 // An unreadable folder, or one without matches, gives nothing.

@@ -14,7 +14,7 @@ namespace {
 
 // The options each command accepts beyond its operands.
 enum OptionSet : unsigned {
-  kExtraction = 1,  // --profile --newline --buffer --timeout --raw --no-cache
+  kExtraction = 1,  // --profile --newline --buffer --timeout --document-timeout --raw --no-cache
   kJobs = 2,
   kRules = 4,
   kDate = 8,
@@ -108,12 +108,16 @@ extract::ExtractOptions ExtractionDefaults() {
     options.add_newline = add_newline == 1 || add_newline == 2;
   }
   if (settings::ReadKey(path, settings::kTimeout, value)) options.timeout_seconds = settings::ParseTimeout(value.c_str());
+  options.document_timeout_seconds = settings::kDefaultDocumentTimeout;
+  if (settings::ReadKey(path, settings::kDocumentTimeout, value)) {
+    options.document_timeout_seconds = settings::ParseTimeout(value.c_str(), settings::kDefaultDocumentTimeout);
+  }
   return options;
 }
 
 std::string UsageText() {
   return "usage: kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--timeout SECONDS]\n"
-         "                           [--raw] [--no-cache] FILE\n"
+         "                           [--document-timeout SECONDS] [--raw] [--no-cache] FILE\n"
          "       kestrune-cli names [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER\n"
          "       kestrune-cli rename [OPTIONS] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER\n"
          "       kestrune-cli search [OPTIONS] WORD FOLDER\n"
@@ -128,6 +132,9 @@ std::string UsageText() {
          "         --timeout SECONDS\n"
          "                          most time profile 5 may take over one document, profile 6\n"
          "                          over one page (positive)\n"
+         "         --document-timeout SECONDS\n"
+         "                          most time profile 6 may take over one whole document\n"
+         "                          (positive)\n"
          "         --raw            Shift_JIS bytes in and out instead of UTF-8\n"
          "         --no-cache       profile 6: recognise every page anew, and keep nothing\n"
          "         --jobs N         documents read at once (default: the number of processors)\n"
@@ -139,12 +146,12 @@ std::string UsageText() {
          "2; fractions such as 0.2 are taken). --poll SECONDS scans the folder at that interval\n"
          "instead (a network share, whose other writers the system does not report).\n"
          "--existing renames the documents that are there at the start too. SIGINT or SIGTERM\n"
-         "ends it after the current document, with status 0.\n"
+         "ends it at once, with status 0 (a document being read is left as it is).\n"
          "names --explain: after each name, indented lines with the rules that applied, their\n"
          "lines, and the date of the %T codes and where it was found.\n"
-         "Defaults of --profile, --newline, --buffer and --timeout: SCANNER, ADD_NEWLINE,\n"
-         "BUFFER and TIMEOUT of ./kestrune.ini, else 0, 1, 1048576 and 20. --rules defaults\n"
-         "to ./kestrune.csv.\n"
+         "Defaults of --profile, --newline, --buffer, --timeout and --document-timeout:\n"
+         "SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT and DOCUMENT_TIMEOUT of ./kestrune.ini, else 0,\n"
+         "1, 1048576, 20 and 180. --rules defaults to ./kestrune.csv.\n"
          "Names on stdout, and the document's name before its messages on stderr, are escaped:\n"
          "a control byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only\n"
          "the control bytes (a backslash there is often the second byte of a character).\n"
@@ -233,7 +240,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       }
       return UsageError("unknown option " + std::string(name) + " for " + entry->name);
     }
-    const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer" || name == "--timeout") &&
+    const bool known = ((name == "--profile" || name == "--newline" || name == "--buffer" || name == "--timeout" ||
+                         name == "--document-timeout") &&
                         allowed(kExtraction)) ||
                        (name == "--jobs" && allowed(kJobs)) ||
                        (name == "--rules" && allowed(kRules)) || (name == "--date" && allowed(kDate)) ||
@@ -257,6 +265,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       if (!ParseWhole(value, options.extraction.capacity_bytes)) return UsageError(bad_value);
     } else if (name == "--timeout") {
       if (!ParseWhole(value, options.extraction.timeout_seconds) || options.extraction.timeout_seconds == 0) {
+        return UsageError(bad_value + " (a positive number of seconds)");
+      }
+    } else if (name == "--document-timeout") {
+      if (!ParseWhole(value, options.extraction.document_timeout_seconds) ||
+          options.extraction.document_timeout_seconds == 0) {
         return UsageError(bad_value + " (a positive number of seconds)");
       }
     } else if (name == "--jobs") {

@@ -1,7 +1,7 @@
 // The command line of kestrune-cli: which command, its options and operands.
 //
 //   kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--timeout SECONDS]
-//                        [--raw] [--no-cache] FILE
+//                        [--document-timeout SECONDS] [--raw] [--no-cache] FILE
 //   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
 //   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
 //   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
@@ -10,8 +10,9 @@
 //   kestrune-cli --help | --version
 //
 // The extraction options default to the window's settings in ./kestrune.ini
-// (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, read with the window's reader and
-// rules), else profile 0, line breaks on, 1048576 bytes and 20 seconds;
+// (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, DOCUMENT_TIMEOUT, read with the
+// window's reader and rules), else profile 0, line breaks on, 1048576 bytes,
+// 20 and 180 seconds;
 // --no-cache (OPTIONS too) keeps profile 6 off the recognition cache. An
 // option takes its value as the next argument or after '=' ("--jobs=4");
 // "--" ends the options.

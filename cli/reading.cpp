@@ -1,7 +1,9 @@
 #include "cli/reading.h"
 
+#include <chrono>
 #include <cstdio>
 
+#include "files/folder_watch.h"
 
 namespace cli {
 
@@ -16,6 +18,18 @@ void SayWhenNoThreadStarted(const pipeline::DocumentPipeline& pipeline) {
   if (pipeline.started_workers() > 0 || pipeline.size() == 0) return;
   std::fflush(stdout);
   std::fputs("kestrune-cli: no thread could be started; the documents are read one at a time\n", stderr);
+}
+
+std::optional<pipeline::DocumentResult> NextUnlessStopped(pipeline::DocumentPipeline& pipeline) {
+  // Well within the second a stop may take.
+  constexpr std::chrono::milliseconds kStopCheck{100};
+  while (!pipeline.WaitForNext(kStopCheck)) {
+    if (files::StopRequested()) {
+      pipeline.Cancel();
+      return std::nullopt;
+    }
+  }
+  return pipeline.Next();
 }
 
 }  // namespace cli

@@ -1,7 +1,9 @@
 // How the command line drives the document pipeline: its options from the
-// command's, and the one notice it gives about threads.
+// command's, the one notice it gives about threads, and a stop request
+// while a document is read.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/options.h"
@@ -15,5 +17,11 @@ pipeline::PipelineOptions PipelineOptionsOf(const Options& options);
 // One line on stderr when the system gave no thread at all (a task limit):
 // the documents are then read one at a time. Nothing otherwise.
 void SayWhenNoThreadStarted(const pipeline::DocumentPipeline& pipeline);
+
+// The next result, as Next gives it; but a stop request
+// (files::StopRequested, once the watch catches SIGINT and SIGTERM) that
+// comes while it is awaited cancels the pipeline, which stops the worker
+// program reading at once, and gives nothing.
+std::optional<pipeline::DocumentResult> NextUnlessStopped(pipeline::DocumentPipeline& pipeline);
 
 }  // namespace cli

@@ -1,22 +1,9 @@
 #include "cli/rename_failure.h"
 
-#include <cerrno>
-#include <cstring>
+#include "files/system_error_text.h"
 
 namespace cli {
 
-std::string RenameFailureReason(int error) {
-  switch (error) {
-    case EEXIST:
-      return "名前が既に使われています";
-    case EACCES:
-    case EPERM:
-      return "アクセスが拒否されました";
-    case ENAMETOOLONG:
-      return "名前が長すぎます";
-    default:
-      return std::strerror(error);
-  }
-}
+std::string RenameFailureReason(int error) { return files::SystemErrorText(error); }
 
 }  // namespace cli

@@ -6,9 +6,7 @@
 
 namespace cli {
 
-// UTF-8: EEXIST "名前が既に使われています", EACCES and EPERM
-// "アクセスが拒否されました", ENAMETOOLONG "名前が長すぎます", any other
-// error the system's own text (strerror).
+// UTF-8: files::SystemErrorText, the one wording of a system error.
 std::string RenameFailureReason(int error);
 
 }  // namespace cli

@@ -68,7 +68,7 @@ class Watch {
     std::optional<pipeline::DocumentResult> report;
     {
       pipeline::DocumentPipeline pipeline({document.native_path}, reading);
-      report = pipeline.Next();
+      report = NextUnlessStopped(pipeline);
     }
     if (!report) return;
     for (const extract::Message& message : report->messages) PrintDocumentMessage(shown, m_encoding, message);

@@ -71,6 +71,10 @@ struct ExtractOptions {
   // before it is stopped (pdf_text_profile.h); PROFILE_OCR: over one page.
   // Positive.
   std::uint32_t timeout_seconds = 20;
+  // PROFILE_OCR: most seconds its worker may take over one whole document,
+  // whatever each page takes, so that a document of a hundred thousand
+  // pages cannot hold a command for hours. Positive.
+  std::uint32_t document_timeout_seconds = 180;
   // PROFILE_OCR: whether the recognised text of a page may come from the
   // cache on disk, and go there (files/ocr_cache.h).
   bool use_cache = true;

@@ -21,12 +21,13 @@ namespace {
 
 namespace protocol = pdf_worker_protocol;
 
-enum class Outcome { kAnswered, kFailed, kCancelled };
+enum class Outcome { kAnswered, kTimedOut, kFailed, kCancelled };
 
 // One request and its answer. The text goes straight into `text`, a chunk
-// at a time. kFailed when the worker did not answer in full in time, or
-// answered with something that is not an answer; kCancelled when
-// options.cancel turned true first.
+// at a time. kTimedOut when a time bound passed before the answer was in;
+// kFailed when the worker went (it crashed, ran out of memory, was killed
+// from outside) or answered with something that is not an answer;
+// kCancelled when options.cancel turned true first.
 // Hands on the worker's page progress, and at the end counts the pages it
 // never reported (a full text, a page poppler could not open, a worker
 // stopped) as done, so that the counts of a command add up.
@@ -57,12 +58,22 @@ class PageCount {
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
                  TextOutput& text, std::vector<Message>& messages) {
   PageCount pages(options.page_progress);
-  const std::chrono::seconds bound(options.timeout_seconds);
-  Deadline deadline = std::chrono::steady_clock::now() + bound;
-  const std::atomic<bool>* cancel = options.cancel;
-  auto failed = [&] { return cancel && cancel->load() ? Outcome::kCancelled : Outcome::kFailed; };
-
   const bool recognise = options.profile == PROFILE_OCR;
+  const std::chrono::seconds bound(options.timeout_seconds);
+  const auto start = std::chrono::steady_clock::now();
+  // Recognition: each page within `bound`, the whole document within its own.
+  const Deadline document_deadline =
+      recognise ? start + std::chrono::seconds(options.document_timeout_seconds) : Deadline::max();
+  auto next_deadline = [&] { return std::min(std::chrono::steady_clock::now() + bound, document_deadline); };
+  Deadline deadline = next_deadline();
+  const std::atomic<bool>* cancel = options.cancel;
+  // Why a read or write fell short: a cancel, a bound that passed, or else
+  // a worker that has gone.
+  auto failed = [&] {
+    if (cancel && cancel->load()) return Outcome::kCancelled;
+    return std::chrono::steady_clock::now() >= deadline ? Outcome::kTimedOut : Outcome::kFailed;
+  };
+
   const auto request = protocol::EncodeRequestHeader(
       {document.size(), options.capacity_bytes, text.line_breaks_wanted(), recognise, options.use_cache});
   if (!worker.Write(request, deadline, cancel) || !worker.Write(document, deadline, cancel)) return failed();
@@ -83,7 +94,7 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     } else {
       pages.Done();
     }
-    deadline = std::chrono::steady_clock::now() + bound;
+    deadline = next_deadline();
   }
   if (!protocol::IsAnswerTag(tag) ||
       !worker.Read(std::span(answer_bytes).subspan(protocol::kTagBytes), deadline, cancel)) {
@@ -134,9 +145,11 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
   if (outcome != Outcome::kAnswered) {
     // Too slow, dead (crashed, out of memory, killed), or no longer wanted:
     // this document gives nothing, and the next one starts a new worker.
+    // Only a bound that passed is a time-out.
     worker.Stop();
     text.Restart();
-    if (outcome == Outcome::kFailed) sink.Report(PdfAbortedMessage());
+    if (outcome == Outcome::kTimedOut) sink.Report(PdfAbortedMessage());
+    if (outcome == Outcome::kFailed) sink.Report(PdfUnreadableMessage());
     return;
   }
   for (const Message& message : messages) sink.Report(message);

@@ -11,18 +11,19 @@
 //
 // The worker is started on the calling thread's first document and kept for
 // its next ones. When it has not answered within `timeout_seconds` (which
-// must be positive), or dies while reading (a crash, its memory bound, a
-// kill from outside), it is killed and reaped, the document gives an empty
+// must be positive), it is killed and reaped, the document gives an empty
 // text and PdfAbortedMessage(), once, and the next document starts a new
-// worker. When no worker program can be found or started, every document
+// worker. One that dies while reading (a crash, its memory bound, a kill
+// from outside) or answers nonsense costs the same, with
+// PdfUnreadableMessage() instead: only a bound gives the time-out text. When no worker program can be found or started, every document
 // gives an empty text and PdfTextUnavailableMessage(), once.
 //
 // PROFILE_OCR goes the same way, to the same worker: the pages with a text
 // layer are read as above, and the pages without one are recognised from
 // their image (pdf_worker/page_recognizer.h has the rules). The worker
 // reports each page as it is done (options.page_progress hears of it), and
-// the time bound counts from one page to the next instead of over the whole
-// document. The language data missing gives OcrDataMissingMessage(), once
+// the time bound counts from one page to the next, and
+// `document_timeout_seconds` over the whole document. The language data missing gives OcrDataMissingMessage(), once
 // per document (the document pipeline shows it once per command).
 //
 // options.cancel (both profiles) is looked at every

@@ -287,6 +287,10 @@ bool NameMatches(std::string_view pattern, std::string_view name) { return Wildc
 
 bool EntryExists(const std::string& native_path) { return native::EntryExists(native_path); }
 
+bool IsReadableFolder(const std::string& native_path) {
+  return !native_path.empty() && native::CanListFolder(native_path);
+}
+
 std::vector<std::string> ListMatchingEntries(const std::string& native_pattern) {
   std::vector<std::string> entries;
   const size_t name_start = native::NameStart(native_pattern);

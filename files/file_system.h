@@ -115,6 +115,10 @@ bool EntryExists(const std::string& native_path);
 // Whether a folder is at the native path (a symbolic link to one counts).
 bool IsExistingFolder(const std::string& native_path);
 
+// Whether the folder at the native path can be listed (read rights); a
+// folder that exists but cannot be read would otherwise look empty.
+bool IsReadableFolder(const std::string& native_path);
+
 // The process's current directory as a native path; empty when it cannot be
 // read.
 std::string CurrentNativeDirectory();

@@ -24,6 +24,10 @@ std::size_t NameStart(std::string_view native_path);
 // False when the folder cannot be read.
 bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>& names);
 
+// Whether the folder (a native path, no separator needed at its end) can be
+// opened for listing.
+bool CanListFolder(const std::string& native_folder);
+
 // The most a file name (one component) may hold, in the units NameLength
 // counts: 255 bytes on Linux (ext4, xfs, btrfs), 255 UTF-16 units on Windows.
 inline constexpr std::size_t kMaxNameLength = 255;

@@ -39,6 +39,11 @@ bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>&
   return true;
 }
 
+bool CanListFolder(const std::string& native_folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(native_folder.c_str()), closedir);
+  return directory != nullptr;
+}
+
 }  // namespace native
 
 std::FILE* OpenNativeFile(const std::string& native_path, const char* mode) {

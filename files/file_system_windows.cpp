@@ -50,6 +50,18 @@ bool ReadFolderNames(const std::string& folder_prefix, std::vector<std::string>&
   return true;
 }
 
+bool CanListFolder(const std::string& native_folder) {
+  std::string prefix = native_folder;
+  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
+  WIN32_FIND_DATAW entry;
+  const std::wstring pattern = encoding::WideFromUtf8(prefix + "*");
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch,
+                                         nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  FindClose(search);
+  return true;
+}
+
 }  // namespace native
 
 std::FILE* OpenNativeFile(const std::string& native_path, const char* mode) {

@@ -83,8 +83,41 @@ std::optional<std::string> Decode(const std::string& bytes, std::string_view key
   return std::string(text);
 }
 
-bool EndsWith(const std::string& name, std::string_view suffix) {
-  return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+constexpr std::size_t kDigestChars = 64;
+
+// Takes `count` characters of `name` from `at` that `accept`, moving `at`
+// past them; at least one when `count` is 0 (as many as there are).
+template <typename Accept>
+bool Take(std::string_view name, std::size_t& at, std::size_t count, Accept accept) {
+  const std::size_t start = at;
+  while (at < name.size() && (count == 0 || at - start < count) && accept(name[at])) ++at;
+  return count == 0 ? at > start : at - start == count;
+}
+
+bool Literal(std::string_view name, std::size_t& at, std::string_view text) {
+  if (name.substr(at, text.size()) != text) return false;
+  at += text.size();
+  return true;
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "<64 hex digits>.page", the name of an entry.
+bool IsEntryName(std::string_view name) {
+  std::size_t at = 0;
+  return Take(name, at, kDigestChars, IsHexDigit) && Literal(name, at, kEntrySuffix) && at == name.size();
+}
+
+// "<entry name>.<pid>.<clock>.<counter>.tmp", as UniqueSuffix makes it: the
+// only temporary files the cache may remove, whatever else the folder holds.
+bool IsTemporaryName(std::string_view name) {
+  std::size_t at = 0;
+  if (!Take(name, at, kDigestChars, IsHexDigit) || !Literal(name, at, kEntrySuffix)) return false;
+  for (int number = 0; number < 3; ++number) {
+    if (!Literal(name, at, ".") || !Take(name, at, 0, IsDigit)) return false;
+  }
+  return Literal(name, at, kTemporarySuffix) && at == name.size();
 }
 
 std::string UniqueSuffix() {
@@ -189,7 +222,7 @@ void OcrCache::Store(std::string_view key, std::string_view text) {
 
 // Walks the folder: counts its entries and, past the bound, removes those
 // used longest ago down to nine tenths of it; temporary files that a process
-// left when it died go too.
+// left when it died go too. Only names the cache makes are touched.
 void OcrCache::Trim() {
   struct Entry {
     fs::path path;
@@ -200,17 +233,23 @@ void OcrCache::Trim() {
   std::uint64_t total = 0;
   std::error_code error;
   const auto now = fs::file_time_type::clock::now();
-  for (fs::directory_iterator it(PathOf(folder_), error), end; !error && it != end; it.increment(error)) {
+  const fs::path folder = PathOf(folder_);
+  // A cache folder that is a link may lead into a folder of other programs:
+  // abandoned temporary files are then left where they are.
+  const bool folder_is_link = fs::is_symlink(fs::symlink_status(folder, error));
+  error.clear();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code entry_error;
-    if (!it->is_regular_file(entry_error)) continue;
+    // Never through a link: a link is not one of the cache's files.
+    if (!fs::is_regular_file(it->symlink_status(entry_error))) continue;
     const std::string name = it->path().filename().string();
     const fs::file_time_type used = it->last_write_time(entry_error);
     if (entry_error) continue;
-    if (EndsWith(name, kTemporarySuffix)) {
-      if (now - used > kAbandonedAge) fs::remove(it->path(), entry_error);
+    if (IsTemporaryName(name)) {
+      if (!folder_is_link && now - used > kAbandonedAge) fs::remove(it->path(), entry_error);
       continue;
     }
-    if (!EndsWith(name, kEntrySuffix)) continue;
+    if (!IsEntryName(name)) continue;
     const std::uint64_t bytes = it->file_size(entry_error);
     if (entry_error) continue;
     entries.push_back({it->path(), used, bytes});

@@ -57,13 +57,14 @@ std::uint32_t ParseUnsigned(const char* text) {
   return negative ? static_cast<std::uint32_t>(0u - value) : value;
 }
 
-std::uint32_t ParseTimeout(const char* text) {
+std::uint32_t ParseTimeout(const char* text, std::uint32_t fallback) {
   const int seconds = ParseInteger(text);
-  return seconds > 0 ? static_cast<std::uint32_t>(seconds) : kDefaultTimeout;
+  return seconds > 0 ? static_cast<std::uint32_t>(seconds) : fallback;
 }
 
 std::string FormatSettingsFile(std::string_view target_folder, int scanner, std::uint32_t buffer,
-                               int add_newline, std::optional<std::uint32_t> timeout) {
+                               int add_newline, std::optional<std::uint32_t> timeout,
+                               std::optional<std::uint32_t> document_timeout) {
   // The folder is written up to its first zero byte, as "%s" writes it.
   const std::string_view folder = target_folder.substr(0, target_folder.find('\0'));
   std::string bytes = "[CONFIG]\r\nTARGET_FOLDER=";
@@ -72,14 +73,18 @@ std::string FormatSettingsFile(std::string_view target_folder, int scanner, std:
   bytes += "\r\nBUFFER=" + std::to_string(static_cast<std::int32_t>(buffer));
   bytes += "\r\nADD_NEWLINE=" + std::to_string(add_newline);
   if (timeout) bytes += "\r\n" + std::string(kTimeout.name) + "=" + std::to_string(*timeout);
+  if (document_timeout) {
+    bytes += "\r\n" + std::string(kDocumentTimeout.name) + "=" + std::to_string(*document_timeout);
+  }
   return bytes;
 }
 
 bool WriteSettingsFile(std::string_view cp932_path, std::string_view target_folder, int scanner,
-                       std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout) {
+                       std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout,
+                       std::optional<std::uint32_t> document_timeout) {
   std::FILE* file = files::OpenFile(cp932_path, "wt");
   if (!file) return false;
-  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline, timeout);
+  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline, timeout, document_timeout);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }

@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "app/rename_dlg.h"
 #include "encoding/cp932.h"
+#include "files/file_system.h"
 
 CString ReadListName(const CListCtrl& list, int row, int column) {
   char buffer[kMaxPath];
@@ -25,10 +26,14 @@ void CRenameDlg::OnSelectFolder() {
 
 void CRenameDlg::OnFolderChange() {
   UpdateData(TRUE);
-  OnRefreshList();
+  // Each key typed changes the folder: a folder on the way to the one meant
+  // ("/home" before "/home/scans") is not worth a message.
+  RefreshList(false);
 }
 
-void CRenameDlg::OnRefreshList() {
+void CRenameDlg::OnRefreshList() { RefreshList(true); }
+
+void CRenameDlg::RefreshList(bool tell_unreadable) {
   // The pattern is built whole; a folder text too long for the file system
   // simply matches nothing.
   const CString pattern = JoinPath(m_targetFolder, "*.pdf");
@@ -37,6 +42,13 @@ void CRenameDlg::OnRefreshList() {
   for (const CString& name : ListFiles(pattern)) {
     const int inserted = m_renameList.InsertItem(row++, name);
     m_renameList.SetItemText(inserted, kCurrentNameColumn, name);
+  }
+  if (!tell_unreadable || row > 0 || m_targetFolder.IsEmpty()) return;
+  // An empty list from a folder that is there but cannot be read says so,
+  // rather than look like a folder without documents.
+  const std::string folder = files::NativePath(m_targetFolder.view());
+  if (files::IsExistingFolder(folder) && !files::IsReadableFolder(folder)) {
+    ShowMessage(encoding::Sjis("フォルダを読めません: ") + m_targetFolder.str(), "Error", MB_OK);
   }
 }
 

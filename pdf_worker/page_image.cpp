@@ -14,9 +14,20 @@
 namespace pdf_worker {
 namespace {
 
-// Looks at what drawing a page draws, and keeps its one image.
+bool PastImageBounds(int width, int height) {
+  return width > kMostPixelsAcross || height > kMostPixelsAcross ||
+         std::int64_t{width} * height > kMostImageBytes;
+}
+
+// Looks at what drawing a page draws, and keeps its one image. Images are
+// decoded here only when this one is kept, so an image past the bounds is
+// only noted, never decoded.
 class ImageTaker : public OutputDev {
  public:
+  // `keep`: whether the page may be taken as its image at all (false: only
+  // look at the bounds).
+  explicit ImageTaker(bool keep) : keep_(keep) {}
+
   bool upsideDown() override { return true; }
   bool useDrawChar() override { return true; }
   bool interpretType3Chars() override { return false; }
@@ -38,28 +49,30 @@ class ImageTaker : public OutputDev {
                 int) override {
     other_ = true;
   }
-  void drawImageMask(GfxState*, Object*, Stream*, int, int, bool, bool, bool) override { other_ = true; }
-  void drawMaskedImage(GfxState*, Object*, Stream*, int, int, GfxImageColorMap*, bool, Stream*, int, int, bool,
-                       bool) override {
-    other_ = true;
+  void drawImageMask(GfxState*, Object*, Stream*, int width, int height, bool, bool, bool) override {
+    Other(width, height);
   }
-  void drawSoftMaskedImage(GfxState*, Object*, Stream*, int, int, GfxImageColorMap*, bool, Stream*, int, int,
-                           GfxImageColorMap*, bool) override {
-    other_ = true;
+  void drawMaskedImage(GfxState*, Object*, Stream*, int width, int height, GfxImageColorMap*, bool, Stream*,
+                       int mask_width, int mask_height, bool, bool) override {
+    Other(width, height);
+    Other(mask_width, mask_height);
+  }
+  void drawSoftMaskedImage(GfxState*, Object*, Stream*, int width, int height, GfxImageColorMap*, bool, Stream*,
+                           int mask_width, int mask_height, GfxImageColorMap*, bool) override {
+    Other(width, height);
+    Other(mask_width, mask_height);
   }
 
   void drawImage(GfxState* state, Object*, Stream* stream, int width, int height, GfxImageColorMap* colors, bool,
                  const int*, bool) override {
-    if (++images_ > 1 || other_ || !colors || !colors->isOk()) return;
+    if (PastImageBounds(width, height)) oversized_ = true;
+    if (!keep_ || ++images_ > 1 || other_ || !colors || !colors->isOk()) return;
     // With the device upside down, an upright image goes from its top row
     // at the top: [w 0 0 -h x y] in device space.
     const double* ctm = state->getCTM();
     if (ctm[1] != 0 || ctm[2] != 0 || !(ctm[0] > 0) || !(ctm[3] < 0)) return;
     const std::int64_t pixels = std::int64_t{width} * height;
-    if (width <= 0 || height <= 0 || width > kMostPixelsAcross || height > kMostPixelsAcross ||
-        pixels > kMostImageBytes) {
-      return;
-    }
+    if (width <= 0 || height <= 0 || oversized_) return;
     placed_width_ = ctm[0];
     placed_height_ = -ctm[3];
     GrayImage image;
@@ -101,13 +114,22 @@ class ImageTaker : public OutputDev {
   }
 
   bool single() const { return images_ == 1 && !other_ && image_.has_value(); }
+  bool oversized() const { return oversized_; }
   std::optional<GrayImage>& image() { return image_; }
   double placed_width() const { return placed_width_; }
   double placed_height() const { return placed_height_; }
 
  private:
+  // Anything drawn but the one image; an image declared past the bounds.
+  void Other(int width, int height) {
+    other_ = true;
+    if (PastImageBounds(width, height)) oversized_ = true;
+  }
+
+  const bool keep_;
   int images_ = 0;
   bool other_ = false;
+  bool oversized_ = false;
   std::optional<GrayImage> image_;
   double placed_width_ = 0;
   double placed_height_ = 0;
@@ -123,15 +145,17 @@ PageImages::PageImages(std::span<const unsigned char> document) {
 
 PageImages::~PageImages() = default;
 
-std::optional<PageImages::Scan> PageImages::ScannedImage(int index) {
+std::optional<PageImages::Scan> PageImages::ScannedImage(int index, bool* oversized) {
+  if (oversized) *oversized = false;
   if (!document_->isOk() || index < 0 || index >= document_->getNumPages()) return std::nullopt;
   Page* page = document_->getPage(index + 1);
-  if (!page || page->getRotate() % 360 != 0) return std::nullopt;
+  if (!page) return std::nullopt;
   const double page_width = page->getCropWidth(), page_height = page->getCropHeight();
   if (!(page_width > 0) || !(page_height > 0)) return std::nullopt;
-  ImageTaker taker;
+  ImageTaker taker(page->getRotate() % 360 == 0);
   // At 72 dpi device space is the page's own units.
   document_->displayPage(&taker, index + 1, 72, 72, 0, false, true, false);
+  if (oversized) *oversized = taker.oversized();
   if (!taker.single()) return std::nullopt;
   if (taker.placed_width() * taker.placed_height() < 0.9 * page_width * page_height) return std::nullopt;
   GrayImage& image = *taker.image();

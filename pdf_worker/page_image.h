@@ -40,8 +40,10 @@ class PageImages {
   };
 
   // The page `index` (from 0) as its one scanned image; nothing when it is
-  // not one (see above).
-  std::optional<Scan> ScannedImage(int index);
+  // not one (see above). `oversized` (may be null) tells whether the page
+  // draws an image declared past the image bounds: such a page is not to be
+  // rendered either, since rendering would decode that image.
+  std::optional<Scan> ScannedImage(int index, bool* oversized = nullptr);
 
  private:
   std::unique_ptr<PDFDoc> document_;

@@ -77,8 +77,11 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   std::string text;
   try {
     if (!images_) images_.emplace(document_);
-    if (std::optional<PageImages::Scan> scan = images_->ScannedImage(index)) {
+    bool oversized = false;
+    if (std::optional<PageImages::Scan> scan = images_->ScannedImage(index, &oversized)) {
       text = recognizer->Recognize(scan->image, scan->dpi);
+    } else if (oversized) {
+      return {};  // skipped before its image is decoded
     } else {
       const std::optional<GrayImage> image = Render(page, kRecognitionResolution);
       if (!image) return {};

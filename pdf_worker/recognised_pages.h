@@ -7,7 +7,8 @@
 // the page is one (pdf_worker/page_image.h), else the page rendered through
 // poppler at 300 dpi in gray. A page whose image would be wider or higher than kMostPixelsAcross,
 // or hold more than kMostImageBytes, is skipped: it gives no text and no
-// message. With the language data missing (or the recognition module),
+// message; so is a page that draws an image declared that large (whatever
+// the page's size), before the image is decoded. With the language data missing (or the recognition module),
 // every such page gives no text and the document OcrDataMissingMessage(),
 // once.
 #pragma once

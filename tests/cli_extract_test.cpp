@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/pdf_writer.h"
 #include "tests/support/text_layer.h"
 #include "tests/support/test_env.h"
 
@@ -23,10 +25,13 @@ struct ExtractCase {
   std::string expected_out;
   std::string expected_err;
   int expected_status;
+  bool needs_worker = false;  // the general text row's worker program (not in the Windows build)
 };
 
 // The document "doc.pdf" of every row: two lines, then a hex pair 00 that
 // ends the text for its users, then a line that must never show.
+void PrintTo(const ExtractCase& row, std::ostream* out) { *out << row.name; }
+
 std::string TestDocument() {
   return test_support::TextLayerDocument({Sjis("請求書"), "ABC", std::string("X\0", 2), "hidden"});
 }
@@ -38,7 +43,10 @@ TEST_P(CliExtractTest, WritesTheTextAndExitStatus) {
   test::TempDir folder;
   folder.WriteFile("doc.pdf", TestDocument());
   folder.MakeFolder("folder.pdf");
+  folder.WriteFile("cut.pdf", "/FlateDecode stream");
+  folder.WriteFile("hang.pdf", test_support::NestedFormsDocument(5, 10));
 #ifdef _WIN32
+  if (row.needs_worker) GTEST_SKIP() << "no worker program in this build";
   // Named pipes of Windows live in \\.\pipe\, never in a folder of documents.
   if (std::string(row.name) == "NamedPipeCannotBeOpened") GTEST_SKIP() << "no named pipes in folders";
 #else
@@ -72,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"MissingFile", "", {"extract", "missing.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1},
         ExtractCase{"FolderCannotBeOpened", "", {"extract", "folder.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1},
         // A named pipe would make a plain open wait for a writer forever.
-        ExtractCase{"NamedPipeCannotBeOpened", "", {"extract", "pipe.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1}),
+        ExtractCase{"NamedPipeCannotBeOpened", "", {"extract", "pipe.pdf"}, "", "原因不明のエラー: ファイルを開けません。\n", 1},
+        // A document whose profile failed was not read either: status 1.
+        ExtractCase{"ProfileFailed", "", {"extract", "--profile", "3", "cut.pdf"}, "",
+                    "Fatal error: ZIP routine error : buffer error\n", 1},
+        ExtractCase{"NotReadByTheGeneralTextRow", "", {"extract", "--profile", "5", "cut.pdf"}, "",
+                    "Error: PDFの解析に失敗しました。\n", 1, true},
+        ExtractCase{"TimedOut", "", {"extract", "--profile", "5", "--timeout", "1", "hang.pdf"}, "",
+                    "Error: PDFの解析に時間がかかりすぎるため中止しました。\n", 1, true}),
     [](const testing::TestParamInfo<ExtractCase>& info) { return std::string(info.param.name); });
 
 // Usage errors: status 2 and the usage text on stderr, nothing on stdout.

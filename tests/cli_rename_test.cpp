@@ -88,16 +88,25 @@ TEST(CliRenameTest, DryRunPrintsThePlanAndChangesNothing) {
   EXPECT_FALSE(program.Exists("kestrune_history.txt"));
 }
 
-// The reason after a failed renaming, from errno.
+// The reason after a failed renaming, from errno: the common ones in
+// Japanese, any other as the system words it (this test's locale is "C").
 TEST(CliRenameTest, FailureReasons) {
   struct Row {
     int error;
     std::string reason;
   };
   const Row rows[] = {
-      {EEXIST, "名前が既に使われています"},   {EACCES, "アクセスが拒否されました"},
-      {EPERM, "アクセスが拒否されました"},     {ENAMETOOLONG, "名前が長すぎます"},
-      {ENOENT, std::strerror(ENOENT)},        {EINVAL, std::strerror(EINVAL)},
+      {EEXIST, "名前が既に使われています"},
+      {ENOENT, "ファイルまたはフォルダが見つかりません"},
+      {EACCES, "アクセスが拒否されました"},
+      {EPERM, "アクセスが拒否されました"},
+      {ENOSPC, "ディスクの空き容量が足りません"},
+      {ENAMETOOLONG, "名前が長すぎます"},
+      {EINVAL, "指定が正しくありません"},
+      {EILSEQ, "名前に使えない文字があります"},
+      {EBUSY, "使用中です"},
+      {EXDEV, "別のドライブへは移せません"},
+      {EIO, std::strerror(EIO)},
   };
   for (const Row& row : rows) EXPECT_EQ(cli::RenameFailureReason(row.error), row.reason) << row.error;
 }

@@ -1,5 +1,6 @@
-// kestrune-cli's time bound for the general text row: --timeout on every
-// command, over TIMEOUT of ./kestrune.ini, over 20 seconds. The option
+// kestrune-cli's time bounds: --timeout on every command, over TIMEOUT of
+// ./kestrune.ini, over 20 seconds; and the recognition row's bound over a
+// whole document, --document-timeout over DOCUMENT_TIMEOUT over 180 seconds. The option
 // parser runs in this process (the folder of the settings file is the
 // current one), so the value in force is seen directly rather than guessed
 // from how long a run took.
@@ -19,6 +20,7 @@ struct TimeoutCase {
   const char* settings_file;  // nothing: no kestrune.ini
   std::vector<std::string> arguments;
   std::optional<std::uint32_t> timeout;  // nothing: a usage error
+  std::uint32_t document_timeout = 180;
 };
 
 void PrintTo(const TimeoutCase& row, std::ostream* out) { *out << row.name; }
@@ -36,11 +38,12 @@ TEST_P(CliTimeoutTest, OptionOverSettingsOverDefault) {
   const cli::ParsedCommandLine parsed = cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
   if (!row.timeout) {
     EXPECT_EQ(parsed.outcome, cli::ParseOutcome::kUsageError);
-    EXPECT_NE(parsed.error.find("--timeout"), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("timeout"), std::string::npos) << parsed.error;
     return;
   }
   ASSERT_EQ(parsed.outcome, cli::ParseOutcome::kRun) << parsed.error;
   EXPECT_EQ(parsed.options.extraction.timeout_seconds, *row.timeout);
+  EXPECT_EQ(parsed.options.extraction.document_timeout_seconds, row.document_timeout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{"OptionNegative", nullptr, {"names", "--timeout", "-1", "docs"}, std::nullopt},
         TimeoutCase{"OptionNotANumber", nullptr, {"extract", "--timeout", "1s", "a.pdf"}, std::nullopt},
         TimeoutCase{"OptionBeyond32Bits", nullptr, {"search", "--timeout", "4294967296", "w", "docs"}, std::nullopt},
-        TimeoutCase{"OptionWithoutValue", nullptr, {"names", "docs", "--timeout"}, std::nullopt}),
+        TimeoutCase{"OptionWithoutValue", nullptr, {"names", "docs", "--timeout"}, std::nullopt},
+        TimeoutCase{"DocumentFromSettings", "[CONFIG]\r\nTIMEOUT=7\r\nDOCUMENT_TIMEOUT=60", {"names", "docs"}, 7, 60},
+        TimeoutCase{"DocumentSettingNotPositiveIsItsDefault", "[CONFIG]\r\nDOCUMENT_TIMEOUT=0", {"names", "docs"},
+                    20, 180},
+        TimeoutCase{"DocumentOptionOverSettings", "[CONFIG]\r\nDOCUMENT_TIMEOUT=60",
+                    {"watch", "--document-timeout=9", "docs"}, 20, 9},
+        TimeoutCase{"DocumentOptionZero", nullptr, {"extract", "--document-timeout", "0", "a.pdf"}, std::nullopt}),
     [](const testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

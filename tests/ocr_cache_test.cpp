@@ -1,10 +1,12 @@
 // The recognition cache on disk: a hit, a miss under another key, a damaged
-// entry ignored and replaced, and the size bound.
+// entry ignored and replaced, the size bound, and the abandoned temporary
+// files it removes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/ocr_cache.h"
 #include "files/sha256.h"
@@ -89,6 +91,59 @@ TEST(OcrCacheTest, PastTheBoundTheEntriesUsedLongestAgoGoFirst) {
   EXPECT_FALSE(fs::exists(cache.EntryPath(kKey + "2")));
   for (const char* kept : {"0", "3", "4"}) EXPECT_TRUE(cache.Find(kKey + kept)) << kept;
   EXPECT_EQ(Entries(folder.Path()), 3u);
+}
+
+// The first store walks the folder and removes abandoned temporary files:
+// only those the cache itself names, and none through a link, since the
+// cache folder may be (or hold) a link into another program's folder.
+TEST(OcrCacheTest, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need a privilege on Windows";
+#endif
+  test::TempDir folder;
+  folder.MakeFolder("other");
+  const std::string other = folder.Join("other");
+  const std::string own_temporary = std::string(64, 'a') + ".page.12.345.6.tmp";
+  const std::string own_but_recent = std::string(64, 'b') + ".page.12.345.7.tmp";
+  const std::string theirs[] = {"draft.tmp", "report.page.1.2.3.tmp", std::string(64, 'a') + ".tmp",
+                                std::string(64, 'A') + ".page.1.2.3.tmp"};
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  auto plant = [&](const std::string& in, const std::string& name, bool is_old) {
+    const std::string path = in + test::TempDir::kSeparator + name;
+    std::ofstream(path, std::ios::binary) << "x";
+    if (is_old) fs::last_write_time(path, old);
+    return path;
+  };
+  struct Case {
+    const char* name;
+    bool cache_is_link;
+  };
+  for (const Case& c : {Case{"a folder of its own", false}, Case{"a link to another folder", true}}) {
+    const std::string cache_folder = folder.Join(c.cache_is_link ? "link" : "own");
+    if (c.cache_is_link) {
+      fs::create_directory_symlink(other, cache_folder);
+    } else {
+      fs::create_directory(cache_folder);
+    }
+    const std::string in = c.cache_is_link ? other : cache_folder;
+    std::vector<std::string> kept;
+    for (const std::string& name : theirs) kept.push_back(plant(in, name, true));
+    kept.push_back(plant(in, own_but_recent, false));
+    const std::string abandoned = plant(in, own_temporary, true);
+    // A link named like a temporary file: the link is not the cache's file.
+    const std::string target = plant(other, "target.txt", true);
+    const std::string link = in + test::TempDir::kSeparator + std::string(64, 'c') + ".page.1.2.3.tmp";
+    fs::create_symlink(target, link);
+    kept.push_back(link);
+    kept.push_back(target);
+
+    files::OcrCache(cache_folder).Store(kKey, "text");
+    for (const std::string& path : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << c.name << ": " << path;
+    // In a folder of its own the cache's own abandoned file goes; through a
+    // link it is left.
+    EXPECT_EQ(fs::exists(abandoned), c.cache_is_link) << c.name;
+    for (const auto& entry : fs::directory_iterator(other)) fs::remove(entry.path());
+  }
 }
 
 }  // namespace

@@ -63,13 +63,15 @@ struct Reading {
   std::vector<extract::Message> messages;
 };
 
-Reading Read(const std::string& document, bool use_cache = true) {
+Reading Read(const std::string& document, bool use_cache = true,
+             const std::function<void(extract::ExtractOptions&)>& adjust = {}) {
   Reading reading;
   std::thread([&] {
     extract::ExtractOptions options;
     options.profile = extract::PROFILE_OCR;
     options.use_cache = use_cache;
     options.timeout_seconds = 60;
+    if (adjust) adjust(options);
     std::string buffer(options.capacity_bytes + 1, '\0');
     extract::CollectingSink sink;
     const std::size_t length = extract::ExtractText(
@@ -187,6 +189,54 @@ TEST_F(OcrProfileTest, PageTooLargeToRenderIsSkipped) {
   const Reading reading = Read(test_support::ScanDocument({huge, ImagePage(Words())}));
   EXPECT_TRUE(reading.messages.empty());
   EXPECT_TRUE(Has(reading.text, "請求書"));
+}
+
+// A page of 72 points square that draws one image declared 60000 pixels
+// square, whose data stops after a few bytes: rendering the page would
+// decode the whole declared image.
+ScanPage DeclaredHugeImagePage() {
+  ScanPage page;
+  page.image = test_support::ScanImage{60000, 60000, std::string(64, '\xff')};
+  page.width_points = 72;
+  page.height_points = 72;
+  return page;
+}
+
+// The bounds of a recognition beyond those of a page: the whole document's
+// time, a page that draws an image past the pixel bound (skipped before its
+// image is decoded, so well within a page bound of two seconds), and a text
+// that fills the buffer (no page recognised after it: one cache entry).
+TEST_F(OcrProfileTest, BoundsOfADocumentBeyondItsPages) {
+  struct Case {
+    const char* name;
+    std::vector<ScanPage> pages;
+    std::function<void(extract::ExtractOptions&)> adjust;
+    bool words;            // the words of the scan read
+    bool aborted;          // PdfAbortedMessage, else no message
+    std::size_t entries;   // cache entries after
+  };
+  const ScanPage words = ImagePage(Words());
+  const Case cases[] = {
+      {"eight pages, one second for the document",
+       std::vector<ScanPage>(8, words),
+       [](extract::ExtractOptions& options) { options.document_timeout_seconds = 1; }, false, true, 0},
+      {"an image declared past the pixel bound", {DeclaredHugeImagePage(), words},
+       [](extract::ExtractOptions& options) { options.timeout_seconds = 2; }, true, false, 1},
+      {"the text full after the first page", {words, words, words},
+       [](extract::ExtractOptions& options) { options.capacity_bytes = 8; }, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) std::filesystem::remove(entry.path());
+    // The first case keeps nothing: every page is recognised anew.
+    const Reading reading = Read(test_support::ScanDocument(c.pages), c.entries > 0, c.adjust);
+    EXPECT_EQ(Has(reading.text, "請求書"), c.words) << encoding::Cp932ToUtf8(reading.text).text;
+    ASSERT_EQ(reading.messages.size(), c.aborted ? 1u : 0u);
+    if (c.aborted) {
+      EXPECT_EQ(reading.messages[0].text, extract::PdfAbortedMessage().text);
+    }
+    EXPECT_EQ(CacheEntries(cache.Path()), c.entries);
+  }
 }
 
 TEST_F(OcrProfileTest, CommandLineExtractsWithProfileSixAndNoCache) {

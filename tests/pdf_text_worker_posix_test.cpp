@@ -5,6 +5,7 @@
 // and reaped) when the thread ends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "extract/collecting_sink.h"
 #include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
+#include "extract/pdf_worker_location_posix.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/extract_run.h"
 #include "tests/support/pdf_writer.h"
@@ -153,14 +155,68 @@ TEST(PdfTextWorkerTest, CommandLineGoesOnAfterAHangingDocument) {
   EXPECT_EQ(run.err.find(message, first + 1), std::string::npos) << run.err;
 }
 
+// A worker that has gone: no such process, or a zombie that nobody reaped
+// (the command that started it died before it).
+bool Gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  return line.substr(line.rfind(')') + 2, 1) == "Z";
+}
+
+// SIGTERM while the recognition row reads a document that would take
+// minutes: the command ends within a second and its worker with it. The
+// watch catches the signal (it stops the reading, and ends with status 0);
+// names ends by the signal's default action, and its worker by the
+// parent-death signal it asked for.
+TEST(PdfTextWorkerTest, StopRequestEndsTheCommandAndItsWorkerWithinASecond) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;  // -1: ended by the signal
+  };
+  const Case cases[] = {
+      {"watch", {"watch", "--settle", "0.1", "--existing"}, 0},
+      {"names", {"names", "--jobs", "1"}, -1},
+  };
+  const std::optional<std::string> real_worker = extract::FindPdfWorkerProgram();
+  ASSERT_TRUE(real_worker);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir program;
+    program.MakeFolder("in");
+    program.WriteFile("kestrune.csv", "nested,%L2\r\n");
+    program.WriteFile("in/hang.pdf", HangingDocument());
+    // The real worker, which tells its pid first.
+    program.WriteFile("worker", "#!/bin/sh\necho $$ > " + program.Join("worker.pid") + "\nexec " + *real_worker + "\n");
+    std::filesystem::permissions(program.Join("worker"), std::filesystem::perms::owner_all);
+    const ScopedWorkerProgram chosen(program.Join("worker"));
+    std::vector<std::string> arguments = c.arguments;
+    for (const char* option : {"--profile", "6", "--timeout", "600", "in"}) arguments.push_back(option);
+    test_support::CliProcess command(arguments, program.Path());
+    ASSERT_TRUE(test_support::Eventually([&] { return !program.ReadFile("worker.pid").empty(); })) << command.Err();
+    const pid_t worker = static_cast<pid_t>(std::stoi(program.ReadFile("worker.pid")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the document
+    ASSERT_FALSE(Gone(worker));
+    command.Signal(SIGTERM);
+    EXPECT_EQ(command.Wait(std::chrono::seconds(1)), c.status) << command.Err();
+    EXPECT_TRUE(test_support::Eventually([&] { return Gone(worker); }, std::chrono::milliseconds(500)));
+    EXPECT_EQ(program.ReadFile("in/hang.pdf"), HangingDocument()) << "the document is left as it was";
+  }
+}
+
 // Stand-ins for a worker that fails, as shell scripts made here; each
 // document is larger than a pipe holds, so that writing it to a worker that
 // has gone meets the closed pipe (EPIPE, and a SIGPIPE that must not end
 // this test).
+enum class Said { kUnavailable, kFailed, kTimedOut };
+
 struct BrokenWorkerCase {
   const char* name;
   const char* script;  // nothing: no program at the worker's path
-  bool unavailable;    // PdfTextUnavailableMessage rather than PdfAbortedMessage
+  // PdfTextUnavailableMessage, PdfUnreadableMessage (a worker that went or
+  // talked nonsense) or PdfAbortedMessage (the time bound, one second, only)
+  Said said;
 };
 
 void PrintTo(const BrokenWorkerCase& row, std::ostream* out) { *out << row.name; }
@@ -176,8 +232,9 @@ TEST_P(BrokenWorkerTest, EachDocumentGivesNoTextAndOneMessage) {
     std::filesystem::permissions(worker, std::filesystem::perms::owner_all);
   }
   const ScopedWorkerProgram chosen(worker);
-  const extract::Message expected =
-      row.unavailable ? extract::PdfTextUnavailableMessage() : extract::PdfAbortedMessage();
+  const extract::Message expected = row.said == Said::kUnavailable ? extract::PdfTextUnavailableMessage()
+                                     : row.said == Said::kFailed    ? extract::PdfUnreadableMessage()
+                                                                    : extract::PdfAbortedMessage();
   const std::string document = ReadableDocument() + std::string(256 * 1024, '\n');
   OnFreshThread([&] {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -189,13 +246,19 @@ TEST_P(BrokenWorkerTest, EachDocumentGivesNoTextAndOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BrokenWorkerTest,
-    testing::Values(BrokenWorkerCase{"Missing", nullptr, true},
-                    BrokenWorkerCase{"ExitsAtOnce", "#!/bin/sh\nexit 0\n", false},
-                    BrokenWorkerCase{"KilledWhileReading", "#!/bin/sh\nhead -c 100 >/dev/null\nkill -KILL $$\n", false},
+    testing::Values(BrokenWorkerCase{"Missing", nullptr, Said::kUnavailable},
+                    BrokenWorkerCase{"ExitsAtOnce", "#!/bin/sh\nexit 0\n", Said::kFailed},
+                    BrokenWorkerCase{"KilledWhileReading", "#!/bin/sh\nhead -c 100 >/dev/null\nkill -KILL $$\n",
+                                     Said::kFailed},
+                    // Killed from outside half a second into the document.
+                    BrokenWorkerCase{"KilledFromOutside",
+                                     "#!/bin/sh\n(sleep 0.5; kill -KILL $$) &\nexec sleep 60\n",
+                                     Said::kFailed},
                     BrokenWorkerCase{"AnswersSomethingElse",
-                                     "#!/bin/sh\necho this is not an answer at all\nexec cat >/dev/null\n", false},
-                    BrokenWorkerCase{"TakesNothing", "#!/bin/sh\nexec sleep 60\n", false},
-                    BrokenWorkerCase{"TakesAllButNeverAnswers", "#!/bin/sh\ncat >/dev/null\n", false}),
+                                     "#!/bin/sh\necho this is not an answer at all\nexec cat >/dev/null\n",
+                                     Said::kFailed},
+                    BrokenWorkerCase{"TakesNothing", "#!/bin/sh\nexec sleep 60\n", Said::kTimedOut},
+                    BrokenWorkerCase{"TakesAllButNeverAnswers", "#!/bin/sh\ncat >/dev/null\n", Said::kTimedOut}),
     [](const testing::TestParamInfo<BrokenWorkerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -64,6 +64,11 @@ const SettingsCase kCases[] = {
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\nTIMEOUT=90", 90},
     {"timeout 0 is the default", "[CONFIG]\nTIMEOUT=0\n", "", 0, -1, 1048576, 1,
      "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\nTIMEOUT=20", 20},
+    // DOCUMENT_TIMEOUT the same way, after TIMEOUT.
+    {"document timeout kept", "[CONFIG]\nDOCUMENT_TIMEOUT=600\nTIMEOUT=5\n", "", 0, -1, 1048576, 1,
+     "[CONFIG]\r\nTARGET_FOLDER=\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\nTIMEOUT=5\r\n"
+     "DOCUMENT_TIMEOUT=600",
+     5},
 };
 
 class SettingsTest : public test::DialogTest, public ::testing::WithParamInterface<SettingsCase> {};
