@@ -79,12 +79,12 @@ if(WIN32)
 
   # kestrune.exe's manifest names the program's version too.
   set(manifest ${CMAKE_BINARY_DIR}/generated/kestrune.manifest)
-  configure_file(${PROJECT_SOURCE_DIR}/ui/win32/kestrune.manifest.in ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/programs/win32/kestrune.manifest.in ${manifest} @ONLY)
 
   # Both programs: the icon that Explorer shows and the version information
   # of the file's properties (packaging/windows/version_info.rc).
   target_sources(kestrune-cli PRIVATE packaging/windows/kestrune-cli.rc)
-  set(scripts ${PROJECT_SOURCE_DIR}/ui/win32/kestrune.rc ${PROJECT_SOURCE_DIR}/packaging/windows/kestrune-cli.rc)
+  set(scripts ${PROJECT_SOURCE_DIR}/programs/win32/kestrune.rc ${PROJECT_SOURCE_DIR}/packaging/windows/kestrune-cli.rc)
   set_source_files_properties(${scripts} PROPERTIES OBJECT_DEPENDS
     "${ico};${manifest};${KESTRUNE_VERSION_HEADER};${PROJECT_SOURCE_DIR}/packaging/windows/version_info.rc")
   foreach(program kestrune kestrune-cli)

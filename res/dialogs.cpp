@@ -2,7 +2,7 @@
 #include <array>
 
 #include "res/resource.h"
-#include "ui/dialog_template.h"
+#include "res/dialog_template.h"
 
 namespace {
 

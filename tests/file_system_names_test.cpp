@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/file_system.h"
-#include "app/program_state.h"
+#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/command_clock.h"
-#include "app/program_state.h"
+#include "window/long_commands/command_clock.h"
+#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "pipeline/document_pipeline.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"
-#include "ui/dialog_template.h"
+#include "res/dialog_template.h"
 
 namespace {
 

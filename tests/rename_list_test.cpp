@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
+#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/program_state.h"
+#include "window/main_dialog/program_state.h"
 #include "files/settings.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"

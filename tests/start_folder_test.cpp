@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/start_options.h"
+#include "window/main_dialog/program_state.h"
+#include "window/desktop/start_options.h"
 #include "encoding/cp932.h"
 #include "rules/rule_file.h"
 #include "tests/support/paths.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/program_state.h"
-#include "app/rename_app.h"
+#include "window/main_dialog/program_state.h"
+#include "window/rename_app.h"
 #include "encoding/cp932.h"
 #include "user_input.h"
 

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_state.h"
+#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "main_window_fixture.h"
 #include "res/resource.h"

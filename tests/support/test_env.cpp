@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_state.h"
+#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "tests/support/paths.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/rename_dlg.h"
+#include "window/main_dialog/rename_dlg.h"
 #include "ui/headless/headless_backend.h"
 
 namespace test {
