@@ -3,9 +3,8 @@
 // texts are UTF-8 as written in the source (the controls hold them as CP932).
 #pragma once
 
+#include <cstdint>
 #include <span>
-
-#include "ui/win_types.h"
 
 namespace ui {
 
@@ -16,7 +15,7 @@ struct ControlTemplate {
   ControlKind kind;
   const char* text;
   int x, y, width, height;
-  DWORD style;
+  std::uint32_t style;
 };
 
 struct DialogTemplate {
@@ -25,8 +24,8 @@ struct DialogTemplate {
   const char* caption;
   const char* font_name;
   int font_points;
-  DWORD style;
-  DWORD extended_style;
+  std::uint32_t style;
+  std::uint32_t extended_style;
   int menu_id;  // 0 for none
   int icon_id;  // 0 for none
   std::span<const ControlTemplate> controls;  // in tab order
