@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/win32/native_interface.h"
+#include "programs/win32/window_program.h"
 #include "ui/win32/native_text.h"
 
 namespace {

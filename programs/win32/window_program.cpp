@@ -2,6 +2,7 @@
 // of the seam: wWinMain (main.cpp) has prepared the common controls and COM.
 #include "window/rename_app.h"
 #include "window/desktop/start_options.h"
+#include "programs/win32/window_program.h"
 #include "ui/win32/native_interface.h"
 #include "ui/win32/win32_backend.h"
 
