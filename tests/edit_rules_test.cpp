@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "window/main_dialog/program_state.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
 
@@ -56,15 +55,15 @@ TEST_P(EditRulesTest, Table) {
   if (row.answer != 0) backend.QueueAnswer(row.answer);
 
   RunMainWindow([&](CRenameDlg& dialog) {
-    const std::string program_folder = g_programDir;
+    const CString program_folder = dialog.m_programDir;
     if (row.folder == Folder::ProgramFolderGone) {
-      std::snprintf(g_programDir, sizeof g_programDir, "%s", program_dir.Join("gone").c_str());
+      dialog.m_programDir = CString(program_dir.Join("gone"));
     }
     if (row.folder == Folder::ProgramFolderReadOnly) chmod(program_dir.Path().c_str(), 0555);
     dialog.SendCommand(ID_EDIT_RULES, 0);
     // Back as it was, so that the settings file can be written at the close.
     chmod(program_dir.Path().c_str(), 0755);
-    std::snprintf(g_programDir, sizeof g_programDir, "%s", program_folder.c_str());
+    dialog.m_programDir = program_folder;
   });
 
   ASSERT_EQ(MessageLines(), row.messages);

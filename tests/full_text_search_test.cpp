@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
@@ -94,7 +93,7 @@ TEST_F(SevenDocumentsTest, DialogThenF3StopsAtTheEndAndStartsOverAtTheTop) {
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{2});
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
     EXPECT_EQ(backend.VisibleRow(list), 2);
-    EXPECT_EQ(g_lastHit, 2);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 2);
 
     // The search goes on after the last hit, not after a row selected by hand.
     list.UserSetStates(2, 0);
@@ -107,11 +106,11 @@ TEST_F(SevenDocumentsTest, DialogThenF3StopsAtTheEndAndStartsOverAtTheTop) {
     // The end of the list: nothing changes on screen, the position is reset.
     PressF3(dialog);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{5});
-    EXPECT_EQ(g_lastHit, -1);
+    EXPECT_EQ(dialog.m_search.m_lastHit, -1);
 
     PressF3(dialog);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{2});
-    EXPECT_EQ(g_lastHit, 2);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 2);
   });
   EXPECT_TRUE(MessageLines().empty());
   EXPECT_EQ(words_shown, std::vector<std::string>{""});
@@ -120,17 +119,17 @@ TEST_F(SevenDocumentsTest, DialogThenF3StopsAtTheEndAndStartsOverAtTheTop) {
 TEST_F(SevenDocumentsTest, SameWordContinuesAfterTheHitAnotherWordStartsAtTheTop) {
   RunMainWindow([&](CRenameDlg& dialog) {
     Search(dialog, invoice);
-    EXPECT_EQ(g_lastHit, 2);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 2);
     // Cancel keeps the word and the position.
     QueueDialog(estimate, /*press_ok=*/false);
     Open(dialog, Opening::CtrlF);
-    EXPECT_EQ(g_lastHit, 2);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 2);
     Search(dialog, invoice);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{5});
     // From the top, not from after item 5.
     Search(dialog, estimate);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{1});
-    EXPECT_EQ(std::string(g_searchWord), estimate);
+    EXPECT_EQ(dialog.m_search.m_word, estimate);
   });
   // Every dialog opens with the word stored at that moment.
   EXPECT_EQ(words_shown, (std::vector<std::string>{"", invoice, invoice, invoice}));
@@ -163,15 +162,15 @@ TEST_P(DialogEndingTest, ReadsNoDocumentAndChangesNothing) {
     // A search that read any document would meet this one and say so.
     std::remove(program_dir.Join(DocumentName(0)).c_str());
     dialog.m_renameList.Control()->UserSetStates(3, LVIS_SELECTED | LVIS_FOCUSED);
-    g_lastHit = 4;
+    dialog.m_search.m_lastHit = 4;
     QueueDialog(row.typed, row.press_ok);
     Open(dialog, row.opening);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{3});
+    EXPECT_EQ(dialog.m_search.m_word, "");
+    EXPECT_EQ(dialog.m_search.m_lastHit, 4);
   });
   EXPECT_EQ(words_shown.size(), 1u);
   EXPECT_TRUE(MessageLines().empty());
-  EXPECT_STREQ(g_searchWord, "");
-  EXPECT_EQ(g_lastHit, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, DialogEndingTest,
@@ -189,7 +188,7 @@ TEST_F(SevenDocumentsTest, UnopenableDocumentEndsTheSearchAndKeepsThePosition) {
     std::remove(missing.c_str());
     PressF3(dialog);
     PressF3(dialog);
-    EXPECT_EQ(g_lastHit, 2);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 2);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{2});
     program_dir.WriteFile(DocumentName(3), kept);
     PressF3(dialog);
@@ -201,9 +200,11 @@ TEST_F(SevenDocumentsTest, UnopenableDocumentEndsTheSearchAndKeepsThePosition) {
 
 TEST_F(SearchTest, EmptyListEndsAtOnce) {
   WriteDocuments({});
-  RunMainWindow([&](CRenameDlg& dialog) { Search(dialog, "word"); });
-  EXPECT_EQ(g_lastHit, -1);
-  EXPECT_STREQ(g_searchWord, "word");
+  RunMainWindow([&](CRenameDlg& dialog) {
+    Search(dialog, "word");
+    EXPECT_EQ(dialog.m_search.m_lastHit, -1);
+    EXPECT_EQ(dialog.m_search.m_word, "word");
+  });
   EXPECT_TRUE(MessageLines().empty());
 }
 
@@ -260,8 +261,8 @@ TEST_P(LongWordTest, StoredAndSearched) {
   RunMainWindow([&](CRenameDlg& dialog) {
     Search(dialog, row.word);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{1});
+    EXPECT_EQ(dialog.m_search.m_word, row.stored);
   });
-  EXPECT_EQ(std::string(g_searchWord), row.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,11 +2,12 @@
 // handed to the desktop, and the cases that leave the old file alone.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "window/main_dialog/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
@@ -34,12 +35,28 @@ class ViewTextTest : public DialogTest {
   static void Select(CRenameDlg& dialog, const std::vector<int>& items) {
     for (int item : items) dialog.m_renameList.Control()->UserSetStates(item, LVIS_SELECTED);
   }
-  static void ClickView(CRenameDlg& dialog) { dialog.GetDlgItem(IDC_VIEW_TEXT)->UserClick(); }
+  // Views the text, and then no file of the command is still open: neither
+  // the document nor the text file.
+  static void ClickView(CRenameDlg& dialog) {
+    const std::size_t open_before = OpenFileCount();
+    dialog.GetDlgItem(IDC_VIEW_TEXT)->UserClick();
+    EXPECT_EQ(OpenFileCount(), open_before);
+  }
 
-  static void ExpectNothingLoaded() {
-    EXPECT_EQ(g_docFile, nullptr);
-    EXPECT_EQ(g_docBuf, nullptr);
-    EXPECT_EQ(g_textBuf, nullptr);
+ private:
+  // The files this process has open (Linux); 0 elsewhere.
+  static std::size_t OpenFileCount() {
+#ifdef __linux__
+    std::error_code error;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+         entry.increment(error)) {
+      ++count;
+    }
+    return count;
+#else
+    return 0;
+#endif
   }
 };
 
@@ -61,7 +78,6 @@ TEST_P(ViewedTextTest, FileHoldsTheTextWithCrLfAndIsOpened) {
     dialog.m_addNewline = row.add_newline;
     Select(dialog, {1});
     ClickView(dialog);
-    ExpectNothingLoaded();
   });
   EXPECT_EQ(program_dir.ReadFile(kTextFile), row.expected_file);
   ASSERT_EQ(backend.OpenedFiles().size(), 1u);
@@ -123,7 +139,6 @@ TEST_P(ViewFailureTest, ShowsItsMessageOpensNothing) {
       case Setup::TextFileIsFolder: Select(dialog, {0}); break;
     }
     ClickView(dialog);
-    ExpectNothingLoaded();
   });
   ASSERT_EQ(MessageLines(), std::vector<std::string>{row.message});
   EXPECT_EQ(backend.Messages()[0].type, MB_OK);

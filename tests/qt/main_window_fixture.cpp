@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "window/main_dialog/program_state.h"
 #include "window/rename_app.h"
 #include "encoding/cp932.h"
 #include "user_input.h"
@@ -38,8 +37,6 @@ MainWindowTest::MainWindowTest() {
   m_previousDirectory = std::filesystem::current_path();
   std::filesystem::current_path(program_dir);
   ui::SetBackend(&backend);
-  g_programDir[0] = '\0';
-  g_deviceProfile = 0;
 }
 
 MainWindowTest::~MainWindowTest() {

@@ -8,7 +8,6 @@
 #include "window/desktop/desktop.h"
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
-#include "window/main_dialog/program_state.h"
 
 namespace app {
 namespace {

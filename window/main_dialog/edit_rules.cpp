@@ -7,7 +7,6 @@
 #include "window/desktop/desktop.h"
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
-#include "window/main_dialog/program_state.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "rules/rule_table.h"
@@ -29,7 +28,7 @@ bool RuleFileOpensForReading(const CString& path) {
 }  // namespace
 
 void CRenameDlg::OnEditRules() {
-  const CString path = JoinPath(g_programDir, kRuleFileName);
+  const CString path = JoinPath(m_programDir, kRuleFileName);
   if (!RuleFileOpensForReading(path)) {
     CString question;
     question.Format(encoding::Sjis("リネーム条件定義ファイル %s が見つかりません。\n作成しますか？").c_str(),

@@ -14,7 +14,6 @@
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
 #include "window/desktop/paths.h"
-#include "window/main_dialog/program_state.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
@@ -22,7 +21,6 @@
 #include "files/name_check.h"
 #include "files/rename_file.h"
 #include "window/main_dialog/rename_list.h"
-#include "window/main_dialog/journal_path.h"
 #include "rules/name_generation.h"
 
 namespace {

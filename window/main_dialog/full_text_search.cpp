@@ -5,49 +5,25 @@
 // list resets the position, and the next run starts at the first item.
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
-#include "window/main_dialog/program_state.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
-#include "rules/double_byte.h"
 #include "window/search_dialog/search_dlg.h"
-
-namespace {
-
-// The word as g_searchWord can hold it. The edit box sets no limit; a longer
-// word is cut to the 255 bytes that fit, and a double-byte character that the
-// cut would split is dropped whole, so the stored word never ends in half a
-// character (which could match the first byte of any other character).
-std::string_view StorableWord(std::string_view word) {
-  constexpr std::size_t kMaxWordBytes = kSearchWordBytes - 1;
-  if (word.size() <= kMaxWordBytes) return word;
-  const std::string_view cut = word.substr(0, kMaxWordBytes);
-  return cut.substr(0, rules::LengthWithoutHalfCharacterAtEnd(cut));
-}
-
-}  // namespace
 
 void CRenameDlg::OnFullTextSearch() {
   CSearchDlg dialog;  // no parent: modal over the main window
-  dialog.m_word = g_searchWord;
+  dialog.m_word = CString(m_search.m_word);
   if (dialog.DoModal() != IDOK) return;
-  const std::string_view word = StorableWord(dialog.m_word.view());
-  if (word.empty()) return;
-  // The same word continues after the last hit, as F3 does; another word
-  // starts again at the first item.
-  if (word != std::string_view(g_searchWord)) g_lastHit = -1;
-  std::memcpy(g_searchWord, word.data(), word.size());
-  g_searchWord[word.size()] = '\0';
+  if (!m_search.Take(dialog.m_word.view())) return;
   FindNext();
 }
 
 void CRenameDlg::FindNext() {
-  if (g_searchWord[0] == '\0') {
+  if (m_search.m_word.empty()) {
     // OnFullTextSearch calls back only with a stored word, so this nests
     // at most once.
     OnFullTextSearch();
@@ -55,7 +31,7 @@ void CRenameDlg::FindNext() {
   }
   std::vector<int> items;
   std::vector<CString> names;
-  for (int item = m_renameList.GetNextItem(g_lastHit, LVNI_ALL); item != -1;
+  for (int item = m_renameList.GetNextItem(m_search.m_lastHit, LVNI_ALL); item != -1;
        item = m_renameList.GetNextItem(item, LVNI_ALL)) {
     items.push_back(item);
     names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
@@ -73,9 +49,9 @@ void CRenameDlg::FindNext() {
     if (!document->loaded) return;
     // Byte-wise over the text up to its first zero byte, at every offset:
     // a one-byte word can match the second byte of a double-byte character.
-    if (std::strstr(document->text.c_str(), g_searchWord) != nullptr) {
+    if (std::strstr(document->text.c_str(), m_search.m_word.c_str()) != nullptr) {
       const int item = items[index];
-      g_lastHit = item;
+      m_search.m_lastHit = item;
       m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
       m_renameList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       m_renameList.EnsureVisible(item, FALSE);
@@ -83,5 +59,5 @@ void CRenameDlg::FindNext() {
     }
     progress.Step();
   }
-  g_lastHit = -1;
+  m_search.m_lastHit = -1;
 }

@@ -10,13 +10,11 @@
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
-#include "window/main_dialog/program_state.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
 #include "rules/clock.h"
 #include "rules/name_generation.h"
-#include "window/main_dialog/read_rule_file.h"
 
 void CRenameDlg::OnGenerateNames() {
   // One date for every document of the command, even across midnight.
@@ -33,8 +31,8 @@ void CRenameDlg::OnGenerateNames() {
 
   // The rules are read after the question and before the first document, so
   // that edits saved up to that moment apply.
-  const std::optional<unsigned> rule_count = ReadRuleFile();
-  if (!rule_count) return;
+  const std::optional<rules::RuleTable> table = ReadRuleFile();
+  if (!table) return;
 
   std::vector<int> items;
   std::vector<CString> current_names;
@@ -51,7 +49,7 @@ void CRenameDlg::OnGenerateNames() {
   app::CommandDocuments documents(
       m_targetFolder, current_names, ExtractionOptions(), progress,
       [&](std::size_t index, pipeline::DocumentResult& document) {
-        generated[index] = rules::GenerateName(document.text.c_str(), g_ruleKeywords, g_ruleTemplates, *rule_count,
+        generated[index] = rules::GenerateName(document.text.c_str(), table->keywords, table->templates, table->count,
                                                date, current_names[index].view());
         document.text = std::string();
       });

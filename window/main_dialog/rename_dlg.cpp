@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "window/desktop/desktop.h"
-#include "window/main_dialog/program_state.h"
 #include "window/desktop/start_options.h"
 #include "files/file_system.h"
 #include "files/settings.h"
@@ -90,8 +89,7 @@ BOOL CRenameDlg::OnInitDialog() {
     text.replace(text.find("%s"), 2, encoding::Utf8ToCp932(app::DesktopProgramFolder()).text);
     ShowMessage(CString(text), encoding::Sjis("確認").c_str(), MB_OK);
   }
-  const CString directory = CurrentDirectory();
-  std::snprintf(g_programDir, sizeof g_programDir, "%s", static_cast<const char*>(directory));
+  m_programDir = CurrentDirectory();
 
   for (const char* row : kDeviceRows) m_deviceCombo.AddString(encoding::Sjis(row).c_str());
   UpdateData(FALSE);
@@ -109,7 +107,7 @@ BOOL CRenameDlg::OnInitDialog() {
 
 // Each key is applied as soon as it is read, before the next one.
 void CRenameDlg::ReadSettings() {
-  const std::string path = settings::SettingsPath(g_programDir);
+  const std::string path = settings::SettingsPath(m_programDir.view());
   std::string value;
   if (settings::ReadKey(path, settings::kTargetFolder, value)) {
     m_targetFolder = CString(value);
@@ -117,12 +115,12 @@ void CRenameDlg::ReadSettings() {
     OnRefreshList();
   }
   if (settings::ReadKey(path, settings::kScanner, value)) {
-    g_deviceProfile = settings::ParseInteger(value.c_str());
-    m_deviceCombo.SetCurSel(g_deviceProfile);
+    m_deviceProfile = settings::ParseInteger(value.c_str());
+    m_deviceCombo.SetCurSel(m_deviceProfile);
     UpdateData(FALSE);
   }
   if (settings::ReadKey(path, settings::kBuffer, value)) {
-    g_textBufferSize = settings::ParseUnsigned(value.c_str());
+    m_textBufferSize = settings::ParseUnsigned(value.c_str());
   }
   if (settings::ReadKey(path, settings::kAddNewline, value)) {
     m_addNewline = static_cast<BOOL>(settings::ParseUnsigned(value.c_str()));
@@ -132,8 +130,8 @@ void CRenameDlg::ReadSettings() {
 }
 
 void CRenameDlg::WriteSettings() {
-  const std::string path = settings::SettingsPath(g_programDir);
-  if (!settings::WriteSettingsFile(path, m_targetFolder.view(), g_deviceProfile, g_textBufferSize, m_addNewline,
+  const std::string path = settings::SettingsPath(m_programDir.view());
+  if (!settings::WriteSettingsFile(path, m_targetFolder.view(), m_deviceProfile, m_textBufferSize, m_addNewline,
                                    m_timeoutSeconds)) {
     ShowMessage(encoding::Sjis("設定ファイルの保存に失敗しました。").c_str(), "Error", MB_OK);
     ui::CurrentBackend().ExitProcess(1);
@@ -158,7 +156,7 @@ void CRenameDlg::OnDestroy() {
 
 void CRenameDlg::OnDeviceChange() {
   UpdateData(TRUE);
-  g_deviceProfile = m_deviceCombo.GetCurSel();
+  m_deviceProfile = m_deviceCombo.GetCurSel();
 }
 
 void CRenameDlg::OnNewlineToggle() { UpdateData(TRUE); }

@@ -1,17 +1,20 @@
 // CRenameDlg: kestrune's main window (dialog 102) and every command of it.
 //
-// The handlers live beside the subsystem they belong to: this folder holds
-// start-up, settings and the device list; list/ the target folder and the
-// rename list; rules/ name generation and renaming; tools/ the text viewer,
-// the full-text search and rule editing; app/document.cpp the loading and
-// extraction of one document.
+// This folder is its home: rename_dlg.cpp holds start-up, the settings and
+// the device list; rename_list.cpp the target folder and the list's keys and
+// clicks; each other command has a file of its own (generate_names.cpp,
+// execute_rename.cpp, undo_rename.cpp, full_text_search.cpp, view_text.cpp,
+// edit_rules.cpp). What the window holds between commands is its members.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "extract/extract.h"
+#include "rules/rule_table.h"
 #include "ui/dialog.h"
+#include "window/main_dialog/search_word.h"
 
 class CRenameDlg : public CDialog {
  public:
@@ -25,6 +28,18 @@ class CRenameDlg : public CDialog {
   // The TIMEOUT setting; none when the settings file had no such key, and
   // then none is written back.
   std::optional<std::uint32_t> m_timeoutSeconds;
+  // The folder of kestrune.ini, kestrune.csv, kestrune_temp.txt and the
+  // journal: the current directory when the window initialised, at most 259
+  // bytes. Empty before that.
+  CString m_programDir;
+  // The device profile in force: the device list's row, or the SCANNER
+  // setting.
+  int m_deviceProfile = 0;
+  // The BUFFER setting: the capacity of a document's text.
+  std::uint32_t m_textBufferSize = 1048576;
+  // The full-text search's word and its last hit, kept from one search to
+  // the next.
+  SearchWord m_search;
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -47,17 +62,32 @@ class CRenameDlg : public CDialog {
   void OnListKeyDown(NMHDR* header, LRESULT* result);
   void OnListDblClk(NMHDR* header, LRESULT* result);
 
-  // Documents: extracts the loaded document's text into g_textBuf.
-  void ExtractText();
   // The extraction options in force: device row, line breaks, capacity and
   // time bound. The long commands take them once, at their start.
   extract::ExtractOptions ExtractionOptions() const;
 
   // Rename rules.
+  // Reads the rename rule file "kestrune.csv" of the program folder, once
+  // per name generation: opens it, reads it whole, closes it and parses it
+  // (rules::ParseRuleFile: text-mode line ends, 254-byte pieces, at most 64
+  // rules of 63-byte fields; a file saved as UTF-8 is converted first, see
+  // rules::RuleFileTextAsCp932). A file of more than 64 rules shows
+  // rules::TooManyRulesMessage() with caption "確認" once, and the first 64
+  // are used.
+  //
+  // When the file cannot be opened it shows "リネーム条件設定ファイル
+  // kestrune.csv が見つかりません。..." (the file name alone, not the path)
+  // with caption "確認" and an OK button and gives nothing. A read error
+  // part-way counts as the end of the file: the rules read until then are
+  // kept.
+  std::optional<rules::RuleTable> ReadRuleFile() const;
   void OnGenerateNames();
   void OnExecuteRename();
   // Takes back the newest batch of renamings in the journal.
   void OnUndoRename();
+  // The native path of the window's rename journal: kestrune_history.txt in
+  // the program folder, beside kestrune.ini.
+  std::string RenameJournalPath() const;
 
   // Text tools.
   void OnViewText();

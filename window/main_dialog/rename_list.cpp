@@ -4,7 +4,6 @@
 
 #include "window/desktop/desktop.h"
 #include "window/desktop/paths.h"
-#include "window/main_dialog/program_state.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 

@@ -4,6 +4,9 @@
 #include "ui/controls.h"
 #include "ui/cstring.h"
 
+// The bytes of a name read from the list, terminator included.
+inline constexpr int kMaxPath = 260;
+
 // Column 0 holds the new name, column 1 the current file name.
 inline constexpr int kNewNameColumn = 0;
 inline constexpr int kCurrentNameColumn = 1;

@@ -12,7 +12,6 @@
 #include "files/file_system.h"
 #include "files/journal.h"
 #include "files/rename_file.h"
-#include "window/main_dialog/journal_path.h"
 
 void CRenameDlg::OnUndoRename() {
   const std::string journal_path = RenameJournalPath();
