@@ -5,6 +5,7 @@
 
 #include "window/desktop/desktop.h"
 #include "window/desktop/start_options.h"
+#include "window/main_dialog/rename_list.h"
 #include "files/file_system.h"
 #include "files/settings.h"
 #include "encoding/cp932.h"
@@ -74,9 +75,7 @@ BOOL CRenameDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
 
-  m_renameList.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_REGIONAL);
-  m_renameList.InsertColumn(0, encoding::Sjis("リネーム後のファイル名").c_str(), LVCFMT_LEFT, 355);
-  m_renameList.InsertColumn(1, encoding::Sjis("元のファイル名").c_str(), LVCFMT_LEFT, 290);
+  SetUpRenameList(m_renameList);
 
   // The program folder is the current directory: the one the program was
   // started in, or for a start from the desktop the user's configuration

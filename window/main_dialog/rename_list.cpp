@@ -91,3 +91,9 @@ void CRenameDlg::OnListDblClk(NMHDR*, LRESULT* result) {
     OnViewText();
   }
 }
+
+void SetUpRenameList(CListCtrl& list) {
+  list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_REGIONAL);
+  list.InsertColumn(kNewNameColumn, encoding::Sjis("リネーム後のファイル名").c_str(), LVCFMT_LEFT, 355);
+  list.InsertColumn(kCurrentNameColumn, encoding::Sjis("元のファイル名").c_str(), LVCFMT_LEFT, 290);
+}
