@@ -5,7 +5,7 @@
 // two rows share, names already taken in the folder and names the file
 // system cannot hold are listed in one question, and the others are renamed
 // only after Yes. Every renaming is written to the journal before it happens
-// (renaming/undo_rename.cpp takes it back). A long run goes on behind the
+// (undo_rename.cpp takes it back). A long run goes on behind the
 // progress window, whose キャンセル stops it before the next file.
 #include <map>
 #include <string>
