@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/rename_dlg.h"
+#include "window/main_dialog/rename_dlg.h"
 #include "res/resource.h"
 #include "ui/qt/qt_backend.h"
 

@@ -8,7 +8,7 @@
 //   window_rename FOLDER
 #include <cstdio>
 
-#include "app/rename_dlg.h"
+#include "window/main_dialog/rename_dlg.h"
 #include "res/resource.h"
 #include "ui/headless/headless_backend.h"
 

@@ -79,12 +79,12 @@ if(WIN32)
 
   # kestrune.exe's manifest names the program's version too.
   set(manifest ${CMAKE_BINARY_DIR}/generated/kestrune.manifest)
-  configure_file(${PROJECT_SOURCE_DIR}/ui/win32/kestrune.manifest.in ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/programs/win32/kestrune.manifest.in ${manifest} @ONLY)
 
   # Both programs: the icon that Explorer shows and the version information
   # of the file's properties (packaging/windows/version_info.rc).
   target_sources(kestrune-cli PRIVATE packaging/windows/kestrune-cli.rc)
-  set(scripts ${PROJECT_SOURCE_DIR}/ui/win32/kestrune.rc ${PROJECT_SOURCE_DIR}/packaging/windows/kestrune-cli.rc)
+  set(scripts ${PROJECT_SOURCE_DIR}/programs/win32/kestrune.rc ${PROJECT_SOURCE_DIR}/packaging/windows/kestrune-cli.rc)
   set_source_files_properties(${scripts} PROPERTIES OBJECT_DEPENDS
     "${ico};${manifest};${KESTRUNE_VERSION_HEADER};${PROJECT_SOURCE_DIR}/packaging/windows/version_info.rc")
   foreach(program kestrune kestrune-cli)
@@ -92,13 +92,14 @@ if(WIN32)
     target_include_directories(${program} PRIVATE ${KESTRUNE_ICON_DIR} ${PROJECT_SOURCE_DIR}/packaging/windows)
   endforeach()
 
-  # The zip: the two programs, the README as text and the license, with
-  # Windows line ends, in a folder of their own.
+  # The zip: the two programs, the README, the guide's Windows page and the
+  # license as text with Windows line ends, in a folder of their own.
   set(text_dir ${CMAKE_BINARY_DIR}/package-text)
   file(GENERATE OUTPUT ${text_dir}/README.txt INPUT ${PROJECT_SOURCE_DIR}/README.md NEWLINE_STYLE CRLF)
+  file(GENERATE OUTPUT ${text_dir}/WINDOWS.txt INPUT ${PROJECT_SOURCE_DIR}/docs/guide/windows.md NEWLINE_STYLE CRLF)
   file(GENERATE OUTPUT ${text_dir}/LICENSE.txt INPUT ${PROJECT_SOURCE_DIR}/LICENSE NEWLINE_STYLE CRLF)
   install(TARGETS kestrune kestrune-cli RUNTIME DESTINATION .)
-  install(FILES ${text_dir}/README.txt ${text_dir}/LICENSE.txt DESTINATION .)
+  install(FILES ${text_dir}/README.txt ${text_dir}/WINDOWS.txt ${text_dir}/LICENSE.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME kestrune-${PROJECT_VERSION}-windows-x64)
   include(CPack)

@@ -2,14 +2,15 @@
 #include <array>
 
 #include "res/resource.h"
-#include "ui/dialog_template.h"
+#include "res/template_styles.h"
+#include "res/dialog_template.h"
 
 namespace {
 
 using ui::ControlKind;
 using ui::ControlTemplate;
 
-constexpr DWORD kTab = WS_TABSTOP;
+constexpr std::uint32_t kTab = WS_TABSTOP;
 
 constexpr std::array kMainControls = {
     ControlTemplate{IDC_SELECT_FOLDER, ControlKind::PushButton, "選択", 5, 16, 45, 10, kTab},

@@ -5,7 +5,7 @@
 #                                       entry, icons, AppStream metadata,
 #                                       manual pages and bash completion)
 #   kestrune-VERSION-windows-x64.zip    kestrune.exe and kestrune-cli.exe
-#                                       (preset "windows"), README and LICENSE
+#                                       (preset "windows"), README, WINDOWS and LICENSE
 # VERSION is the project's, from CMakeLists.txt. The checks: the desktop
 # entry with desktop-file-validate, the AppStream metadata with appstreamcli,
 # the Debian package with lintian (which must find no error).

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "files/file_system.h"
-#include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
@@ -284,9 +283,9 @@ TEST_F(FileSystemNamesTest, ProgramFolderWithoutCp932FormIsTakenAsTheCurrentFold
   program_dir.MakeFolder("j\xC3\xB6rg");
   program_dir.WriteFile("j\xC3\xB6rg/kestrune.ini", "[CONFIG]\r\nSCANNER=3\r\n");
   std::filesystem::current_path(test_support::FsPath(program_dir.Join("j\xC3\xB6rg")));
-  RunMainWindow([&](CRenameDlg&) {
-    EXPECT_STREQ(g_programDir, ".");
-    EXPECT_EQ(g_deviceProfile, 3);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    EXPECT_EQ(dialog.m_programDir.str(), ".");
+    EXPECT_EQ(dialog.m_deviceProfile, 3);
   });
   EXPECT_TRUE(backend.Messages().empty());
   EXPECT_EQ(program_dir.ReadFile("j\xC3\xB6rg/kestrune.ini"),

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop.h"
+#include "window/desktop/desktop.h"
 #include "files/file_system.h"
 #include "files/rename_file.h"
 #include "encoding/cp932.h"

@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/command_clock.h"
-#include "app/program_state.h"
+#include "window/long_commands/command_clock.h"
 #include "encoding/cp932.h"
 #include "pipeline/document_pipeline.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"
-#include "ui/dialog_template.h"
+#include "res/dialog_template.h"
 
 namespace {
 
@@ -258,11 +257,11 @@ TEST_F(LongCommandTest, SearchStopsAtTheFirstHitInListOrderAndF3GoesOnAfterIt) {
     EXPECT_TRUE(MessageLines().empty());
     dialog.m_renameList.Control()->UserKeyDown(VK_F3);
     EXPECT_EQ(SelectedRows(dialog.m_renameList), std::vector<int>{12});
-    EXPECT_EQ(g_lastHit, 12);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 12);
     EXPECT_TRUE(MessageLines().empty());
     // The next one meets the row that cannot be loaded: the position stays.
     dialog.m_renameList.Control()->UserKeyDown(VK_F3);
-    EXPECT_EQ(g_lastHit, 12);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 12);
     EXPECT_EQ(backend.VisibleRow(*dialog.m_renameList.Control()), kFailedRow);
   });
   EXPECT_EQ(MessageLines(), std::vector<std::string>{kCannotOpen});

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_clock.h"
+#include "window/long_commands/command_clock.h"
 #include "encoding/cp932.h"
 #include "extract/collecting_sink.h"
 #include "extract/extract.h"

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
@@ -208,7 +207,7 @@ TEST_F(RenameListTest, InitialisationShowsTheDeviceRowsAndColumns) {
     EXPECT_EQ(list.Column(0).width, 355);
     EXPECT_EQ(list.Column(1).width, 290);
     EXPECT_EQ(encoding::Cp932ToUtf8(list.Column(1).heading.view()).text, "元のファイル名");
-    EXPECT_EQ(std::string(g_programDir), program_dir.Path());
+    EXPECT_EQ(dialog.m_programDir.str(), program_dir.Path());
   });
 }
 

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "app/program_state.h"
 #include "files/settings.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
@@ -14,7 +13,7 @@ struct SettingsCase {
   const char* name;
   std::optional<std::string> file;  // nothing: no settings file
   const char* folder;               // m_targetFolder after start
-  int profile;                      // g_deviceProfile
+  int profile;                      // m_deviceProfile
   int combo_selection;
   std::uint32_t buffer;
   int check_box;                    // the check box after start
@@ -79,9 +78,9 @@ TEST_P(SettingsTest, ReadAtStartAndWrittenAtClose) {
   RunMainWindow([&](CRenameDlg& dialog) {
     EXPECT_EQ(dialog.m_targetFolder.str(), row.folder);
     EXPECT_EQ(dialog.GetDlgItem(IDC_TARGET_FOLDER)->GetText().str(), row.folder);
-    EXPECT_EQ(g_deviceProfile, row.profile);
+    EXPECT_EQ(dialog.m_deviceProfile, row.profile);
     EXPECT_EQ(dialog.m_deviceCombo.GetCurSel(), row.combo_selection);
-    EXPECT_EQ(g_textBufferSize, row.buffer);
+    EXPECT_EQ(dialog.m_textBufferSize, row.buffer);
     EXPECT_EQ(dialog.GetDlgItem(IDC_ADD_NEWLINE)->GetCheck(), row.check_box);
     EXPECT_EQ(dialog.m_timeoutSeconds, row.timeout);
   });
@@ -106,7 +105,7 @@ TEST_F(SettingsChangeTest, DeviceRowAndCheckBoxChosenByTheUserAreWritten) {
     dialog.ComboBoxItem(IDC_DEVICE)->UserSelect(3);
     dialog.GetDlgItem(IDC_ADD_NEWLINE)->UserClick();
     dialog.GetDlgItem(IDC_TARGET_FOLDER)->UserEditText("scans");
-    EXPECT_EQ(g_deviceProfile, 3);
+    EXPECT_EQ(dialog.m_deviceProfile, 3);
     EXPECT_EQ(dialog.m_addNewline, 0);
   });
   EXPECT_EQ(program_dir.ReadFile("kestrune.ini"),

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "app/start_options.h"
+#include "window/desktop/start_options.h"
 #include "encoding/cp932.h"
 #include "rules/rule_file.h"
 #include "tests/support/paths.h"
@@ -62,9 +61,10 @@ class StartFolderTest : public test::DialogTest {
     app::SetStartOptions(parsed.options);
   }
 
-  static bool IsProgramFolder(const std::string& folder) {
+  static bool IsProgramFolder(const CRenameDlg& dialog, const std::string& folder) {
     std::error_code error;
-    return std::filesystem::equivalent(FsPath(encoding::Cp932ToUtf8(g_programDir).text), FsPath(folder), error);
+    return std::filesystem::equivalent(FsPath(encoding::Cp932ToUtf8(dialog.m_programDir.view()).text), FsPath(folder),
+                                       error);
   }
 
   const std::string config_folder;
@@ -73,7 +73,7 @@ class StartFolderTest : public test::DialogTest {
 
 TEST_F(StartFolderTest, DesktopStartKeepsTheFilesInTheConfigurationFolder) {
   StartWith({"--desktop"});
-  RunMainWindow([&](CRenameDlg&) { EXPECT_TRUE(IsProgramFolder(program_dir.Join("config/kestrune"))); });
+  RunMainWindow([&](CRenameDlg& dialog) { EXPECT_TRUE(IsProgramFolder(dialog, program_dir.Join("config/kestrune"))); });
   EXPECT_TRUE(program_dir.Exists("config/kestrune/kestrune.ini"));
   EXPECT_FALSE(program_dir.Exists("kestrune.ini"));
   // The example rule file: its comment lines make no rule, its three
@@ -88,7 +88,7 @@ TEST_F(StartFolderTest, DesktopStartKeepsTheFilesInTheConfigurationFolder) {
 
 TEST_F(StartFolderTest, TerminalStartKeepsTheFilesInTheCurrentFolder) {
   StartWith({});
-  RunMainWindow([&](CRenameDlg&) { EXPECT_TRUE(IsProgramFolder(program_dir.Path())); });
+  RunMainWindow([&](CRenameDlg& dialog) { EXPECT_TRUE(IsProgramFolder(dialog, program_dir.Path())); });
   EXPECT_TRUE(program_dir.Exists("kestrune.ini"));
   EXPECT_FALSE(program_dir.Exists("config"));
 }
@@ -101,7 +101,7 @@ TEST_F(StartFolderTest, DesktopEntryWithAFileOpensItsFolderOverTheSetting) {
   const std::string scans = program_dir.Join("scans");
   StartWith({"--desktop", scans + test::TempDir::kSeparator + "a.pdf"});
   RunMainWindow([&](CRenameDlg& dialog) {
-    EXPECT_TRUE(IsProgramFolder(program_dir.Join("config/kestrune")));
+    EXPECT_TRUE(IsProgramFolder(dialog, program_dir.Join("config/kestrune")));
     EXPECT_EQ(encoding::Cp932ToUtf8(dialog.m_targetFolder.view()).text, scans);
     ASSERT_EQ(dialog.m_renameList.GetItemCount(), 1);
     EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), "a.pdf");

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rename_dlg.h"
+#include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/test_env.h"

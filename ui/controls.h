@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/cstring.h"
-#include "ui/dialog_template.h"
+#include "res/dialog_template.h"
 #include "ui/win_types.h"
 
 class CDialog;

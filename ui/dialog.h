@@ -13,7 +13,7 @@
 
 #include "ui/controls.h"
 #include "ui/cstring.h"
-#include "ui/dialog_template.h"
+#include "res/dialog_template.h"
 #include "ui/win_types.h"
 
 namespace ui {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "res/template_styles.h"
+
 using BOOL = int;
 using UINT = unsigned int;
 using WORD = std::uint16_t;
@@ -42,9 +44,8 @@ inline constexpr UINT LVN_FIRST = 0u - 100;
 inline constexpr UINT LVN_ENDLABELEDIT = LVN_FIRST - 6;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 
-// Command ids of the standard dialog buttons and the Help command.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+// Command ids of the standard dialog buttons (IDOK and IDCANCEL, which the
+// templates use, in res/template_styles.h) and the Help command.
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int ID_HELP = 0xE146;  // 57670
@@ -76,27 +77,6 @@ inline constexpr UINT LVHT_ONITEMICON = 0x2;
 inline constexpr UINT LVHT_ONITEMLABEL = 0x4;
 inline constexpr UINT LVHT_ONITEMSTATEICON = 0x8;
 inline constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
-
-// Window and control styles used by the dialog templates.
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
-inline constexpr DWORD WS_CAPTION = 0x00C00000;
-inline constexpr DWORD WS_BORDER = 0x00800000;
-inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_VSCROLL = 0x00200000;
-inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-inline constexpr DWORD WS_TABSTOP = 0x00010000;
-inline constexpr DWORD DS_MODALFRAME = 0x80;
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x200;
-inline constexpr DWORD WS_EX_APPWINDOW = 0x40000;
-inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
-inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
-inline constexpr DWORD BS_AUTOCHECKBOX = 0x3;
-inline constexpr DWORD BS_MULTILINE = 0x2000;
-inline constexpr DWORD CBS_DROPDOWNLIST = 0x3;
-inline constexpr DWORD LVS_REPORT = 0x1;
-inline constexpr DWORD LVS_SHOWSELALWAYS = 0x8;
-inline constexpr DWORD LVS_EDITLABELS = 0x200;
 
 // Header of every WM_NOTIFY message.
 struct NMHDR {

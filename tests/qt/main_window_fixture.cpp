@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/program_state.h"
-#include "app/rename_app.h"
+#include "window/rename_app.h"
 #include "encoding/cp932.h"
 #include "user_input.h"
 
@@ -38,8 +37,6 @@ MainWindowTest::MainWindowTest() {
   m_previousDirectory = std::filesystem::current_path();
   std::filesystem::current_path(program_dir);
   ui::SetBackend(&backend);
-  g_programDir[0] = '\0';
-  g_deviceProfile = 0;
 }
 
 MainWindowTest::~MainWindowTest() {

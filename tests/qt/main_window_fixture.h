@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/rename_dlg.h"
+#include "window/main_dialog/rename_dlg.h"
 #include "ui/qt/list_view_widget.h"
 #include "ui/qt/qt_backend.h"
 

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "main_window_fixture.h"
 #include "res/resource.h"
@@ -410,7 +409,7 @@ TEST_F(MainWindowTest, TheCheckBoxAndTheDeviceListReachTheirHandlers) {
     auto* devices = main.window->findChild<QComboBox*>();
     PressKey(devices, Qt::Key_Down);
     PressKey(devices, Qt::Key_Down);
-    EXPECT_EQ(g_deviceProfile, 1);
+    EXPECT_EQ(main.dialog.m_deviceProfile, 1);
     EXPECT_EQ(main.dialog.m_deviceCombo.GetCurSel(), 1);
   });
 }

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/command_clock.h"
+#include "window/long_commands/command_clock.h"
 #include "encoding/cp932.h"
 #include "main_window_fixture.h"
 #include "res/resource.h"

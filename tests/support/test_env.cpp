@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/program_state.h"
 #include "encoding/cp932.h"
 #include "tests/support/paths.h"
 
@@ -49,11 +48,6 @@ DialogTest::DialogTest() {
   ui::SetBackend(&backend);
   m_previousDirectory = test_support::Utf8Path(std::filesystem::current_path());
   std::filesystem::current_path(FsPath(program_dir.Path()));
-  g_programDir[0] = '\0';
-  g_deviceProfile = 0;
-  g_textBufferSize = 1048576;
-  g_searchWord[0] = '\0';
-  g_lastHit = -1;
 }
 
 DialogTest::~DialogTest() {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/rename_dlg.h"
+#include "window/main_dialog/rename_dlg.h"
 #include "ui/headless/headless_backend.h"
 
 namespace test {
@@ -44,9 +44,9 @@ class TempDir {
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
-// The program-wide state as at a fresh start, the headless backend in place
-// and the current directory in a temporary program folder (g_programDir is
-// taken from it when the main window initialises).
+// The headless backend in place and the current directory in a temporary
+// program folder (the main window's m_programDir is taken from it when it
+// initialises); each main window starts as at a fresh start.
 class DialogTest : public ::testing::Test {
  protected:
   DialogTest();

@@ -5,10 +5,11 @@
 // own types; <windows.h> declares the same names, many of them as macros. The
 // two can never meet in one translation unit, so the backend is cut in two:
 //
-//   native files   native_*.cpp and main.cpp: include <windows.h>,
+//   native files   native_*.cpp and programs/win32/main.cpp: include <windows.h>,
 //                  <commctrl.h>, <shlobj.h> and this header, and no header of
 //                  the framework or the dialog logic;
-//   bridge files   win32_*.cpp, control_bindings.cpp, window_program.cpp:
+//   bridge files   win32_*.cpp, control_bindings.cpp and
+//                  programs/win32/window_program.cpp:
 //                  include the framework's headers and this header, and never
 //                  a Windows header.
 //
@@ -185,11 +186,5 @@ bool NativeControlKeyDown();
 NativePoint NativeCursorPosition();
 // Flushes the C streams and ends the process.
 [[noreturn]] void NativeExitProcess(int code);
-
-// The window program: sets the Win32 backend, takes the command line's
-// arguments (UTF-8, those after the program's name; see app/start_options.h)
-// and runs the application object's InitInstance. Provided by the bridge,
-// called by wWinMain.
-int RunWindowProgram(const std::vector<std::string>& arguments_utf8);
 
 }  // namespace ui::win32

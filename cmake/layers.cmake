@@ -1,0 +1,34 @@
+# The layer table: the folders of sources, bottom to top, each with the
+# folders whose headers its sources may include besides its own. A folder
+# names only folders of rows above its own, so the table has no circle;
+# cmake/check_layers.cmake holds every source to it before every build.
+#
+# The engine's own order: encoding < files < rules, extract (side by side)
+# < pipeline; the worker program and the command line over it. The window
+# program: its resources (res/) below the dialog framework (ui/) and its
+# backends, the window's logic (window/) over both and the engine, the
+# programs (programs/) at the top. ui/ never includes the dialogs.
+set(kestrune_engine "encoding files rules extract pipeline")
+set(kestrune_dialogs_below "${kestrune_engine} res ui")
+set(KESTRUNE_LAYERS
+  "compat:"
+  "encoding:"
+  "files: encoding"
+  "rules: encoding files"
+  "extract: encoding files"
+  "pipeline: encoding files rules extract"
+  "pdf_worker: encoding files extract"
+  "cli: ${kestrune_engine}"
+  "res:"
+  "ui: res encoding"
+  "ui/headless: ui res encoding"
+  "ui/qt: ui res encoding"
+  "ui/win32: ui res encoding"
+  "window/desktop: ${kestrune_dialogs_below}"
+  "window/long_commands: ${kestrune_dialogs_below} window/desktop"
+  "window/search_dialog: ${kestrune_dialogs_below} window/desktop"
+  "window/main_dialog: ${kestrune_dialogs_below} window/desktop window/long_commands window/search_dialog"
+  "window: ${kestrune_dialogs_below} window/desktop window/long_commands window/search_dialog window/main_dialog"
+  "programs/qt: ${kestrune_dialogs_below} ui/qt window/desktop window"
+  "programs/win32: ${kestrune_dialogs_below} ui/win32 window/desktop window"
+)

@@ -1,0 +1,2 @@
+// A folder without a row of its own.
+#include "ui/dialog.h"

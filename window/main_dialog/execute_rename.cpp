@@ -1,0 +1,194 @@
+// Rename execution in the window: button 1005 renames each selected document
+// (or, after a question, every document) from its current name (column 1) to
+// its new name (column 0), then rebuilds the list from the folder. Before the
+// first renaming, the new names of the batch are looked at together: names
+// two rows share, names already taken in the folder and names the file
+// system cannot hold are listed in one question, and the others are renamed
+// only after Yes. Every renaming is written to the journal before it happens
+// (undo_rename.cpp takes it back). A long run goes on behind the
+// progress window, whose キャンセル stops it before the next file.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "window/long_commands/command_progress.h"
+#include "window/desktop/desktop.h"
+#include "window/desktop/paths.h"
+#include "window/main_dialog/rename_dlg.h"
+#include "encoding/cp932.h"
+#include "files/file_system.h"
+#include "files/journal.h"
+#include "files/name_check.h"
+#include "files/rename_file.h"
+#include "window/main_dialog/rename_list.h"
+#include "rules/name_generation.h"
+
+namespace {
+
+// The names of the question's list that it shows at most.
+constexpr std::size_t kListedProblems = 10;
+
+struct RenameRow {
+  int item;
+  CString typed;          // column 0 as the user left it
+  std::string new_name;   // ".pdf" added and fitted
+  bool name_changed;      // new_name is not what column 0 shows
+  CString current_name;
+  CString current_path;
+  CString new_path;
+  std::string current_native;
+};
+
+// A name in the question: its control bytes (a line break among them) as
+// '?', so that every row stays one line.
+std::string Shown(std::string_view cp932) {
+  std::string shown;
+  for (std::size_t index = 0; index < cp932.size(); ++index) {
+    const unsigned char byte = static_cast<unsigned char>(cp932[index]);
+    if (encoding::IsDoubleByteFirstByte(byte) && index + 1 < cp932.size()) {
+      shown += cp932.substr(index, 2);
+      ++index;
+    } else {
+      shown += byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
+    }
+  }
+  return shown;
+}
+
+// "N 件の新しい名前が重複しているか、既に使われています。", then one line per
+// flagged row, "CURRENT → NEW (REASON)", for the first ten, "ほか M 件" for
+// the rest, and the question.
+std::string ProblemQuestion(const std::vector<RenameRow>& rows, const std::vector<files::NameProblem>& problems) {
+  const std::size_t count = files::CountProblems(problems);
+  std::string text = encoding::Sjis(files::NameProblemsHeadlineUtf8(count)) + "\n";
+  std::size_t listed = 0;
+  for (std::size_t index = 0; index < rows.size() && listed < kListedProblems; ++index) {
+    if (problems[index] == files::NameProblem::kNone) continue;
+    text += Shown(rows[index].current_name.view()) + encoding::Sjis(" → ") + Shown(rows[index].new_name) + " (" +
+            encoding::Sjis(files::NameProblemTextUtf8(problems[index])) + ")\n";
+    ++listed;
+  }
+  if (count > listed) text += encoding::Sjis("ほか " + std::to_string(count - listed) + " 件\n");
+  return text + encoding::Sjis("重複しないものだけリネームしますか？");
+}
+
+// The last component of a native path.
+std::string NativeName(const std::string& native_path) {
+  const std::size_t separator = native_path.find_last_of(files::kNativeSeparators);
+  return separator == std::string::npos ? native_path : native_path.substr(separator + 1);
+}
+
+}  // namespace
+
+void CRenameDlg::OnExecuteRename() {
+  UINT run_set = LVNI_SELECTED;
+  if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
+    const int answer = ShowMessage(encoding::Sjis("全てのファイルをリネームします。\nよろしいですか？").c_str(),
+                                   encoding::Sjis("確認").c_str(), MB_YESNO);
+    if (answer == IDNO) return;
+    run_set = LVNI_ALL;
+  }
+
+  // The batch as it will be tried.
+  std::vector<RenameRow> rows;
+  std::vector<files::PlannedName> planned;
+  for (int item = m_renameList.GetNextItem(-1, run_set); item != -1; item = m_renameList.GetNextItem(item, run_set)) {
+    RenameRow row;
+    row.item = item;
+    row.typed = ReadListName(m_renameList, item, kNewNameColumn);
+    row.new_name = row.typed.str();
+    row.name_changed = rules::AppendPdfExtensionIfMissing(row.new_name);
+    // A name longer than the file system takes would always fail: it is cut
+    // before its extension, and the list shows what was tried.
+    std::string fitted = files::FitNameToFileSystem(row.new_name, files::NativePathForNewName(m_targetFolder.view()));
+    if (fitted != row.new_name) {
+      row.new_name = std::move(fitted);
+      row.name_changed = true;
+    }
+    row.current_name = ReadListName(m_renameList, item, kCurrentNameColumn);
+    row.current_path = JoinPath(m_targetFolder, row.current_name);
+    row.new_path = JoinPath(m_targetFolder, row.new_name.c_str());
+    // The current name reaches the listed entry itself.
+    row.current_native = files::NativePath(row.current_path.view());
+    planned.push_back(files::PlannedName{row.current_native.empty() ? std::string() : NativeName(row.current_native),
+                                         row.current_name.str(), files::NativePathForNewName(row.new_name),
+                                         row.new_name});
+    rows.push_back(std::move(row));
+  }
+
+  // Names that would fail for certain are asked about once, before anything
+  // is renamed; the rows flagged keep their files and what column 0 shows.
+  const std::vector<files::NameProblem> problems = files::CheckNewNames(
+      planned, files::ReadFolderEntries(files::NativePathForNewName(m_targetFolder.view()), planned));
+  if (files::CountProblems(problems) > 0 &&
+      ShowMessage(ProblemQuestion(rows, problems).c_str(), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) {
+    return;
+  }
+
+  files::JournalBatch journal(RenameJournalPath(), "window");
+  bool journal_failed = false;
+  bool renamed_any = false;
+  {
+    app::CommandProgress progress(*this, encoding::Sjis("リネームしています"),
+                                  rows.size() - files::CountProblems(problems));
+    for (std::size_t index = 0; index < rows.size() && !progress.Cancelled(); ++index) {
+      if (problems[index] != files::NameProblem::kNone) continue;
+      const RenameRow& row = rows[index];
+      if (row.name_changed) m_renameList.SetItemText(row.item, kNewNameColumn, row.new_name.c_str());
+
+      // Never replaces an existing file: a name taken since the look above
+      // fails here, and the document keeps its current name. Equal names
+      // are passed on as well; the file system's answer is taken as it
+      // comes. A new name that another entry already shows (an entry whose
+      // real name is not the plain form of its text) is taken: renaming to
+      // it would make two entries of one text, neither reachable from the
+      // list.
+      const bool same_name = row.new_name == row.current_name.view();
+      bool renamed = false;
+      if (files::IsExactCp932(row.new_path.view())) {
+        if (same_name) {
+          renamed = files::RenameWithoutReplacing(row.current_native, row.current_native);
+        } else if (!files::IsShownByAnIrregularEntry(row.new_path.view())) {
+          // In the new name a backslash is a separator, as the user typed it.
+          switch (journal.Rename(row.current_native, files::NativePathForNewName(row.new_path.view()))) {
+            case files::JournalBatch::Outcome::kRenamed: renamed = true; break;
+            case files::JournalBatch::Outcome::kFailed: break;
+            case files::JournalBatch::Outcome::kNotRecorded: journal_failed = true; break;
+          }
+        }
+      }
+      if (journal_failed) {
+        // No renaming without its record: the batch stops here.
+        ShowMessage(encoding::Utf8ToCp932(files::JournalFailureTextUtf8(RenameJournalPath())).text.c_str(), "Error",
+                    MB_OK);
+        break;
+      }
+      if (renamed) {
+        renamed_any = renamed_any || !same_name;
+        if (!same_name) files::ForgetListedEntry(row.current_path.view());
+      } else {
+        m_renameList.EnsureVisible(row.item, FALSE);
+        // Other programs may write to the journal while the box waits.
+        journal.Release();
+        ShowMessage(files::RenameFailureTextCp932(row.current_path.view(), row.new_path.view()), "Error", MB_OK);
+      }
+      progress.Step();
+    }
+  }
+  journal.End();
+  // A journal that could not be written at all leaves the list as it was.
+  if (journal_failed && !renamed_any) return;
+
+  OnRefreshList();
+  // The flagged rows are still there under their names; their new names
+  // wait in column 0 to be mended.
+  std::map<std::string, const RenameRow*> flagged;
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (problems[index] != files::NameProblem::kNone) flagged[rows[index].current_name.str()] = &rows[index];
+  }
+  if (flagged.empty()) return;
+  for (int item = 0; item < m_renameList.GetItemCount(); ++item) {
+    const auto row = flagged.find(ReadListName(m_renameList, item, kCurrentNameColumn).str());
+    if (row != flagged.end()) m_renameList.SetItemText(item, kNewNameColumn, row->second->typed);
+  }
+}

@@ -1,0 +1,63 @@
+// The full-text search: the word asked for in the search dialog, then the
+// documents of the rename list from the item after the last hit, read ahead
+// on the document pipeline and looked at in list order until one's text
+// holds the word. There is no wrap-around within one run: the end of the
+// list resets the position, and the next run starts at the first item.
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "window/long_commands/command_documents.h"
+#include "window/long_commands/command_progress.h"
+#include "window/main_dialog/rename_dlg.h"
+#include "encoding/cp932.h"
+#include "window/main_dialog/rename_list.h"
+#include "window/search_dialog/search_dlg.h"
+
+void CRenameDlg::OnFullTextSearch() {
+  CSearchDlg dialog;  // no parent: modal over the main window
+  dialog.m_word = CString(m_search.m_word);
+  if (dialog.DoModal() != IDOK) return;
+  if (!m_search.Take(dialog.m_word.view())) return;
+  FindNext();
+}
+
+void CRenameDlg::FindNext() {
+  if (m_search.m_word.empty()) {
+    // OnFullTextSearch calls back only with a stored word, so this nests
+    // at most once.
+    OnFullTextSearch();
+    return;
+  }
+  std::vector<int> items;
+  std::vector<CString> names;
+  for (int item = m_renameList.GetNextItem(m_search.m_lastHit, LVNI_ALL); item != -1;
+       item = m_renameList.GetNextItem(item, LVNI_ALL)) {
+    items.push_back(item);
+    names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
+  }
+
+  app::CommandProgress progress(*this, encoding::Sjis("全文検索しています"), items.size());
+  // Leaving the loop (a hit, a failure, a cancel) stops the reading ahead.
+  app::CommandDocuments documents(m_targetFolder, names, ExtractionOptions(), progress);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    // Cancelled: the position stays, as if this search had not run.
+    const std::optional<pipeline::DocumentResult> document = documents.Next();
+    if (!document) return;
+    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
+    // The position stays, so the next search meets this document again.
+    if (!document->loaded) return;
+    // Byte-wise over the text up to its first zero byte, at every offset:
+    // a one-byte word can match the second byte of a double-byte character.
+    if (std::strstr(document->text.c_str(), m_search.m_word.c_str()) != nullptr) {
+      const int item = items[index];
+      m_search.m_lastHit = item;
+      m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
+      m_renameList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      m_renameList.EnsureVisible(item, FALSE);
+      return;
+    }
+    progress.Step();
+  }
+  m_search.m_lastHit = -1;
+}

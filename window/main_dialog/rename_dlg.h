@@ -1,0 +1,106 @@
+// CRenameDlg: kestrune's main window (dialog 102) and every command of it.
+//
+// This folder is its home: rename_dlg.cpp holds start-up, the settings and
+// the device list; rename_list.cpp the target folder and the list's keys and
+// clicks; each other command has a file of its own (generate_names.cpp,
+// execute_rename.cpp, undo_rename.cpp, full_text_search.cpp, view_text.cpp,
+// edit_rules.cpp). What the window holds between commands is its members.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "extract/extract.h"
+#include "rules/rule_table.h"
+#include "ui/dialog.h"
+#include "window/main_dialog/search_word.h"
+
+class CRenameDlg : public CDialog {
+ public:
+  explicit CRenameDlg(CDialog* parent = nullptr);
+
+  CComboBox m_deviceCombo;
+  CListCtrl m_renameList;
+  CString m_targetFolder;
+  BOOL m_addNewline;
+  HICON m_hIcon;
+  // The TIMEOUT setting; none when the settings file had no such key, and
+  // then none is written back.
+  std::optional<std::uint32_t> m_timeoutSeconds;
+  // DOCUMENT_TIMEOUT, the same way.
+  std::optional<std::uint32_t> m_documentTimeoutSeconds;
+  // The folder of kestrune.ini, kestrune.csv, kestrune_temp.txt and the
+  // journal: the current directory when the window initialised, at most 259
+  // bytes. Empty before that.
+  CString m_programDir;
+  // The device profile in force: the device list's row, or the SCANNER
+  // setting.
+  int m_deviceProfile = 0;
+  // The BUFFER setting: the capacity of a document's text.
+  std::uint32_t m_textBufferSize = 1048576;
+  // The full-text search's word and its last hit, kept from one search to
+  // the next.
+  SearchWord m_search;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  const MessageMap* GetMessageMap() const override;
+
+  // Start-up and the main window.
+  void OnPaint();
+  HICON OnQueryDragIcon();
+  void OnDestroy();
+  void OnDeviceChange();
+  void OnNewlineToggle();
+
+  // The target folder and the rename list.
+  void OnSelectFolder();
+  void OnFolderChange();
+  void OnRefreshList();
+  // The list rebuilt from the target folder; `tell_unreadable`: a message
+  // when the folder is there but cannot be read (not while it is typed).
+  void RefreshList(bool tell_unreadable);
+  void OnListEndLabelEdit(NMHDR* header, LRESULT* result);
+  void OnListKeyDown(NMHDR* header, LRESULT* result);
+  void OnListDblClk(NMHDR* header, LRESULT* result);
+
+  // The extraction options in force: device row, line breaks, capacity and
+  // time bound. The long commands take them once, at their start.
+  extract::ExtractOptions ExtractionOptions() const;
+
+  // Rename rules.
+  // Reads the rename rule file "kestrune.csv" of the program folder, once
+  // per name generation: opens it, reads it whole, closes it and parses it
+  // (rules::ParseRuleFile: text-mode line ends, 254-byte pieces, at most 64
+  // rules of 63-byte fields; a file saved as UTF-8 is converted first, see
+  // rules::RuleFileTextAsCp932). A file of more than 64 rules shows
+  // rules::TooManyRulesMessage() with caption "確認" once, and the first 64
+  // are used.
+  //
+  // When the file cannot be opened it shows "リネーム条件設定ファイル
+  // kestrune.csv が見つかりません。..." (the file name alone, not the path)
+  // with caption "確認" and an OK button and gives nothing. A read error
+  // part-way counts as the end of the file: the rules read until then are
+  // kept.
+  std::optional<rules::RuleTable> ReadRuleFile() const;
+  void OnGenerateNames();
+  void OnExecuteRename();
+  // Takes back the newest batch of renamings in the journal.
+  void OnUndoRename();
+  // The native path of the window's rename journal: kestrune_history.txt in
+  // the program folder, beside kestrune.ini.
+  std::string RenameJournalPath() const;
+
+  // Text tools.
+  void OnViewText();
+  void OnFullTextSearch();
+  void FindNext();
+  void OnEditRules();
+
+ private:
+  void ReadSettings();
+  void WriteSettings();
+};
