@@ -6,6 +6,7 @@
 
 #include "extract/collecting_sink.h"
 #include "extract/messages.h"
+#include "extract/output_area.h"
 #include "pipeline/document_file.h"
 
 namespace pipeline {
@@ -29,8 +30,12 @@ DocumentReader::~DocumentReader() {
 bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
   if (bytes <= m_documentCapacity) return true;
   std::free(m_document);
-  m_document = static_cast<unsigned char*>(std::malloc(bytes));
-  m_documentCapacity = m_document ? bytes : 0;
+  // A quarter more than asked, so that a folder of documents of about one
+  // size grows the buffer once or twice, not at every larger one: a new
+  // buffer costs its page faults again.
+  const std::size_t room = bytes <= std::numeric_limits<std::size_t>::max() / 2 ? bytes + bytes / 4 : bytes;
+  m_document = static_cast<unsigned char*>(extract::AllocateKeptBuffer(room));
+  m_documentCapacity = m_document ? room : 0;
   return m_document != nullptr;
 }
 
