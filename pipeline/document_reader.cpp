@@ -30,10 +30,13 @@ DocumentReader::~DocumentReader() {
 bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
   if (bytes <= m_documentCapacity) return true;
   std::free(m_document);
-  // A quarter more than asked, so that a folder of documents of about one
-  // size grows the buffer once or twice, not at every larger one: a new
-  // buffer costs its page faults again.
-  const std::size_t room = bytes <= std::numeric_limits<std::size_t>::max() / 2 ? bytes + bytes / 4 : bytes;
+  // A quarter more than asked, in whole 2 MiB pages, so that a folder of
+  // documents of about one size grows the buffer once, not at every larger
+  // one: a new buffer costs its page faults and their zeroing again.
+  constexpr std::size_t kStep = std::size_t{2} << 20;
+  const std::size_t room = bytes <= std::numeric_limits<std::size_t>::max() / 2 - kStep
+                               ? (bytes + bytes / 4 + kStep - 1) / kStep * kStep
+                               : bytes;
   m_document = static_cast<unsigned char*>(extract::AllocateKeptBuffer(room));
   m_documentCapacity = m_document ? room : 0;
   return m_document != nullptr;
