@@ -18,12 +18,17 @@ namespace extract {
 
 // Takes `bytes` for a buffer that a thread keeps and fills again and again
 // (its output area, its document buffer). On Linux a buffer of a megabyte or
-// more is taken in whole 2 MiB pages, which the system backs with huge pages
-// where it can (madvise MADV_HUGEPAGE): filling it the first time then costs
-// one page fault for every 2 MiB rather than one for every 4 KiB, and those
-// faults, taken by many threads at once, are what made them wait for each
-// other in the kernel. Given back with std::free; null on failure.
+// more is mapped on its own in whole 2 MiB pages, which the system backs
+// with huge pages where it can (madvise MADV_HUGEPAGE): filling it the first
+// time then costs one page fault for every 2 MiB rather than one for every
+// 4 KiB, and neither taking it nor giving it back trims a mapping of
+// malloc's. Those faults, and the unmapping (each a flush of every
+// processor's address cache that runs one of the program's threads), taken
+// by many threads at once, are what made the readers wait for each other in
+// the kernel. Given back with FreeKeptBuffer and the same `bytes`; null on
+// failure.
 void* AllocateKeptBuffer(std::size_t bytes);
+void FreeKeptBuffer(void* buffer, std::size_t bytes);
 
 class OutputArea {
  public:
@@ -79,7 +84,7 @@ class OutputArea {
   std::size_t data_limit_ = 0;
   std::size_t filled_ = 0;
   std::uint32_t capacity_bytes_ = 0;
-  Allocator allocate_ = nullptr;
+  Allocator allocate_ = nullptr;  // given back with FreeKeptBuffer when it is AllocateKeptBuffer, else free
 };
 
 }  // namespace extract

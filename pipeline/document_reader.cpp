@@ -24,12 +24,13 @@ DocumentReader::DocumentReader(const extract::ExtractOptions& options) : m_optio
 
 DocumentReader::~DocumentReader() {
   std::free(m_text);
-  std::free(m_document);
+  extract::FreeKeptBuffer(m_document, m_documentCapacity);
 }
 
 bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
   if (bytes <= m_documentCapacity) return true;
-  std::free(m_document);
+  extract::FreeKeptBuffer(m_document, m_documentCapacity);
+  m_document = nullptr;
   // A quarter more than asked, in whole 2 MiB pages, so that a folder of
   // documents of about one size grows the buffer once, not at every larger
   // one: a new buffer costs its page faults and their zeroing again.
@@ -74,7 +75,7 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
   result.text.assign(m_text, strnlen(m_text, written));
   result.messages = std::move(sink.messages);
   if (m_documentCapacity > kLargestKeptDocumentBytes) {
-    std::free(m_document);
+    extract::FreeKeptBuffer(m_document, m_documentCapacity);
     m_document = nullptr;
     m_documentCapacity = 0;
   }
