@@ -3,7 +3,18 @@
 // grey pixels (about 1 MB unless told) and an invisible text layer of a few
 // KB.
 //
-//   make_documents [--family FAMILY] [--pages N] FOLDER COUNT [IMAGE_BYTES]
+//   make_documents [--family FAMILY] [--pages N] [--scan flate|mrc] FOLDER COUNT [IMAGE_BYTES]
+//
+// With --scan the pages are scanned pages as scanners compress them, A4 at
+// 200 dpi (1654 x 2339 pixels):
+//   flate  one grey image, lines of dark glyphs on white paper with a little
+//          noise, Flate-compressed (3.9 MB inflated, far larger than the
+//          output area of the compressed-stream profiles)
+//   mrc    what the scanners' high-compression mode writes: the text of the
+//          page as a clean grey mask, Flate-compressed (3.9 MB inflated, no
+//          noise), over the page's background as JPEG data (/DCTDecode,
+//          entropy-coded bytes) of IMAGE_BYTES to twice that, by document
+// Without it each page has IMAGE_BYTES of uncompressed grey.
 //
 // Without --family the text layer is in the TX series form that profile 0
 // reads (an uncompressed content stream beginning "stream\nBT", one hex
@@ -24,6 +35,7 @@
 // (on its last in the rksj layout, whose profile keeps the last text stream
 // only); the last document alone also holds "ZEPHYRQUARTZ" there, a word for
 // searches that hit only at the end.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +64,84 @@ std::string ImageBytes(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
+enum class Scan { kRaw, kFlate, kMrc };
+Scan g_scan = Scan::kRaw;
+
+// A scanned page in grey: white paper, a few pixels of noise, and lines of
+// glyphs (strokes with soft edges) down the page, different for every page.
+std::string ScannedPage(std::uint32_t seed, std::size_t width, std::size_t height, bool noise) {
+  std::string pixels(width * height, static_cast<char>(0xFF));
+  std::uint32_t state = seed * 2654435761u + 7;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (std::size_t i = 0; noise && i < pixels.size(); i += 1 + next() % 97) pixels[i] = static_cast<char>(0xF0 + next() % 16);
+  const std::size_t margin = 150;
+  for (std::size_t top = 200; top + 40 < height - 200; top += 56 + next() % 8) {
+    const std::size_t line_end = width - margin - next() % 600;
+    for (std::size_t left = margin; left + 30 < line_end; left += 30 + (next() % 9 == 0 ? 28 : 0)) {
+      const std::uint32_t strokes = next();
+      for (int stroke = 0; stroke < 6; ++stroke) {
+        if (((strokes >> stroke) & 1) == 0) continue;
+        const bool across = stroke < 3;
+        const std::size_t at = 4 + (stroke % 3) * 11;
+        for (std::size_t along = 2; along < 26; ++along) {
+          for (int thick = -2; thick <= 2; ++thick) {
+            const std::size_t x = left + (across ? along : at + thick);
+            const std::size_t y = top + (across ? at * 34 / 26 + thick : along * 34 / 26);
+            const int ink = thick == 0 ? 24 : (thick == 1 || thick == -1) ? 70 : 170;
+            char& pixel = pixels[y * width + x];
+            pixel = static_cast<char>(std::min<int>(static_cast<unsigned char>(pixel), ink + static_cast<int>(next() % 12)));
+          }
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+// JPEG data as a scanner writes it: the start of image, a JFIF segment,
+// entropy-coded bytes (every 0xFF stuffed with a zero) and the end of image.
+std::string JpegBytes(std::size_t size, std::uint32_t seed) {
+  std::string bytes = "\xFF\xD8\xFF\xE0";
+  bytes += std::string("\x00\x10JFIF\x00\x01\x01\x01\x00\xC8\x00\xC8\x00\x00", 16);
+  for (char byte : ImageBytes(size, seed)) {
+    bytes += byte;
+    if (byte == static_cast<char>(0xFF)) bytes += '\0';
+  }
+  return bytes + "\xFF\xD9";
+}
+
+constexpr std::size_t kScanWidth = 1654;
+constexpr std::size_t kScanHeight = 2339;
+
+PdfStream GreyImage(std::size_t width, std::size_t height) {
+  PdfStream image;
+  image.dictionary = "/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+                     std::to_string(height) + " /ColorSpace /DeviceGray /BitsPerComponent 8";
+  return image;
+}
+
+// The page's Flate image: the noisy scan, or the clean mask of --scan mrc.
+PdfStream ScannedImage(int number) {
+  PdfStream image = GreyImage(kScanWidth, kScanHeight);
+  image.data = ScannedPage(static_cast<std::uint32_t>(number), kScanWidth, kScanHeight, g_scan == Scan::kFlate);
+  image.filter = test_support::StreamFilter::kFlate;
+  return image;
+}
+
+// The background of --scan mrc: IMAGE_BYTES to twice that, in eighths.
+PdfStream Background(int number, std::size_t image_bytes) {
+  PdfStream image = GreyImage(kScanWidth, kScanHeight);
+  image.data = JpegBytes(image_bytes + image_bytes * static_cast<std::size_t>(number % 9) / 8,
+                         static_cast<std::uint32_t>(number));
+  image.extra_filters = "/DCTDecode";
+  return image;
+}
+
 PdfStream Image(int number, std::size_t image_bytes) {
+  if (g_scan != Scan::kRaw) return ScannedImage(number);
   const std::size_t side = 1024;
   const std::size_t rows = image_bytes / side > 0 ? image_bytes / side : 1;
   PdfStream image;
@@ -220,10 +309,13 @@ std::string FamilyDocument(Family family, int number, bool last, int page_count,
   const std::string font_body = std::string("<< /Type /Font /Subtype /Type0 /BaseFont /HeiseiMin-W3 /Encoding ") +
                                 (family == Family::kRksj ? "/90ms-RKSJ-V" : "/90ms-RKSJ-H") +
                                 " /DescendantFonts [" + std::to_string(cid_font) + " 0 R] >>";
+  const bool mrc = g_scan == Scan::kMrc;
   PdfStream draw;
-  draw.data = "q 595 0 0 842 0 0 cm /Im1 Do Q";
+  draw.data = mrc ? "q 595 0 0 842 0 0 cm /Im0 Do /Im1 Do Q" : "q 595 0 0 842 0 0 cm /Im1 Do Q";
   std::string kids;
   for (int page = 0; page < page_count; ++page) {
+    const std::string background =
+        mrc ? "/Im0 " + std::to_string(writer.AddStream(Background(number * 16 + page, image_bytes))) + " 0 R " : "";
     const int image = writer.AddStream(Image(number * 16 + page, image_bytes));
     const int draw_object = writer.AddStream(draw);
     // The font object right before the text, as the scanners write it (the
@@ -233,7 +325,7 @@ std::string FamilyDocument(Family family, int number, bool last, int page_count,
     const int text = writer.AddStream(FamilyTextLayer(family, PageLines(number, page, marked, last)));
     const int page_object = writer.AddObject(
         "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R /MediaBox [0 0 595 842]" +
-        " /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << /Im1 " +
+        " /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> /XObject << " + background + "/Im1 " +
         std::to_string(image) + " 0 R >> >> /Contents [" + std::to_string(draw_object) + " 0 R " +
         std::to_string(text) + " 0 R] >>");
     kids += std::to_string(page_object) + " 0 R ";
@@ -246,7 +338,8 @@ std::string FamilyDocument(Family family, int number, bool last, int page_count,
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: make_documents [--family tx|rksj|stratos|paperline|harvel] [--pages N] FOLDER COUNT "
+               "usage: make_documents [--family tx|rksj|stratos|paperline|harvel] [--pages N] [--scan flate|mrc] "
+               "FOLDER COUNT "
                "[IMAGE_BYTES]\n");
   return 2;
 }
@@ -262,6 +355,14 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[arg], "--family") == 0) {
       if (!ParseFamily(argv[arg + 1], family)) return Usage();
       with_family = true;
+    } else if (std::strcmp(argv[arg], "--scan") == 0) {
+      if (std::strcmp(argv[arg + 1], "flate") == 0) {
+        g_scan = Scan::kFlate;
+      } else if (std::strcmp(argv[arg + 1], "mrc") == 0) {
+        g_scan = Scan::kMrc;
+      } else {
+        return Usage();
+      }
     } else if (std::strcmp(argv[arg], "--pages") == 0) {
       page_count = std::atoi(argv[arg + 1]);
       if (page_count < 1) return Usage();

@@ -228,6 +228,40 @@ class Code {
   // with one of its codewords.
   bool complete() const { return complete_; }
 
+  // For a literal/length code: the skip table, which takes at one look-up
+  // as many symbols as the next kTableBits bits hold whole (literals, and a
+  // length symbol with its extra bits, after which a distance follows), so
+  // that the walk of a block's symbols costs a look-up per few symbols, not
+  // per symbol. An entry (0: the first symbol is none of those, and goes the
+  // slow way):
+  //   bits 0-4   the bits taken: the codewords and the length's extra bits
+  //   bit  5     the last symbol is a length: a distance follows
+  //   bits 6-8   the length's extra bits, the last of the bits taken
+  //   bits 9-17  the bytes the symbols add to the output, less the extra
+  void BuildSkipTable() {
+    for (std::uint32_t index = 0; index < skip_.size(); ++index) {
+      unsigned taken = 0;
+      std::uint32_t output = 0;
+      std::uint32_t entry = 0;
+      for (;;) {
+        const std::uint32_t symbol = table_[index >> taken];
+        const unsigned length = symbol & 0x0F;
+        if (symbol == 0 || (symbol & kLeavesFastLoop) != 0 || length > kTableBits - taken) break;
+        taken += length;
+        output += symbol >> 19;
+        if ((symbol & kFollowedByDistance) != 0) {
+          const unsigned extra = (symbol >> 4) & 0x0F;
+          entry = kSkipDistanceFollows | (extra << 6);
+          taken += extra;
+          break;
+        }
+      }
+      skip_[index] = taken == 0 ? 0 : entry | taken | (output << 9);
+    }
+  }
+  std::uint32_t SkipEntry(const BitReader& reader) const { return skip_[reader.Peek(kTableBits)]; }
+  static constexpr std::uint32_t kSkipDistanceFollows = 1u << 5;
+
   // The entry of the next kTableBits bits.
   std::uint32_t Entry(const BitReader& reader) const { return table_[reader.Peek(kTableBits)]; }
 
@@ -258,6 +292,7 @@ class Code {
   std::array<int, kMaxCodeBits + 1> firsts_{};
   std::array<std::uint16_t, 320> symbols_{};
   std::array<std::uint32_t, 1u << kTableBits> table_;  // filled by Build
+  std::array<std::uint32_t, 1u << kTableBits> skip_;   // filled by BuildSkipTable
   bool complete_ = false;
 };
 
@@ -316,20 +351,26 @@ class Walker {
   }
 
   Block FixedBlock() {
-    if (!fixed_built_) {
-      // All 288 literal/length and 32 distance symbols have codes; symbols
-      // 286, 287, 30 and 31 are refused where they are decoded.
-      std::array<std::uint8_t, 288> lengths{};
-      for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
-        lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
+    // All 288 literal/length and 32 distance symbols have codes; symbols
+    // 286, 287, 30 and 31 are refused where they are decoded. Built once for
+    // the process, and only read after.
+    struct FixedCodes {
+      Code literals;
+      Code distances;
+      FixedCodes() {
+        std::array<std::uint8_t, 288> lengths{};
+        for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+          lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
+        }
+        std::array<std::uint8_t, 32> distance_lengths;
+        distance_lengths.fill(5);
+        literals.Build(lengths, Incomplete::kRefused, Alphabet::kLiterals);
+        literals.BuildSkipTable();
+        distances.Build(distance_lengths, Incomplete::kRefused, Alphabet::kDistances);
       }
-      std::array<std::uint8_t, 32> distance_lengths;
-      distance_lengths.fill(5);
-      fixed_literals_.Build(lengths, Incomplete::kRefused, Alphabet::kLiterals);
-      fixed_distances_.Build(distance_lengths, Incomplete::kRefused, Alphabet::kDistances);
-      fixed_built_ = true;
-    }
-    return Symbols(fixed_literals_, fixed_distances_) ? Block::kWalked : Block::kRefused;
+    };
+    static const FixedCodes fixed;
+    return Symbols(fixed.literals, fixed.distances) ? Block::kWalked : Block::kRefused;
   }
 
   Block DynamicBlock(bool final_block) {
@@ -384,28 +425,30 @@ class Walker {
     // block, where a next header would start, needs the symbols walked, and
     // the last block has no next one.
     if (final_block && literals_.complete() && distances_.complete()) return Block::kSymbolsLeft;
+    literals_.BuildSkipTable();
     return Symbols(literals_, distances_) ? Block::kWalked : Block::kRefused;
   }
 
   // The symbols of one Huffman block, through its end-of-block code.
   //
-  // The fast loop takes the symbols whose codewords the tables hold: a
-  // literal's entry adds 1 to the output, a length's entry its base length
-  // and its extra bits, and a distance follows. The rest (the end of the
-  // block, longer or unused codewords, the symbols that zlib refuses) go
-  // through SlowSymbol and SlowDistance.
+  // The fast loop takes the symbols that the skip table holds: at each
+  // look-up the literals and the length (with its extra bits) that the next
+  // bits hold whole, their bytes added to the output, and the distance
+  // after a length. The rest (the end of the block, longer or unused
+  // codewords, the symbols that zlib refuses) go through SlowSymbol and
+  // SlowDistance.
   bool Symbols(const Code& literals, const Code& distances) {
     // The reader and the count as locals of the loop, so that they stay in
     // registers; the slow paths take them back through the members.
     BitReader reader = reader_;
     std::uint64_t inflated = inflated_;
     for (;;) {
-      // At most a literal/length codeword, its extra bits, a distance
-      // codeword and its extra bits: 15 + 5 + 15 + 13 = 48 bits.
+      // At most the table's bits with a length's extra bits, a distance
+      // codeword and its extra bits: 11 + 5 + 15 + 13 = 44 bits.
       reader.Refill();
       if (reader.overrun()) return false;
-      const std::uint32_t entry = literals.Entry(reader);
-      if (entry == 0 || (entry & kLeavesFastLoop) != 0) {
+      const std::uint32_t entry = literals.SkipEntry(reader);
+      if (entry == 0) {
         reader_ = reader;
         inflated_ = inflated;
         bool block_ended = false;
@@ -415,12 +458,12 @@ class Walker {
         inflated = inflated_;
         continue;
       }
-      const unsigned codeword_bits = entry & 0x0F;
-      const unsigned symbol_bits = codeword_bits + ((entry >> 4) & 0x0F);
-      inflated += (entry >> 19) + (reader.Peek(symbol_bits) >> codeword_bits);
-      reader.Drop(symbol_bits);
+      const unsigned taken = entry & 0x1F;
+      const unsigned extra = (entry >> 6) & 0x07;
+      inflated += (entry >> 9) + (reader.Peek(taken) >> (taken - extra));
+      reader.Drop(taken);
 
-      if ((entry & kFollowedByDistance) == 0) continue;
+      if ((entry & Code::kSkipDistanceFollows) == 0) continue;
       const std::uint32_t distance = distances.Entry(reader);
       if (distance == 0 || (distance & kLeavesFastLoop) != 0) {
         reader_ = reader;
@@ -461,9 +504,6 @@ class Walker {
   Code code_lengths_;
   Code literals_;
   Code distances_;
-  bool fixed_built_ = false;
-  Code fixed_literals_;
-  Code fixed_distances_;
 };
 
 bool HeaderAccepted(std::span<const unsigned char> bytes) {

@@ -27,8 +27,12 @@
 // Every block's header is walked, and so are the symbols of every block but
 // a last one of complete codes (see DeflateWalk::to_the_end). zlib's encoder
 // closes a block every 16384 symbols at its default memory level, so the
-// streams of text layers and of most page images are one such block, and
-// their walk ends at its header.
+// streams of text layers are one such block, and their walk ends at its
+// header; a page image larger than the output area is many blocks, whose
+// symbols (all but the last block's) are walked a few at a look-up: the
+// literals and the length, with its extra bits, that the next 11 bits hold
+// whole. Only the symbols tell where a block ends and the next header
+// begins, so no cheaper proof reaches those headers.
 #pragma once
 
 #include <cstddef>

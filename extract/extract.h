@@ -23,9 +23,10 @@
 // - Where zlib gives no message text of its own, the %s of the messages shows
 //   zlib's description of the result code (zError), e.g. "buffer error".
 // - The output area of the compressed streams (2 x capacity_bytes + 1 bytes,
-//   counted in 64 bits: 8 GiB for the largest capacity) is taken with malloc
-//   when the first compressed stream is found, and every later stream of the
-//   same call reuses it. When malloc fails, "メモリが不足しています。" is
+//   counted in 64 bits: 8 GiB for the largest capacity) is taken when the
+//   calling thread meets its first compressed stream, and every later stream
+//   of that thread reuses it, in this document and the next ones (a new
+//   capacity takes a new area). When that fails, "メモリが不足しています。" is
 //   reported with caption "Error" and the extraction ends with the text found
 //   so far. Only the pages that inflated data reach are ever touched, and the
 //   walk over the area stops at the end of the inflated data (the zero bytes

@@ -7,10 +7,9 @@
 //    zlib takes whatever they are.
 // 2. libdeflate then inflates it from the same first byte, over the same
 //    bytes (the document from the data start to its end, all that the zlib
-//    path's windows can ever give), into the area up to its data limit, and
-//    must report success: the stream inflated within the area, without a
-//    distance past the start of the output, and its Adler-32 check value
-//    matched.
+//    path's windows can ever give), into the area's room, and must report
+//    success: the stream inflated within the room, without a distance past
+//    the start of the output, and its Adler-32 check value matched.
 // 3. DEFLATE decodes a stream in one way only, so libdeflate read the blocks
 //    and symbols that the walk read, and zlib, reading them too, meets
 //    nothing it refuses; its output is libdeflate's, so the check value it
@@ -18,17 +17,34 @@
 //    it ends the stream where libdeflate did. Where the walk went to the end
 //    of the stream, its stream length and output length must also equal
 //    libdeflate's. Bytes after the stream play no part in either path.
-// 4. The output fitted the data limit, so the zlib path, which keeps what
-//    lies below the limit, keeps all of it: the area holds the same bytes.
+// 4. The zlib path keeps the output's bytes below the data limit and drops
+//    the rest while it goes on to the stream's end: the area keeps the same
+//    part of libdeflate's output (OutputArea::KeepWhole), the same bytes.
+//    Neither the 1024-byte windows nor the bytes dropped change what zlib
+//    decides: its window is 32 KiB whatever the header says, so a distance
+//    is refused only past the start of the output, as libdeflate refuses it.
 // Anything else (a stream that libdeflate refuses, a cut or corrupt stream,
-// one larger than the area, one the walk refuses) claims nothing.
+// one the walk refuses, one past the largest room) claims nothing, and the
+// zlib path alone gives its result and message.
 #include "extract/fast_inflater.h"
 
 #include <libdeflate.h>
 
+#include <algorithm>
+
 #include "extract/deflate_walk.h"
 
 namespace extract {
+namespace {
+
+// The room for the next try: four times the last, at least what the walk
+// already counted, at most the largest.
+std::size_t NextRoom(std::size_t room, std::uint64_t at_least, std::size_t largest) {
+  const std::uint64_t grown = std::max<std::uint64_t>(4 * static_cast<std::uint64_t>(room), at_least + at_least / 4);
+  return static_cast<std::size_t>(std::min<std::uint64_t>(grown, largest));
+}
+
+}  // namespace
 
 FastInflater::~FastInflater() {
   if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
@@ -38,29 +54,42 @@ bool FastInflater::Inflate(const ByteSource& document, std::size_t data_start, O
   if (data_start >= document.size()) return false;
   const unsigned char* input = document.data() + data_start;
   const std::size_t input_bytes = document.size() - data_start;
+  const std::size_t largest = std::max(kLargestWholeStreamBytes, area.room_bytes());
 
-  // The walk costs less than inflating: it writes nothing, and mostly ends
-  // at the header of the last block. A stream that it refuses, or that it
-  // finds too large for the area, goes to the zlib path without libdeflate's
-  // work.
+  // The walk costs less than inflating: it writes nothing, and ends at the
+  // header of the last block when that block's codes are complete. A stream
+  // that it refuses, or that it finds past the largest room, goes to the
+  // zlib path without libdeflate's work.
   const DeflateWalk walk = WalkZlibStream({input, input_bytes});
-  if (!walk.accepted || walk.inflated_bytes > area.data_limit()) return false;
+  if (!walk.accepted || walk.inflated_bytes > largest) return false;
 
   if (decompressor_ == nullptr) {
     decompressor_ = libdeflate_alloc_decompressor();
     if (decompressor_ == nullptr) return false;
   }
-  unsigned char* output = area.WindowAt(0, area.data_limit());
+  // The room is kept from stream to stream, so after the first large one the
+  // others of its size inflate at the first try.
+  if (walk.inflated_bytes > area.room_bytes() &&
+      !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest))) {
+    return false;
+  }
   std::size_t stream_bytes = 0;
   std::size_t output_bytes = 0;
-  const libdeflate_result result = libdeflate_zlib_decompress_ex(
-      decompressor_, input, input_bytes, output, area.data_limit(), &stream_bytes, &output_bytes);
-  if (result != LIBDEFLATE_SUCCESS) return false;
+  for (;;) {
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
+    if (result == LIBDEFLATE_SUCCESS) break;
+    // Too large for the room: tried again in a larger one, up to the largest.
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE || area.room_bytes() >= largest ||
+        !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest))) {
+      return false;
+    }
+  }
   if (walk.to_the_end ? stream_bytes != walk.stream_bytes || output_bytes != walk.inflated_bytes
                       : output_bytes < walk.inflated_bytes) {
     return false;
   }
-  area.Keep(0, output_bytes);
+  area.KeepWhole(output_bytes);
   return true;
 }
 

@@ -1,5 +1,8 @@
 // The fast path of the compressed-stream profiles: one compressed stream
-// inflated whole, in one call, by libdeflate, straight into the output area.
+// inflated whole, in one call, by libdeflate, straight into the output area's
+// room, which grows for a stream larger than the area (up to
+// kLargestWholeStreamBytes); the area then keeps the part below its data
+// limit, as the zlib path keeps it.
 // It stands beside the zlib path (ZlibInflater) and never replaces it: it
 // claims a stream only where the zlib path is known to give the same result,
 // success with the very same bytes in the area, and otherwise leaves the
@@ -29,6 +32,11 @@ class FastInflater {
   FastInflater& operator=(const FastInflater&) = delete;
   ~FastInflater();
 
+  // The most bytes a stream may inflate to on this path, unless the area's
+  // own room is larger: past them the stream is the zlib path's, whose
+  // windows need no room for what they drop.
+  static constexpr std::size_t kLargestWholeStreamBytes = std::size_t{64} << 20;
+
   // Inflates the stream whose data start at `data_start` in `document` into
   // `area`, which must be empty. True when the stream inflated, and the zlib
   // path (ZlibInflater::InflateStream from `data_start`) is known to succeed
@@ -36,9 +44,11 @@ class FastInflater {
   // area is then left empty, and the stream is the zlib path's.
   //
   // The input is the document from `data_start` to its end, the bytes that
-  // the zlib path's windows can give; the output may fill the area up to its
-  // data limit, where the zlib path would start to drop bytes. The
-  // decompressor is taken at the first call and serves every later one.
+  // the zlib path's windows can give. The output goes into the area's room,
+  // grown as the stream needs (the room stays grown for the next stream);
+  // the area keeps what lies below its data limit, and drops the rest, as
+  // the zlib path does. The decompressor is taken at the first call and
+  // serves every later one.
   bool Inflate(const ByteSource& document, std::size_t data_start, OutputArea& area);
 
  private:
@@ -50,6 +60,7 @@ class FastInflater {
 // alone (for the tests and fuzzers that compare the two).
 enum class InflatePath { kFastThenZlib, kZlibOnly };
 
+// With a fresh area and decompressor of its own, given back on return.
 void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
                   LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
                   AreaAllocator allocate, InflatePath path);

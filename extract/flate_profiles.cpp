@@ -8,32 +8,32 @@
 // from its start, which alone decides every failure and its message.
 #include "extract/profiles.h"
 
+#include <cstdlib>
+
 #include "extract/fast_inflater.h"
 #include "extract/messages.h"
 #include "extract/output_area.h"
 #include "extract/zlib_inflater.h"
 
 namespace extract {
+namespace {
 
-void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
-                  LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
-                  AreaAllocator allocate) {
-  ExtractFlate(document, capacity_bytes, trigger, text, sink, allocate, InflatePath::kFastThenZlib);
-}
-
-void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
-                  LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
-                  AreaAllocator allocate, InflatePath path) {
-  std::size_t scan = 0;
-  // Every pass has an output area of its own to fill, but one allocation
-  // serves them all: handing 2 x capacity bytes back to the system after each
-  // stream and taking them again costs page faults on every pass (a tenth of
-  // the inflating time with the default capacity). The first pass allocates;
-  // a pass finds the area empty, since Data() covers only what it inflated.
+// What the passes of one document use: the output area (with the room the
+// fast inflater grew) and libdeflate's decompressor.
+struct FlateBuffers {
   OutputArea area;
-  // One libdeflate decompressor for the whole call, taken at the first
-  // stream it inflates.
   FastInflater fast;
+};
+
+// A grown room larger than this is given back after its document, so that
+// one huge stream does not keep a thread's memory up.
+constexpr std::size_t kLargestKeptRoomBytes = std::size_t{16} << 20;
+
+void ExtractFlateWith(FlateBuffers& buffers, const ByteSource& document, std::uint32_t capacity_bytes,
+                      LineBreakTrigger trigger, TextOutput& text, MessageSink& sink, AreaAllocator allocate,
+                      InflatePath path) {
+  OutputArea& area = buffers.area;
+  std::size_t scan = 0;
   for (;;) {
     ZlibInflater inflater;
     if (!inflater.Init()) {
@@ -57,8 +57,9 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
     }
     // The zlib stream is set up and ended on every pass, whichever path
     // inflates: its messages do not depend on the path.
-    const bool claimed = path == InflatePath::kFastThenZlib && fast.Inflate(document, data_start, area);
+    const bool claimed = path == InflatePath::kFastThenZlib && buffers.fast.Inflate(document, data_start, area);
     if (!claimed && !inflater.InflateStream(document, data_start, area)) {
+      area.Clear();
       sink.Report(InflateErrorMessage(inflater.error_text()));
       return;
     }
@@ -72,6 +73,40 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
     area.Clear();
     if (!inflater.End()) sink.Report(InflateEndFailedMessage(inflater.error_text()));
   }
+}
+
+}  // namespace
+
+void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
+                  LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
+                  AreaAllocator allocate) {
+  if (allocate != &std::malloc) {
+    ExtractFlate(document, capacity_bytes, trigger, text, sink, allocate, InflatePath::kFastThenZlib);
+    return;
+  }
+  // With malloc the area and the decompressor are the calling thread's, kept
+  // from one document to the next: handing the area back to the system after
+  // each document and taking it again costs page faults on every stream it
+  // fills (and, on many threads at once, they wait for each other in the
+  // kernel's lock of the address space). Each thread takes its area when it
+  // meets its first compressed stream, as a call of its own would.
+  thread_local FlateBuffers kept;
+  if (kept.area.allocated() && kept.area.capacity_bytes() != capacity_bytes) kept.area.Release();
+  ExtractFlateWith(kept, document, capacity_bytes, trigger, text, sink, &AllocateKeptBuffer,
+                   InflatePath::kFastThenZlib);
+  if (kept.area.room_bytes() > kLargestKeptRoomBytes) kept.area.Release();
+}
+
+void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
+                  LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
+                  AreaAllocator allocate, InflatePath path) {
+  // Every pass has an output area of its own to fill, but one allocation
+  // serves them all: handing 2 x capacity bytes back to the system after each
+  // stream and taking them again costs page faults on every pass (a tenth of
+  // the inflating time with the default capacity). The first pass allocates;
+  // a pass finds the area empty, since Data() covers only what it inflated.
+  FlateBuffers buffers;
+  ExtractFlateWith(buffers, document, capacity_bytes, trigger, text, sink, allocate, path);
 }
 
 }  // namespace extract

@@ -8,6 +8,10 @@
 //    fast inflater claims is one that the zlib path alone inflates, with the
 //    same bytes in the area; for any other, the zlib path behind the fast one
 //    gives the zlib path's result, zlib text and area;
+//    With the small capacities most streams that inflate are larger than
+//    the area, so the fast path inflates them whole in a room of its own
+//    and keeps the area's part; a stream cut or damaged past the first
+//    area's worth is the zlib path's;
 // 3. as the body of a raw DEFLATE stream (after a zlib header, when the input
 //    starts with one), given a zlib header and, behind what libdeflate takes
 //    of it, the Adler-32 of what libdeflate inflates it to, and the rest of
@@ -76,14 +80,19 @@ void CompareStreamPaths(const extract::ByteSource& document, std::uint32_t capac
   extract::OutputArea area;
   Require(area.Allocate(capacity, &std::malloc));
   extract::FastInflater fast;
-  extract::ZlibInflater fallback;
-  Require(fallback.Init());
-  const bool claimed = fast.Inflate(document, 0, area);
-  if (claimed) Require(zlib_result);
-  const bool result = claimed || fallback.InflateStream(document, 0, area);
-  Require(result == zlib_result);
-  Require(fallback.error_text() == zlib_alone.error_text());
-  Require(AreaBytes(area) == AreaBytes(zlib_area));
+  // Twice over the same area: the second time the room the first grew is
+  // kept, as it is from one stream to the next.
+  for (int pass = 0; pass < 2; ++pass) {
+    extract::ZlibInflater fallback;
+    Require(fallback.Init());
+    const bool claimed = fast.Inflate(document, 0, area);
+    if (claimed) Require(zlib_result);
+    const bool result = claimed || fallback.InflateStream(document, 0, area);
+    Require(result == zlib_result);
+    Require(fallback.error_text() == zlib_alone.error_text());
+    Require(AreaBytes(area) == AreaBytes(zlib_area));
+    area.Clear();
+  }
 }
 
 // The input as a raw DEFLATE body in a zlib stream with the check value of

@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
   for (const test_support::NamedStream& stream : test_support::StreamsOnlyLibdeflateTakes()) {
     seeds.emplace_back(stream.name + ".zlib", stream.bytes);
   }
+  // The same past the output areas of the fuzzers' small capacities.
+  for (const test_support::NamedStream& stream : test_support::StreamsOnlyLibdeflateTakes(std::string(3000, 'x'))) {
+    seeds.emplace_back(stream.name + "_after_3000.zlib", stream.bytes);
+  }
+  seeds.emplace_back("many_blocks.zlib", Deflate(std::string(40000, 'a') + std::string(40000, 'b')));
   for (const auto& [name, bytes] : seeds) {
     std::ofstream file(std::string(argv[1]) + "/" + name, std::ios::binary);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -6,6 +6,7 @@
 
 #include "extract/collecting_sink.h"
 #include "extract/messages.h"
+#include "extract/output_area.h"
 #include "pipeline/document_file.h"
 
 namespace pipeline {
@@ -23,14 +24,22 @@ DocumentReader::DocumentReader(const extract::ExtractOptions& options) : m_optio
 
 DocumentReader::~DocumentReader() {
   std::free(m_text);
-  std::free(m_document);
+  extract::FreeKeptBuffer(m_document, m_documentCapacity);
 }
 
 bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
   if (bytes <= m_documentCapacity) return true;
-  std::free(m_document);
-  m_document = static_cast<unsigned char*>(std::malloc(bytes));
-  m_documentCapacity = m_document ? bytes : 0;
+  extract::FreeKeptBuffer(m_document, m_documentCapacity);
+  m_document = nullptr;
+  // A quarter more than asked, in whole 2 MiB pages, so that a folder of
+  // documents of about one size grows the buffer once, not at every larger
+  // one: a new buffer costs its page faults and their zeroing again.
+  constexpr std::size_t kStep = std::size_t{2} << 20;
+  const std::size_t room = bytes <= std::numeric_limits<std::size_t>::max() / 2 - kStep
+                               ? (bytes + bytes / 4 + kStep - 1) / kStep * kStep
+                               : bytes;
+  m_document = static_cast<unsigned char*>(extract::AllocateKeptBuffer(room));
+  m_documentCapacity = m_document ? room : 0;
   return m_document != nullptr;
 }
 
@@ -66,7 +75,7 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
   result.text.assign(m_text, strnlen(m_text, written));
   result.messages = std::move(sink.messages);
   if (m_documentCapacity > kLargestKeptDocumentBytes) {
-    std::free(m_document);
+    extract::FreeKeptBuffer(m_document, m_documentCapacity);
     m_document = nullptr;
     m_documentCapacity = 0;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "extract/byte_source.h"
+#include "extract/collecting_sink.h"
 #include "extract/fast_inflater.h"
 #include "extract/output_area.h"
 #include "extract/zlib_inflater.h"
@@ -53,6 +54,13 @@ std::vector<StreamCase> Cases() {
   const std::string good = Deflate(text);
   std::string bad_check = good;
   bad_check.back() ^= 0x55;
+  const std::string many_blocks = Deflate(Letters(100000));
+  std::string bad_many_blocks_check = many_blocks;
+  bad_many_blocks_check.back() ^= 0x55;
+  // A byte of the last blocks changed: zlib meets a code it refuses, a
+  // distance too far back, or a wrong check value.
+  std::string corrupt_many_blocks = many_blocks;
+  corrupt_many_blocks[many_blocks.size() * 3 / 4] ^= 0x5A;
   std::vector<StreamCase> cases = {
       {"GoodStream", good + kAfterStream, true, true, true},
       {"GoodStreamEndsTheFile", good, true, true, true},
@@ -65,13 +73,28 @@ std::vector<StreamCase> Cases() {
       {"BadCheckValue", bad_check + kAfterStream, false, false, false},
       {"NoBytesAfterTheKeyword", "", false, false, false},
       // The zlib path drops what passes the area's 2 x 1000 bytes and goes
-      // on to the end of the stream.
-      {"BiggerThanTheArea", good + kAfterStream, true, false, false, 1000},
+      // on to the end of the stream; the fast path inflates it whole in a
+      // larger room and keeps the same first 2000 bytes.
+      {"BiggerThanTheArea", good + kAfterStream, true, false, true, 1000},
       {"FillsTheAreaExactly", Deflate(std::string(2000, 'x')) + kAfterStream, true, true, true, 1000},
+      {"OneByteMoreThanTheArea", Deflate(std::string(2001, 'x')) + kAfterStream, true, false, true, 1000},
+      {"ManyBlocksFarBiggerThanTheArea", many_blocks + kAfterStream, true, false, true, 1000},
+      // Cut or damaged after the first area's worth: the zlib path alone
+      // decides, with its message.
+      {"CutAfterTheFirstArea", many_blocks.substr(0, many_blocks.size() * 3 / 4), false, false, false, 1000},
+      {"CheckValueCutAfterTheFirstArea", many_blocks.substr(0, many_blocks.size() - 1), false, false, false, 1000},
+      {"BadCheckValueAfterTheFirstArea", bad_many_blocks_check + kAfterStream, false, false, false, 1000},
+      {"CorruptAfterTheFirstArea", corrupt_many_blocks + kAfterStream, false, false, false, 1000},
+      // Past the largest room of the fast path (64 MiB): the zlib path's.
+      {"PastTheLargestRoom", Deflate(std::string((64u << 20) + 1, '\0')) + kAfterStream, true, false, false},
   };
-  // Streams that libdeflate takes and zlib refuses.
+  // Streams that libdeflate takes and zlib refuses, also where what zlib
+  // refuses comes after the first area's worth of output.
   for (const test_support::NamedStream& stream : test_support::StreamsOnlyLibdeflateTakes()) {
     cases.push_back({stream.name, stream.bytes + kAfterStream, false, true, false});
+  }
+  for (const test_support::NamedStream& stream : test_support::StreamsOnlyLibdeflateTakes(Letters(5000))) {
+    cases.push_back({stream.name + "AfterTheFirstArea", stream.bytes + kAfterStream, false, false, false, 1000});
   }
   return cases;
 }
@@ -107,6 +130,7 @@ TEST_P(FastInflateTest, SameAreaAndResultAsTheZlibPath) {
   EXPECT_EQ(result, zlib_result);
   EXPECT_EQ(fallback.error_text(), zlib_alone.error_text());
   EXPECT_EQ(AreaBytes(area), AreaBytes(zlib_area));
+  EXPECT_LE(area.Data().size(), area.data_limit());
 
   // libdeflate on its own, on the same bytes and the same room.
   libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
@@ -124,5 +148,96 @@ TEST_P(FastInflateTest, SameAreaAndResultAsTheZlibPath) {
 std::string RowName(const testing::TestParamInfo<StreamCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Streams, FastInflateTest, testing::ValuesIn(Cases()), RowName);
+
+// Whole documents whose streams are larger than the area: the text kept and
+// the messages are the zlib path's, through a fresh area, and through the
+// area and room that a thread keeps from one document to the next (each
+// document read twice, so that the second reading finds the room grown).
+struct DocumentCase {
+  std::string name;
+  std::vector<test_support::PdfStream> streams;
+};
+
+void PrintTo(const DocumentCase& row, std::ostream* out) { *out << row.name; }
+
+test_support::PdfStream FlateStream(std::string data) {
+  test_support::PdfStream stream;
+  stream.data = std::move(data);
+  stream.filter = test_support::StreamFilter::kFlate;
+  return stream;
+}
+
+// A text layer of `lines` hex strings with a Tc after each.
+std::string TextLayer(int lines, const std::string& word) {
+  std::string text = "BT\n";
+  for (int line = 0; line < lines; ++line) text += "<" + test_support::HexDigits(word + std::to_string(line)) + "> Tj\n0 Tc\n";
+  return text + "ET\n";
+}
+
+std::vector<DocumentCase> DocumentCases() {
+  return {
+      {"TextLayerPastTheArea", {FlateStream(TextLayer(400, "Invoice ")), FlateStream(TextLayer(3, "Total "))}},
+      {"PageImageThenText", {FlateStream(Letters(100000)), FlateStream(TextLayer(3, "Total "))}},
+      {"TwoPageImagesThenText",
+       {FlateStream(Letters(100000)), FlateStream(Letters(80000)), FlateStream(TextLayer(3, "Total "))}},
+  };
+}
+
+struct Extracted {
+  std::string text;
+  std::vector<std::string> messages;
+};
+
+constexpr std::uint32_t kSmallCapacity = 1000;
+
+Extracted ExtractWith(const std::string& document, extract::InflatePath path, bool kept) {
+  const ByteSource source(std::span(reinterpret_cast<const unsigned char*>(document.data()), document.size()));
+  std::vector<char> buffer(kSmallCapacity + 1);
+  extract::TextOutput text(buffer.data(), kSmallCapacity, true);
+  extract::CollectingSink sink;
+  if (kept) {
+    extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc);
+  } else {
+    extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc, path);
+  }
+  Extracted result{std::string(buffer.data(), text.Terminate()), {}};
+  for (const extract::Message& message : sink.messages) result.messages.push_back(message.caption + ": " + message.text);
+  return result;
+}
+
+// The document, and the same with its bytes cut or changed three quarters
+// into its first stream, past the first area's worth of its output.
+std::vector<std::pair<std::string, std::string>> Variants(const std::string& document) {
+  const std::size_t first_data = document.find("stream\n") + 7;
+  const std::size_t at = first_data + (document.find("endstream", first_data) - first_data) * 3 / 4;
+  std::string corrupt = document;
+  corrupt[at] ^= 0x5A;
+  return {{"whole", document}, {"cut", document.substr(0, at)}, {"corrupt", corrupt}};
+}
+
+class FastInflateDocumentTest : public testing::TestWithParam<DocumentCase> {};
+
+TEST_P(FastInflateDocumentTest, SameTextAndMessagesAsTheZlibPath) {
+  const std::string document = test_support::OnePageDocument({}, GetParam().streams);
+  for (const auto& [variant, bytes] : Variants(document)) {
+    SCOPED_TRACE(variant);
+    const Extracted zlib = ExtractWith(bytes, extract::InflatePath::kZlibOnly, false);
+    const Extracted fresh = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, false);
+    EXPECT_EQ(fresh.text, zlib.text);
+    EXPECT_EQ(fresh.messages, zlib.messages);
+    for (int reading = 0; reading < 2; ++reading) {
+      const Extracted kept = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, true);
+      EXPECT_EQ(kept.text, zlib.text);
+      EXPECT_EQ(kept.messages, zlib.messages);
+    }
+    // The whole document reads without a message; the cut or changed one
+    // ends with zlib's.
+    EXPECT_EQ(zlib.messages.empty(), variant == "whole");
+  }
+}
+
+std::string DocumentRowName(const testing::TestParamInfo<DocumentCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Documents, FastInflateDocumentTest, testing::ValuesIn(DocumentCases()), DocumentRowName);
 
 }  // namespace

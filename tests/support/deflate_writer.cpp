@@ -94,24 +94,39 @@ std::string DeflateWriter::ZlibStream(std::string_view inflated) const {
   return stream;
 }
 
-std::vector<NamedStream> StreamsOnlyLibdeflateTakes() {
+namespace {
+
+// A writer that has written `before` as literals of a fixed-code block that
+// is not the last; nothing when `before` is empty.
+DeflateWriter Begin(const std::string& before) {
+  DeflateWriter writer;
+  if (before.empty()) return writer;
+  writer.FixedBlock(false);
+  for (char byte : before) writer.Literal(static_cast<unsigned char>(byte));
+  writer.Literal(256);
+  return writer;
+}
+
+}  // namespace
+
+std::vector<NamedStream> StreamsOnlyLibdeflateTakes(const std::string& before) {
   std::vector<NamedStream> streams;
 
   // A fixed-code block: 'A', then length symbol 286, which libdeflate reads
   // as a length of 258, at distance 1.
   {
-    DeflateWriter writer;
+    DeflateWriter writer = Begin(before);
     writer.FixedBlock(true);
     writer.Literal('A');
     writer.Literal(286);
     writer.Distance(0);
     writer.Literal(256);
-    streams.push_back({"LengthSymbol286", writer.ZlibStream(std::string(259, 'A'))});
+    streams.push_back({"LengthSymbol286", writer.ZlibStream(before + std::string(259, 'A'))});
   }
   // A fixed-code block of 25801 'A's, then a match of 3 at distance symbol
   // 30, which libdeflate reads as distance 24577 and up.
   {
-    DeflateWriter writer;
+    DeflateWriter writer = Begin(before);
     writer.FixedBlock(true);
     writer.Literal('A');
     for (int match = 0; match < 100; ++match) {
@@ -121,7 +136,7 @@ std::vector<NamedStream> StreamsOnlyLibdeflateTakes() {
     writer.Literal(257);
     writer.Distance(30, 13, 0);
     writer.Literal(256);
-    streams.push_back({"DistanceSymbol30", writer.ZlibStream(std::string(1 + 100 * 258 + 3, 'A'))});
+    streams.push_back({"DistanceSymbol30", writer.ZlibStream(before + std::string(1 + 100 * 258 + 3, 'A'))});
   }
   // Blocks with 287 literal/length and 31 distance code lengths.
   for (const auto& [name, literal_count, distance_count] :
@@ -129,11 +144,11 @@ std::vector<NamedStream> StreamsOnlyLibdeflateTakes() {
     std::vector<std::uint8_t> literals(literal_count, 0);
     literals['A'] = 1;
     literals[256] = 1;
-    DeflateWriter writer;
+    DeflateWriter writer = Begin(before);
     writer.DynamicBlock(true, literals, std::vector<std::uint8_t>(distance_count, 0));
     writer.Literal('A');
     writer.Literal(256);
-    streams.push_back({name, writer.ZlibStream("A")});
+    streams.push_back({name, writer.ZlibStream(before + "A")});
   }
   // A block without distance codes that has a match all the same.
   {
@@ -141,23 +156,23 @@ std::vector<NamedStream> StreamsOnlyLibdeflateTakes() {
     literals['A'] = 1;
     literals[256] = 2;
     literals.push_back(2);  // 257: a length of 3
-    DeflateWriter writer;
+    DeflateWriter writer = Begin(before);
     writer.DynamicBlock(true, literals, {0});
     writer.Literal('A');
     writer.Literal(257);
     writer.Bits(0, 1);  // libdeflate reads any bit as distance symbol 0
     writer.Literal(256);
-    streams.push_back({"EmptyDistanceCodeUsed", writer.ZlibStream("AAAA")});
+    streams.push_back({"EmptyDistanceCodeUsed", writer.ZlibStream(before + "AAAA")});
   }
   // A block whose only code is the end of block, one bit long, written with
   // the bit that the code leaves unused.
   {
     std::vector<std::uint8_t> literals(257, 0);
     literals[256] = 1;
-    DeflateWriter writer;
+    DeflateWriter writer = Begin(before);
     writer.DynamicBlock(true, literals, {0});
     writer.Bits(1, 1);
-    streams.push_back({"UnusedHalfOfOneBitCode", writer.ZlibStream("")});
+    streams.push_back({"UnusedHalfOfOneBitCode", writer.ZlibStream(before)});
   }
   return streams;
 }

@@ -53,7 +53,9 @@ struct NamedStream {
 // Zlib streams that libdeflate inflates and zlib refuses, one for each thing
 // that libdeflate takes beyond zlib: length symbol 286, distance symbol 30,
 // more than 286 literal/length or 30 distance code lengths, a match in a
-// block without distance codes, the unused half of a one-bit code.
-std::vector<NamedStream> StreamsOnlyLibdeflateTakes();
+// block without distance codes, the unused half of a one-bit code. With
+// `before`, each stream first inflates to those bytes, in a block of their
+// own, so that what zlib refuses comes that far into the output.
+std::vector<NamedStream> StreamsOnlyLibdeflateTakes(const std::string& before = "");
 
 }  // namespace test_support
