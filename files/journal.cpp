@@ -300,7 +300,7 @@ JournalBatch::JournalBatch(std::string journal_path, std::string origin)
 
 JournalBatch::~JournalBatch() = default;
 
-bool JournalBatch::Acquire(std::string* text) {
+bool JournalBatch::Acquire(journal_native::JournalText* text) {
   if (m_failed) return false;
   if (!m_file) {
     journal_native::HeldJournal* opened = journal_native::OpenLocked(m_path);
@@ -324,13 +324,14 @@ bool JournalBatch::Start() {
   const bool counted = m_origin != "undo";
   const std::size_t keep = kJournalBatches - (counted ? 1 : 0);
   for (int attempt = 0;; ++attempt) {
-    std::string text;
-    if (!Acquire(&text)) return false;
+    journal_native::JournalText read;
+    if (!Acquire(&read)) return false;
+    std::string_view text = read.view;
     // Half a line (a record cut by a crash) is cut away, so that the batch
     // record begins a line.
     if (!text.empty() && text.back() != '\n') {
       const std::size_t line_feed = text.rfind('\n');
-      text.resize(line_feed == std::string::npos ? 0 : line_feed + 1);
+      text = text.substr(0, line_feed == std::string_view::npos ? 0 : line_feed + 1);
       if (!journal_native::Truncate(m_file->held(), text.size())) break;
     }
     const journal_records::Summary summary = journal_records::Summarize(text);
@@ -435,11 +436,14 @@ bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoR
   if (plan.batch == 0 || plan.refusal != UndoRefusal::kNone) return true;
   JournalBatch undo(journal_path, "undo");
   undo.m_takes_back = std::to_string(plan.batch);
-  std::string text;
-  if (!undo.Acquire(&text)) return false;
-  // The journal as it is now, locked: what another program took back
-  // meanwhile is not taken back twice.
-  const UndoPlan current = PlanOf(journal_records::Parse(text), plan.batch, StartFolderOf(journal_path));
+  UndoPlan current;
+  {
+    journal_native::JournalText text;
+    if (!undo.Acquire(&text)) return false;
+    // The journal as it is now, locked: what another program took back
+    // meanwhile is not taken back twice.
+    current = PlanOf(journal_records::Parse(text.view), plan.batch, StartFolderOf(journal_path));
+  }
   if (current.refusal != UndoRefusal::kNone) return true;
   const std::unique_ptr<journal_native::UndoFolder> folder = journal_native::UndoFolder::Open(current.folder);
   const ReleaseJournal release = [&undo] { undo.Release(); };

@@ -79,6 +79,9 @@ struct FileIdentity {
 };
 
 class JournalFile;
+namespace journal_native {
+struct JournalText;
+}
 struct UndoItem;
 struct UndoPlan;
 enum class UndoOutcome : int;
@@ -120,7 +123,7 @@ class JournalBatch {
  private:
   friend bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report);
   // The journal held (and read, when `text` is given) before the first record.
-  bool Acquire(std::string* text);
+  bool Acquire(journal_native::JournalText* text);
   // The batch record, written before the batch's first record.
   bool Start();
   // The journal held and the batch begun, for a record.

@@ -26,8 +26,21 @@ HeldJournal* OpenLocked(const std::string& path);
 // Closes the file and lets the lock go.
 void UnlockAndClose(HeldJournal* held);
 
-// The whole file.
-bool ReadAll(HeldJournal* held, std::string& text);
+// The text of the held journal: mapped where the system can (a journal of
+// many moves is then read without being copied), else read.
+struct JournalText {
+  JournalText() = default;
+  ~JournalText();
+  JournalText(const JournalText&) = delete;
+  JournalText& operator=(const JournalText&) = delete;
+  std::string_view view;
+  std::string read;
+  void* mapped = nullptr;
+  std::size_t mapped_size = 0;
+};
+
+// The whole file, valid while it is held and no longer than `text` lives.
+bool ReadAll(HeldJournal* held, JournalText& text);
 
 // Appends `records` (whole lines) and, with `sync`, puts them on the disk.
 // When they cannot all be written, the file is cut back to its size before,

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,7 +131,28 @@ void UnlockAndClose(HeldJournal* held) {
   delete held;
 }
 
-bool ReadAll(HeldJournal* held, std::string& text) { return ReadDescriptor(held->descriptor, text); }
+JournalText::~JournalText() {
+  if (mapped) munmap(mapped, mapped_size);
+}
+
+// Mapped: no other program changes the held journal but by appending, and
+// this one cuts it only past what it reads.
+bool ReadAll(HeldJournal* held, JournalText& text) {
+  struct stat status;
+  if (fstat(held->descriptor, &status) != 0) return false;
+  text.view = {};
+  if (status.st_size == 0) return true;
+  void* mapped = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, held->descriptor, 0);
+  if (mapped == MAP_FAILED) {
+    if (!ReadDescriptor(held->descriptor, text.read)) return false;
+    text.view = text.read;
+    return true;
+  }
+  text.mapped = mapped;
+  text.mapped_size = static_cast<std::size_t>(status.st_size);
+  text.view = std::string_view(static_cast<const char*>(mapped), text.mapped_size);
+  return true;
+}
 
 bool Append(HeldJournal* held, std::string_view records, bool sync) {
   struct stat before;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <set>
+#include <type_traits>
 
 namespace files::journal_records {
 namespace {
@@ -40,10 +41,22 @@ bool ParseIdentity(const Fields& fields, std::size_t first, FileIdentity& identi
          ParseNumber(fields[first + 2], identity.size) && ParseNumber(fields[first + 3], identity.mtime_ns);
 }
 
-std::string IdentityFields(const std::optional<FileIdentity>& identity) {
-  if (!identity) return {};
-  return "\t" + std::to_string(identity->device) + "\t" + std::to_string(identity->inode) + "\t" +
-         std::to_string(identity->size) + "\t" + std::to_string(identity->mtime_ns);
+// Appends "\tFIELD" for each field.
+template <typename... Field>
+void AddFields(std::string& record, const Field&... fields) {
+  const auto add = [&record](const auto& field) {
+    record += '\t';
+    if constexpr (std::is_integral_v<std::decay_t<decltype(field)>>) {
+      record += std::to_string(field);
+    } else {
+      record += field;
+    }
+  };
+  (add(fields), ...);
+}
+
+void AddIdentity(std::string& record, const std::optional<FileIdentity>& identity) {
+  if (identity) AddFields(record, identity->device, identity->inode, identity->size, identity->mtime_ns);
 }
 
 // A batch record: batch ID TIME ORIGIN [TAKES-BACK [FOLDER DEV INO]].
@@ -215,26 +228,32 @@ std::uint64_t NextId(const Summary& summary, std::string_view text) {
 
 std::string BatchRecord(std::uint64_t id, std::string_view time, std::string_view origin, std::string_view takes_back,
                         const std::optional<StartFolder>& start) {
-  std::string record = "batch\t" + std::to_string(id) + "\t" + std::string(time) + "\t" + std::string(origin) + "\t" +
-                       std::string(takes_back);
-  if (start) {
-    record += "\t" + PathField(start->path) + "\t" + std::to_string(start->device) + "\t" +
-              std::to_string(start->inode);
-  }
-  return record + "\n";
+  std::string record = "batch";
+  AddFields(record, id, time, origin, takes_back);
+  if (start) AddFields(record, PathField(start->path), start->device, start->inode);
+  return record + '\n';
 }
 
 std::string MoveRecord(std::uint64_t id, std::uint64_t number, std::string_view old_path, std::string_view new_path,
                        const std::optional<FileIdentity>& before) {
-  return "move\t" + std::to_string(id) + "\t" + std::to_string(number) + "\t" + PathField(old_path) + "\t" +
-         PathField(new_path) + IdentityFields(before) + "\n";
+  std::string record = "move";
+  AddFields(record, id, number, PathField(old_path), PathField(new_path));
+  AddIdentity(record, before);
+  return record + '\n';
 }
 
 std::string OutcomeRecord(std::string_view kind, std::uint64_t id, std::uint64_t number,
                           const std::optional<FileIdentity>& after) {
-  return std::string(kind) + "\t" + std::to_string(id) + "\t" + std::to_string(number) + IdentityFields(after) + "\n";
+  std::string record(kind);
+  AddFields(record, id, number);
+  AddIdentity(record, after);
+  return record + '\n';
 }
 
-std::string EndRecord(std::uint64_t id) { return "end\t" + std::to_string(id) + "\n"; }
+std::string EndRecord(std::uint64_t id) {
+  std::string record = "end";
+  AddFields(record, id);
+  return record + '\n';
+}
 
 }  // namespace files::journal_records

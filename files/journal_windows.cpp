@@ -200,7 +200,13 @@ void UnlockAndClose(HeldJournal* held) {
   delete held;
 }
 
-bool ReadAll(HeldJournal* held, std::string& text) { return ReadHandle(held->file, text); }
+JournalText::~JournalText() = default;
+
+bool ReadAll(HeldJournal* held, JournalText& text) {
+  if (!ReadHandle(held->file, text.read)) return false;
+  text.view = text.read;
+  return true;
+}
 
 bool Append(HeldJournal* held, std::string_view records, bool sync) {
   LARGE_INTEGER before{};
