@@ -33,8 +33,8 @@
 //
 // Writing: a record is appended whole or not at all (a short write is cut
 // back), and a journal that ends in half a line is cut back to its last
-// whole line before a batch begins. A move record is on the disk (fflush and
-// fsync) before its renaming; a journal that cannot be written stops the
+// whole line before a batch begins. A move record is on the disk (fsync)
+// before its renaming; a journal that cannot be written stops the
 // batch before its next renaming. The journal is never opened through a
 // link. Each batch holds the journal locked from its first record to its end
 // (or lets it go for a while, Release, while the window waits for the user),

@@ -227,7 +227,7 @@ bool Truncate(HeldJournal* held, std::uint64_t size) {
   return CutTo(held->file, at);
 }
 
-Replaced ReplaceWith(HeldJournal* held, const std::string& path, std::string_view text) {
+Replaced ReplaceWith(HeldJournal* held, const std::string&, std::string_view text) {
   static unsigned counter = 0;
   const std::wstring temp_path = held->path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                  std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++counter) + L".tmp";

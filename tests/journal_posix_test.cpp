@@ -1,7 +1,8 @@
 // The journal and undo against links planted on Linux, and a journal that
 // meets the end of the room for its file: the journal itself a link, a link
 // waiting under the name of a temporary copy, a folder reached through a
-// link, a renamed file replaced by a link, a record cut short.
+// link, a renamed file replaced by a link, a record cut short, a journal
+// put in place of the one read.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "files/journal.h"
+#include "files/journal_native.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/journal_fixture.h"
 
@@ -129,6 +131,20 @@ TEST_F(JournalLinkTest, ARecordThatDoesNotFitIsCutBackToTheLastWholeLine) {
   EXPECT_EQ(after.back(), '\n');
   EXPECT_EQ(after.find("\nmove\t2"), std::string::npos) << after;
   EXPECT_EQ(Docs(), (Folder{{"b.pdf", "b.pdf"}, {"x.pdf", "a.pdf"}}));
+}
+
+// The cut replaces the journal only while the path still names the file
+// that was read and locked: a file put there meanwhile stays.
+TEST_F(JournalLinkTest, TheCutReplacesOnlyTheJournalThatWasRead) {
+  program.WriteFile(files::kJournalFileName, "batch\t1\tT\trename\n");
+  files::journal_native::HeldJournal* held = files::journal_native::OpenLocked(JournalPath());
+  ASSERT_NE(held, nullptr);
+  program.WriteFile("other.txt", "another file\n");
+  std::filesystem::rename(test_support::FsPath(program.Join("other.txt")), test_support::FsPath(JournalPath()));
+  EXPECT_EQ(files::journal_native::ReplaceWith(held, JournalPath(), "cut\n"), files::journal_native::Replaced::kMoved);
+  files::journal_native::UnlockAndClose(held);
+  EXPECT_EQ(Journal(), "another file\n");
+  EXPECT_EQ(Docs("."), (Folder{{"docs", "?"}, {"kestrune.csv", "?"}, {files::kJournalFileName, "?"}}));
 }
 
 }  // namespace
