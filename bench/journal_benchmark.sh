@@ -12,17 +12,22 @@ bench_name=journal-bench
 . "$(dirname "$0")/documents.sh"
 printf 'Invoice,renamed\r\n' >kestrune.csv
 
-# The big batch: many/oNNN.pdf renamed to many/nNNN.pdf, in the journal's
-# form of earlier versions (a batch record without its folder).
+# The big batch: many/oNNN.pdf renamed to many/nNNN.pdf, each done record
+# with the file's identity (device, inode, size, modification time in
+# nanoseconds), in the order a renaming writes them.
 mkdir many
 (cd many && seq -f 'n%.0f.pdf' 1 "$moves" | xargs touch)
-awk -v moves="$moves" -v folder="$PWD/many" 'BEGIN {
-  print "batch\t1\t2024-01-01 00:00:00\trename"
-  for (n = 1; n <= moves; n++) {
-    printf "move\t1\t%d\t%s/o%d.pdf\t%s/n%d.pdf\ndone\t1\t%d\n", n, folder, n, folder, n, n
+folder_identity=$(stat -c '%d	%i' .)
+find many -type f -printf '%f\t%D\t%i\t%s\t%T@\n' | sort -k1.2n | awk -F '\t' -v here="$PWD" -v start="$folder_identity" '
+  BEGIN { print "batch\t1\t2024-01-01 00:00:00\trename\t0\t" here "\t" start }
+  {
+    n = substr($1, 2, length($1) - 5)
+    split($5, time, ".")
+    mtime = time[1] substr(time[2] "000000000", 1, 9)
+    sub(/^0+/, "", mtime)
+    printf "move\t1\t%d\t%s/many/o%d.pdf\t%s/many/n%d.pdf\ndone\t1\t%d\t%s\t%s\t%s\t%s\n", n, here, n, here, n, n, $2, $3, $4, mtime
   }
-  print "end\t1"
-}' >kestrune_history.txt
+  END { print "end\t1" }' >kestrune_history.txt
 echo "journal: $moves moves, $(du -m kestrune_history.txt | cut -f1) MB"
 test "$("$cli" undo --dry-run | wc -l)" = "$moves"
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/rename_failure.h"
@@ -48,14 +49,13 @@ int RunUndo(const Options& options) {
   bool any_failed = false;
   if (options.dry_run) {
     // What the undo would do, as far as the files tell now.
-    const files::UndoLook look(plan);
-    for (const files::UndoItem& item : plan.items) {
-      int error = 0;
-      const files::UndoOutcome outcome = look.Look(item, error);
-      if (outcome == files::UndoOutcome::kRenamed) {
+    const std::vector<files::UndoLook::Seen> seen = files::UndoLook(plan).LookAtAll(plan.items);
+    for (std::size_t index = 0; index < plan.items.size(); ++index) {
+      const files::UndoItem& item = plan.items[index];
+      if (seen[index].outcome == files::UndoOutcome::kRenamed) {
         PrintPathPair(item.new_path, item.old_path);
       } else {
-        PrintUndoFailure(item, outcome, error);
+        PrintUndoFailure(item, seen[index].outcome, seen[index].error);
         any_failed = true;
       }
     }

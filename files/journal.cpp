@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "encoding/cp932.h"
 #include "files/file_system.h"
@@ -132,8 +133,9 @@ std::vector<UndoItem> ItemsToTakeBack(const Content& content, std::size_t index)
     }
     items.push_back(std::move(item));
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const UndoItem& a, const UndoItem& b) { return a.number > b.number; });
+  // Already in order when the batch numbered its moves as it wrote them.
+  const auto later_first = [](const UndoItem& a, const UndoItem& b) { return a.number > b.number; };
+  if (!std::is_sorted(items.begin(), items.end(), later_first)) std::stable_sort(items.begin(), items.end(), later_first);
   return items;
 }
 
@@ -192,12 +194,13 @@ bool IsPlainName(const std::string& name) { return !name.empty() && name != "." 
 UndoOutcome LookAt(const journal_native::UndoFolder* native, const std::string& folder, const UndoItem& item,
                    bool old_name_too, int& error) {
   error = 0;
-  const std::string new_name = NameOf(item.new_path);
-  const std::string old_name = NameOf(item.old_path);
-  if (FolderOf(item.new_path) != folder || FolderOf(item.old_path) != folder || !IsPlainName(new_name) ||
-      !IsPlainName(old_name) || !native) {
-    return UndoOutcome::kNotOfFolder;
-  }
+  const auto in_folder = [&folder](const std::string& path) {
+    return native::NameStart(path) == folder.size() && path.starts_with(folder);
+  };
+  if (!native || !in_folder(item.new_path) || !in_folder(item.old_path)) return UndoOutcome::kNotOfFolder;
+  const std::string new_name = item.new_path.substr(folder.size());
+  const std::string old_name = item.old_path.substr(folder.size());
+  if (!IsPlainName(new_name) || !IsPlainName(old_name)) return UndoOutcome::kNotOfFolder;
   FileIdentity now;
   switch (native->Look(new_name, now)) {
     case journal_native::UndoFolder::Entry::kMissing: error = ENOENT; return UndoOutcome::kGone;
@@ -280,7 +283,10 @@ bool ReadPathField(std::string_view field, std::string& native_path) {
   native_path.clear();
   for (std::size_t index = 0; index < field.size(); ++index) {
     if (field[index] != '%') {
-      native_path += field[index];
+      // The run up to the next '%' as it stands.
+      const std::size_t percent = std::min(field.find('%', index), field.size());
+      native_path.append(field, index, percent - index);
+      index = percent - 1;
       continue;
     }
     if (index + 2 >= field.size()) return false;
@@ -430,6 +436,24 @@ UndoLook::~UndoLook() = default;
 
 UndoOutcome UndoLook::Look(const UndoItem& item, int& error) const {
   return LookAt(m_folder->native.get(), m_folder_path, item, true, error);
+}
+
+std::vector<UndoLook::Seen> UndoLook::LookAtAll(const std::vector<UndoItem>& items) const {
+  std::vector<Seen> seen(items.size());
+  const auto look_at = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t index = begin; index < end; ++index) seen[index].outcome = Look(items[index], seen[index].error);
+  };
+  constexpr std::size_t kItemsPerThread = 20000;
+  const std::size_t threads =
+      std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), items.size() / kItemsPerThread + 1});
+  std::vector<std::thread> helpers;
+  const std::size_t share = (items.size() + threads - 1) / threads;
+  for (std::size_t thread = 1; thread < threads; ++thread) {
+    helpers.emplace_back(look_at, std::min(items.size(), thread * share), std::min(items.size(), (thread + 1) * share));
+  }
+  look_at(0, std::min(items.size(), share));
+  for (std::thread& helper : helpers) helper.join();
+  return seen;
 }
 
 bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report) {

@@ -200,6 +200,14 @@ class UndoLook {
   ~UndoLook();
   UndoOutcome Look(const UndoItem& item, int& error) const;
 
+  struct Seen {
+    UndoOutcome outcome;
+    int error;
+  };
+  // Look for every item of the plan, in its order; a plan of many files is
+  // looked at on a few threads (each look is two calls into the system).
+  std::vector<Seen> LookAtAll(const std::vector<UndoItem>& items) const;
+
  private:
   struct Folder;
   std::unique_ptr<Folder> m_folder;

@@ -167,8 +167,10 @@ class Reader {
     return true;
   }
 
+  // A move numbered as its place (the usual) is found there; the others
+  // through the map.
   static void Add(Batch& batch, Move move) {
-    batch.by_number.emplace(move.number, batch.moves.size());
+    if (move.number != batch.moves.size() + 1) batch.by_number.emplace(move.number, batch.moves.size());
     batch.moves.push_back(std::move(move));
   }
 
@@ -184,6 +186,7 @@ class Reader {
 }  // namespace
 
 Move* Batch::Find(std::uint64_t number) {
+  if (number >= 1 && number <= moves.size() && moves[number - 1].number == number) return &moves[number - 1];
   const auto found = by_number.find(number);
   return found == by_number.end() ? nullptr : &moves[found->second];
 }

@@ -40,7 +40,7 @@ struct Batch {
   std::optional<StartFolder> start;  // journals of earlier versions lack it
   bool ended = false;
   std::vector<Move> moves;
-  std::unordered_map<std::uint64_t, std::size_t> by_number;
+  std::unordered_map<std::uint64_t, std::size_t> by_number;  // the moves not at index number - 1
 
   Move* Find(std::uint64_t number);
 };

@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     highest = std::max(highest, batch.id);
     ids.insert(batch.id);
     for (const files::journal_records::Move& move : batch.moves) {
-      if (batch.by_number.at(move.number) >= batch.moves.size()) std::abort();
+      if (content.batches[index].moves.empty() ||
+          const_cast<files::journal_records::Batch&>(batch).Find(move.number) != &move) {
+        std::abort();
+      }
       for (const std::string* path : {&move.old_path, &move.new_path}) {
         std::string back;
         if (!path->empty() && (!files::ReadPathField(files::PathField(*path), back) || back != *path)) std::abort();
