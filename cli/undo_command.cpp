@@ -3,7 +3,9 @@
 // renaming first, never replacing a file. "NEW<TAB>OLD" for each file that
 // went back; --dry-run prints the plan and changes nothing.
 #include <cerrno>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/rename_failure.h"
@@ -15,18 +17,13 @@
 namespace cli {
 namespace {
 
-constexpr const char* kGone = "ファイルが見つかりません";
-
 void PrintUndoFailure(const files::UndoItem& item, files::UndoOutcome outcome, int error) {
-  if (outcome == files::UndoOutcome::kGone) {
-    // Renamed again or removed outside kestrune: not looked for.
-    PrintPathMessageUtf8(item.new_path, "Error",
-                         files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" + kGone + ")");
-  } else {
-    PrintPathMessageUtf8(item.new_path, "Error",
-                         files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" +
-                             RenameFailureReason(error) + ")");
-  }
+  // A file gone (renamed again or removed outside kestrune) is not looked
+  // for; one changed since, or not of the batch's folder, is left alone.
+  const std::string reason = outcome == files::UndoOutcome::kFailed ? RenameFailureReason(error)
+                                                                     : files::UndoOutcomeReasonUtf8(outcome);
+  PrintPathMessageUtf8(item.new_path, "Error",
+                       files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" + reason + ")");
 }
 
 }  // namespace
@@ -34,6 +31,17 @@ void PrintUndoFailure(const files::UndoItem& item, files::UndoOutcome outcome, i
 int RunUndo(const Options& options) {
   const std::string journal_path = JournalPath();
   const files::UndoPlan plan = files::PlanUndo(journal_path);
+  for (const std::uint64_t line : plan.unreadable_lines) {
+    PrintMessageUtf8("確認", files::UnreadableLineTextUtf8(journal_path, line));
+  }
+  if (plan.refusal == files::UndoRefusal::kJournalIsLink) {
+    PrintJournalFailure(journal_path);
+    return kExitFailed;
+  }
+  if (plan.refusal == files::UndoRefusal::kWrittenElsewhere) {
+    PrintMessageUtf8("確認", files::WrittenElsewhereTextUtf8(journal_path));
+    return kExitFailed;
+  }
   if (plan.batch == 0) {
     PrintMessageUtf8("確認", "元に戻すリネームはありません。");
     return kExitFailed;
@@ -41,21 +49,22 @@ int RunUndo(const Options& options) {
   bool any_failed = false;
   if (options.dry_run) {
     // What the undo would do, as far as the files tell now.
-    for (const files::UndoItem& item : plan.items) {
-      if (!files::EntryExists(item.new_path)) {
-        PrintUndoFailure(item, files::UndoOutcome::kGone, ENOENT);
-        any_failed = true;
-      } else if (files::EntryExists(item.old_path)) {
-        PrintUndoFailure(item, files::UndoOutcome::kFailed, EEXIST);
-        any_failed = true;
-      } else {
+    const std::vector<files::UndoLook::Seen> seen = files::UndoLook(plan).LookAtAll(plan.items);
+    for (std::size_t index = 0; index < plan.items.size(); ++index) {
+      const files::UndoItem& item = plan.items[index];
+      if (seen[index].outcome == files::UndoOutcome::kRenamed) {
         PrintPathPair(item.new_path, item.old_path);
+      } else {
+        PrintUndoFailure(item, seen[index].outcome, seen[index].error);
+        any_failed = true;
       }
     }
     return any_failed ? kExitFailed : kExitDone;
   }
-  const bool recorded =
-      files::TakeBack(journal_path, plan, [&](const files::UndoItem& item, files::UndoOutcome outcome, int error) {
+  // The journal stays held to the end: nothing here waits for the user.
+  const bool recorded = files::TakeBack(
+      journal_path, plan,
+      [&](const files::UndoItem& item, files::UndoOutcome outcome, int error, const files::ReleaseJournal&) {
         if (outcome == files::UndoOutcome::kRenamed) {
           PrintPathPair(item.new_path, item.old_path);
         } else if (outcome != files::UndoOutcome::kNotRecorded) {

@@ -7,12 +7,20 @@
 // The file is UTF-8 text, one record a line, its fields separated by tabs
 // (lines that start with '#' are remarks):
 //
-//   batch  ID  TIME  ORIGIN [TAKES-BACK]   a batch begins (ORIGIN: window, rename, watch, undo;
-//                                          an undo batch names the batch it takes back)
-//   move   ID  N  OLD  NEW                 renaming N of batch ID is about to happen
-//   done   ID  N                           it happened
-//   failed ID  N                           it did not
-//   end    ID                              the batch is over
+//   batch   ID TIME ORIGIN TAKES-BACK FOLDER DEV INO   a batch begins (ORIGIN: window, rename, watch,
+//                                                      undo; TAKES-BACK: the batch an undo takes back,
+//                                                      else 0; FOLDER DEV INO: the folder of the journal,
+//                                                      its path and identity)
+//   move    ID N OLD NEW [FILE]    renaming N of batch ID is about to happen (FILE: the file before it)
+//   done    ID N [FILE]            it happened (FILE: the file after it)
+//   failed  ID N                   it did not
+//   skipped ID N                   an undo left renaming N where it is (gone, changed, not a file of
+//                                  its batch's folder)
+//   end     ID                     the batch is over
+//
+// FILE is four fields, DEV INO SIZE MTIME (nanoseconds): the identity of the
+// renamed file. Journals of earlier versions lack the fields in brackets and
+// the folder of a batch; they read as before.
 //
 // OLD and NEW are full native paths. Any byte may stand in a Linux path, so
 // in them '%', tab, line feed, carriage return, the other control bytes and
@@ -20,16 +28,21 @@
 // digits); everything else stands as it is. A move without its done or
 // failed (the program ended between the two) counts as done when NEW exists
 // and OLD does not. An undo batch numbers its moves as the batch it takes
-// back does.
+// back does. A record names the batch whose batch record came last before it
+// with that ID.
 //
-// Writing: a move record is flushed to the disk (fflush and fsync) before
-// its renaming; a journal that cannot be written stops the batch before its
-// next renaming. Each batch holds the journal locked from its first record to
-// its end, or until it lets it go for a while (Release), so that two programs
-// never write at once; the records name their batch, so batches may follow
-// one another in parts. When a batch
-// begins, a journal of kJournalBatches batches or more is cut to the newest
-// ones (written whole to a temporary file that then replaces it).
+// Writing: a record is appended whole or not at all (a short write is cut
+// back), and a journal that ends in half a line is cut back to its last
+// whole line before a batch begins. A move record is on the disk (fsync)
+// before its renaming; a journal that cannot be written stops the
+// batch before its next renaming. The journal is never opened through a
+// link. Each batch holds the journal locked from its first record to its end
+// (or lets it go for a while, Release, while the window waits for the user),
+// so that two programs never write at once; the records name their batch, so
+// batches may follow one another in parts. When a batch begins, a journal
+// of kJournalBatches batches or more (undo batches not counted) is cut to the
+// newest ones: written whole to a temporary file of a new name, which then
+// replaces it when the journal is still the file that was read.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +59,8 @@ inline constexpr const char* kJournalFileName = "kestrune_history.txt";
 inline constexpr std::size_t kJournalBatches = 100;
 
 // "履歴ファイル PATH に書き込めません。" in UTF-8, the journal's path made
-// absolute.
+// absolute; "履歴ファイル PATH はシンボリックリンクのため使えません。" when
+// the journal is a link.
 std::string JournalFailureTextUtf8(const std::string& journal_path);
 
 // A path as a field of the journal, and back (false for a field that is not
@@ -54,13 +68,29 @@ std::string JournalFailureTextUtf8(const std::string& journal_path);
 std::string PathField(std::string_view native_path);
 bool ReadPathField(std::string_view field, std::string& native_path);
 
+// What tells a file from another: its device and inode (volume and file
+// index on Windows), size and modification time.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t mtime_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class JournalFile;
+namespace journal_native {
+struct JournalText;
+}
 struct UndoItem;
 struct UndoPlan;
 enum class UndoOutcome : int;
+// Lets the journal go until the undo's next record: for a report that waits
+// for the user (a message box).
+using ReleaseJournal = std::function<void()>;
 // Called after each file an undo took back (or did not), with errno for
 // kFailed; returns false to stop there.
-using UndoReport = std::function<bool(const UndoItem&, UndoOutcome, int error)>;
+using UndoReport = std::function<bool(const UndoItem&, UndoOutcome, int error, const ReleaseJournal& release)>;
 
 // One batch of renamings. Nothing is written until its first renaming, so a
 // batch that renames nothing leaves no trace.
@@ -85,25 +115,29 @@ class JournalBatch {
   // journal go.
   void End();
 
-  // Lets the journal go until the next renaming of the batch, so that other
+  // Lets the journal go until the next record of the batch, so that other
   // programs may write to it meanwhile: before anything that may wait for
   // the user (a message box).
   void Release();
 
  private:
   friend bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report);
-  bool Begin(std::string_view takes_back);
-  // The journal held again for a batch that has begun.
-  bool Reacquire();
-  // Begin, handing out the journal's text as it was read under the lock.
-  bool BeginReading(std::string_view takes_back, std::string* text_out);
-  Outcome RenameNumbered(const std::string& old_path, const std::string& new_path, std::uint64_t number,
-                         bool back);
+  // The journal held (and read, when `text` is given) before the first record.
+  bool Acquire(journal_native::JournalText* text);
+  // The batch record, written before the batch's first record.
+  bool Start();
+  // The journal held and the batch begun, for a record.
+  bool Ready();
+  // Records a move and its outcome around `rename`.
+  Outcome Record(const std::string& old_path, const std::string& new_path, std::uint64_t number,
+                 const std::function<bool()>& rename);
+  bool WriteRecord(const std::string& record, bool sync);
 
   std::string m_path;
   std::string m_origin;
+  std::string m_takes_back = "0";
   std::unique_ptr<JournalFile> m_file;
-  std::uint64_t m_id = 0;
+  std::uint64_t m_id = 0;  // 0 until the batch record is written
   std::uint64_t m_moves = 0;
   bool m_failed = false;
 };
@@ -115,34 +149,93 @@ struct UndoItem {
   std::uint64_t number = 0;  // the renaming's N in its batch
   std::string new_path;      // where the file is now
   std::string old_path;      // where it goes back
+  bool identified = false;   // whether the journal has the file's identity after its renaming
+  FileIdentity identity;
+};
+
+enum class UndoRefusal {
+  kNone,
+  kJournalIsLink,     // the journal is a link, and is not read
+  kWrittenElsewhere,  // the batch was written in another folder (its journal copied or moved since)
 };
 
 struct UndoPlan {
   std::uint64_t batch = 0;  // 0: nothing to take back
   std::vector<UndoItem> items;
+  std::string folder;  // the folder the batch renamed in, ending with its separator
+  UndoRefusal refusal = UndoRefusal::kNone;
+  std::vector<std::uint64_t> unreadable_lines;  // lines of the journal that are no record (1 the first)
 };
 
 // Reads the journal (a missing one holds nothing). A batch is taken back
 // once an undo batch for it has ended; an undo that ended early (killed,
 // cancelled, the journal full) leaves the rest of its batch to the next
 // undo. Batches in which no renaming happened, and undo batches, are passed
-// over.
+// over. When the newest batch to take back was written in another folder,
+// the plan names it, holds no item and says so.
 UndoPlan PlanUndo(const std::string& journal_path);
+
+// "履歴ファイル PATH は別のフォルダで書かれたため、そのリネームは元に戻せません。"
+// and "履歴ファイル PATH の N 行目を読めないため、飛ばしました。" in UTF-8.
+std::string WrittenElsewhereTextUtf8(const std::string& journal_path);
+std::string UnreadableLineTextUtf8(const std::string& journal_path, std::uint64_t line);
 
 enum class UndoOutcome : int {
   kRenamed,
   kGone,         // no file at the new path any more: renamed or removed since; left alone
+  kChanged,      // another file holds the new path, or the file was changed since; left alone
+  kNotOfFolder,  // not a move between two regular files of the batch's folder reached without a link
   kFailed,       // the file system refused it (the old name is taken, ...); errno tells why
   kNotRecorded,  // the journal could not be written: nothing more is renamed
 };
 
+// The reason of kChanged and kNotOfFolder in UTF-8, for the failure text.
+const char* UndoOutcomeReasonUtf8(UndoOutcome outcome);
+
+// What taking back each item of a plan meets now, as far as the files tell
+// (kRenamed: it would go back), for a dry run.
+class UndoLook {
+ public:
+  explicit UndoLook(const UndoPlan& plan);
+  ~UndoLook();
+  UndoOutcome Look(const UndoItem& item, int& error) const;
+
+  struct Seen {
+    UndoOutcome outcome;
+    int error;
+  };
+  // Look for every item of the plan, in its order; a plan of many files is
+  // looked at on a few threads (each look is two calls into the system).
+  std::vector<Seen> LookAtAll(const std::vector<UndoItem>& items) const;
+
+ private:
+  struct Folder;
+  std::unique_ptr<Folder> m_folder;
+  std::string m_folder_path;
+};
+
 // Takes batch `plan.batch` back, as the journal now tells it (read again
 // while it is locked, so nothing is taken back twice): each file from its new
-// path to its old one, never replacing a file, recorded as an undo batch.
-// `report` is called after each file; when it returns false the undo stops
-// there and the rest stays for the next one. Returns false when the journal
-// could not be written.
+// path to its old one, never replacing a file, when it is still the file
+// that was renamed and both are entries of the batch's folder; recorded as an
+// undo batch, which ends also when files could not go back (they count as
+// taken back). `report` is called after each file; when it returns false
+// the undo stops there and the rest stays for the next one. The journal is
+// held throughout, but while `report` lets it go. Returns false when the
+// journal could not be written.
 bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report);
+
+// A file that an undo took back: the path it went back to and its identity
+// there (when the journal has it).
+struct TakenBackFile {
+  std::string path;
+  bool identified = false;
+  FileIdentity identity;
+};
+
+// Every file that undo batches of the journal took back, oldest first (a
+// missing or unreadable journal holds none).
+std::vector<TakenBackFile> TakenBackFiles(const std::string& journal_path);
 
 // Tests only: called after each move record is on the disk and before its
 // renaming, where a program can be killed; a test throws from it to leave

@@ -14,6 +14,7 @@
 #include "encoding/cp932.h"
 #include "files/journal.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/journal_fixture.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"
@@ -21,43 +22,10 @@
 namespace {
 
 using encoding::Sjis;
-using Folder = std::map<std::string, std::string>;  // name -> content
+using Folder = test_support::JournalFixture::Folder;
 using test_support::RunCli;
 
-class JournalTest : public ::testing::Test {
- protected:
-  JournalTest() {
-    program.MakeFolder("docs");
-    program.WriteFile("kestrune.csv", Sjis("請求書,報告書\r\n見積書,見積書\r\n"));
-  }
-
-  // A document whose text holds `word`, and its own name after it.
-  void AddDocument(const std::string& name, const std::string& word) const {
-    program.WriteFile("docs/" + name, test_support::TextLayerDocument({Sjis(word), name}));
-    contents[name] = program.ReadFile("docs/" + name);
-  }
-
-  // The folder's files, each named by the document it was first.
-  Folder Docs() const {
-    Folder docs;
-    for (const auto& entry : std::filesystem::directory_iterator(test_support::FsPath(program.Join("docs")))) {
-      const std::string bytes = test::ReadFileBytes(test_support::Utf8Path(entry.path()));
-      std::string first = "?";
-      for (const auto& [name, content] : contents) {
-        if (content == bytes) first = name;
-      }
-      docs[test_support::Utf8Path(entry.path().filename())] = first;
-    }
-    return docs;
-  }
-
-  // A document's full path as the journal holds it.
-  std::string Path(const std::string& name) const { return program.Join("docs") + test::TempDir::kSeparator + name; }
-  std::string JournalPath() const { return program.Join(files::kJournalFileName); }
-
-  test::TempDir program;
-  mutable std::map<std::string, std::string> contents;
-};
+class JournalTest : public test_support::JournalFixture {};
 
 TEST_F(JournalTest, ABatchIsTakenBackLastRenamingFirst) {
   AddDocument("a.pdf", "請求書");

@@ -131,4 +131,21 @@ TEST_F(UndoRenameTest, AJournalThatCannotBeWrittenRenamesNothing) {
   });
 }
 
+// A batch that showed a failure (and let the journal go while the box
+// waited) still ends: the undo after it ends too, also when a file is gone.
+TEST_F(UndoRenameTest, BatchesThatShowedAFailureStillEnd) {
+  program_dir.WriteFile("scans/y.pdf", "taken");
+  backend.QueueAnswer(IDYES);  // rename though a name is taken
+  backend.QueueAnswer(IDYES);  // take back
+  RunMainWindow([&](CRenameDlg& dialog) {
+    RenameBoth(dialog);
+    std::filesystem::remove(test_support::FsPath(ScanPath("x.pdf")));
+    dialog.SendCommand(ID_UNDO_RENAME, 0);
+  });
+  const std::string journal = test::ReadFileBytes(program_dir.Join(files::kJournalFileName));
+  EXPECT_NE(journal.find("\nend\t1\n"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("\nend\t2\n"), std::string::npos) << journal;
+  EXPECT_EQ(Content(), (Folder{{"b.pdf", "b.pdf"}, {"y.pdf", "taken"}}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // not yet taken back (a batch of the window's or of the command line's);
 // after a question each goes back to its old name, never replacing a file,
 // behind the progress window, and the list shows the folder again.
+#include <cstdint>
 #include <string>
 
 #include "window/long_commands/command_progress.h"
@@ -13,10 +14,38 @@
 #include "files/journal.h"
 #include "files/rename_file.h"
 
+namespace {
+
+// The journal's own troubles, before anything is taken back: lines that are
+// no record (one box for all), a journal written in another folder.
+bool ShowJournalNotices(const std::string& journal_path, const files::UndoPlan& plan) {
+  const std::string caption = encoding::Sjis("確認");
+  if (!plan.unreadable_lines.empty()) {
+    std::string text;
+    for (const std::uint64_t line : plan.unreadable_lines) {
+      text += (text.empty() ? "" : "\n") + files::UnreadableLineTextUtf8(journal_path, line);
+    }
+    ShowMessage(encoding::Utf8ToCp932(text).text.c_str(), caption.c_str(), MB_OK);
+  }
+  if (plan.refusal == files::UndoRefusal::kJournalIsLink) {
+    ShowMessage(encoding::Utf8ToCp932(files::JournalFailureTextUtf8(journal_path)).text.c_str(), "Error", MB_OK);
+    return false;
+  }
+  if (plan.refusal == files::UndoRefusal::kWrittenElsewhere) {
+    ShowMessage(encoding::Utf8ToCp932(files::WrittenElsewhereTextUtf8(journal_path)).text.c_str(),
+                     caption.c_str(), MB_OK);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CRenameDlg::OnUndoRename() {
   const std::string journal_path = RenameJournalPath();
   const files::UndoPlan plan = files::PlanUndo(journal_path);
   const std::string caption = encoding::Sjis("確認");
+  if (!ShowJournalNotices(journal_path, plan)) return;
   if (plan.batch == 0) {
     ShowMessage(encoding::Sjis("元に戻すリネームはありません。").c_str(), caption.c_str(), MB_OK);
     return;
@@ -28,17 +57,21 @@ void CRenameDlg::OnUndoRename() {
   bool recorded;
   {
     app::CommandProgress progress(*this, encoding::Sjis("元に戻しています"), plan.items.size());
-    recorded = files::TakeBack(journal_path, plan, [&](const files::UndoItem& item, files::UndoOutcome outcome, int) {
-      // A file that is gone from its new name, or whose old name is taken,
-      // stays where it is, and says so as a failed renaming does.
-      if (outcome == files::UndoOutcome::kGone || outcome == files::UndoOutcome::kFailed) {
-        ShowMessage(files::RenameFailureTextCp932(encoding::Utf8ToCp932(item.new_path).text,
-                                                  encoding::Utf8ToCp932(item.old_path).text),
-                    "Error", MB_OK);
-      }
-      progress.Step();
-      return !progress.Cancelled();
-    });
+    recorded = files::TakeBack(
+        journal_path, plan,
+        [&](const files::UndoItem& item, files::UndoOutcome outcome, int, const files::ReleaseJournal& release) {
+          // A file that could not go back (gone, changed since, not of the
+          // folder, its old name taken) stays where it is, and says so as a
+          // failed renaming does; the journal is let go while the box waits.
+          if (outcome != files::UndoOutcome::kRenamed && outcome != files::UndoOutcome::kNotRecorded) {
+            release();
+            ShowMessage(files::RenameFailureTextCp932(encoding::Utf8ToCp932(item.new_path).text,
+                                                      encoding::Utf8ToCp932(item.old_path).text),
+                        "Error", MB_OK);
+          }
+          progress.Step();
+          return !progress.Cancelled();
+        });
   }
   if (!recorded) {
     const std::string text = files::JournalFailureTextUtf8(journal_path);
