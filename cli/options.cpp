@@ -6,7 +6,7 @@
 #include <string_view>
 #include <thread>
 
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "kestrune_version.h"
 
 namespace cli {

@@ -14,8 +14,8 @@
 #include "cli/rename_plan.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "files/journal.h"
-#include "files/name_check.h"
+#include "journal/journal.h"
+#include "name_check/name_check.h"
 #include "files/rename_file.h"
 
 namespace cli {

@@ -7,8 +7,8 @@
 
 #include "cli/name_rows.h"
 #include "cli/output.h"
-#include "files/journal.h"
-#include "files/name_check.h"
+#include "journal/journal.h"
+#include "name_check/name_check.h"
 
 namespace cli {
 

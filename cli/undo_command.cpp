@@ -11,7 +11,7 @@
 #include "cli/rename_failure.h"
 #include "cli/rename_plan.h"
 #include "files/file_system.h"
-#include "files/journal.h"
+#include "journal/journal.h"
 #include "files/rename_file.h"
 
 namespace cli {

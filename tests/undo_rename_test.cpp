@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "encoding/cp932.h"
-#include "files/journal.h"
+#include "journal/journal.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"

@@ -7,7 +7,7 @@
 #include "window/desktop/start_options.h"
 #include "window/main_dialog/rename_list.h"
 #include "files/file_system.h"
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "ui/backend.h"

@@ -1,7 +1,7 @@
 // The rename journal: the batches, the cut and the undo. The records are
-// read and written in files/journal_records.cpp; the file's lock and its way
+// read and written in journal/journal_records.cpp; the file's lock and its way
 // to the disk are per platform (journal_posix.cpp, journal_windows.cpp).
-#include "files/journal.h"
+#include "journal/journal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include "encoding/cp932.h"
 #include "files/file_system.h"
 #include "files/file_system_native.h"
-#include "files/journal_native.h"
-#include "files/journal_records.h"
+#include "journal/journal_native.h"
+#include "journal/journal_records.h"
 #include "files/rename_file.h"
 #include "files/rename_file_native.h"
 
