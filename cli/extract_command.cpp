@@ -16,7 +16,9 @@ int RunExtract(const Options& options) {
   const std::string text = ForOutput(document.text,
                                      options.raw ? Encoding::kRaw : Encoding::kUtf8);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return kExitDone;
+  // A message means the text is not whole (a page lost to the time bound or
+  // to a failure): the text read so far, and a failure, as `names` counts it.
+  return document.messages.empty() ? kExitDone : kExitFailed;
 }
 
 }  // namespace cli

@@ -67,7 +67,8 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
       {document.size(), options.capacity_bytes, text.line_breaks_wanted(), recognise, options.use_cache});
   if (!worker.Write(request, deadline, cancel) || !worker.Write(document, deadline, cancel)) return failed();
 
-  // Progress frames, then the answer; each frame starts the time bound anew.
+  // Progress frames, then the answer; each frame starts the time bound anew:
+  // `bound` (--timeout, TIMEOUT) until the document is open.
   std::array<unsigned char, protocol::kAnswerHeaderBytes> answer_bytes;
   const std::span<unsigned char, protocol::kTagBytes> tag(answer_bytes.data(), protocol::kTagBytes);
   for (;;) {
@@ -83,7 +84,11 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     } else {
       pages.Done();
     }
-    deadline = std::chrono::steady_clock::now() + bound;
+    // Once the document is open, a recognised page is bound by the worker's
+    // own CPU time (the worker ends itself past it); the clock only guards
+    // against a worker that hangs without working.
+    deadline = std::chrono::steady_clock::now() +
+               std::max<std::chrono::seconds>(bound, std::chrono::seconds(protocol::kRecognisedPageClockSeconds));
   }
   if (!protocol::IsAnswerTag(tag) ||
       !worker.Read(std::span(answer_bytes).subspan(protocol::kTagBytes), deadline, cancel)) {
