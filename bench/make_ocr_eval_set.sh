@@ -16,23 +16,16 @@
 # The pages are split into two halves, alternately in a fixed order:
 # "tuning" (where the reading's rules may be tuned) and "held-out" (where
 # they are reported). DIR/pages.tsv lists them; bench/ocr_accuracy_benchmark.sh
-# reads them. The packages are fetched with apt-get (download and source
-# only: nothing is installed but the tools below).
+# reads them. The documents' packages are fetched with apt-get download and
+# apt-get source (nothing of them is installed); the tools come from
+# scripts/install-deps.sh bench.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-$here/../build/ocr-eval}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-need=(poppler-utils python3-pil python3-numpy python3-levenshtein img2pdf dpkg-dev)
-missing=()
-for package in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "install first: sudo apt-get install -y ${missing[*]}" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$here/../scripts/install-deps.sh" bench
 
 sources=$out/sources
 mkdir -p "$sources"
@@ -46,19 +39,23 @@ if [ ! -d tree ]; then
   rm -f ./*.deb
 fi
 if [ ! -d tesseract-test ]; then
-  # A source package without touching the machine's own apt lists.
+  # A source package without touching the machine's own apt lists: the
+  # machine's Debian archives (those signed by Debian's archive key, or
+  # listed as .../debian) as source archives, in a folder of their own.
   apt_dir=$sources/apt
   mkdir -p "$apt_dir/lists/partial"
-  cat >"$apt_dir/source.sources" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir" -o "Dir::State::Lists=$apt_dir/lists")
-  apt-get "${opts[@]}" update -qq >/dev/null
-  apt-get "${opts[@]}" source --download-only tesseract >/dev/null 2>&1
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] && grep -q debian-archive-keyring "$list" &&
+      sed 's/^Types:.*/Types: deb-src/' "$list" >"$apt_dir/$(basename "$list")"
+  done
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] && sed -n -E 's|^deb (\[[^]]*\] )?([^ ]*/debian/? .*)|deb-src \1\2|p' "$list"
+  done >"$apt_dir/debian.list"
+  opts=(-o "Dir::Etc::SourceList=$apt_dir/debian.list" -o "Dir::Etc::SourceParts=$apt_dir"
+        -o "Dir::State::Lists=$apt_dir/lists")
+  apt-get "${opts[@]}" update -qq >/dev/null 2>&1 || true
+  apt-get "${opts[@]}" source --download-only tesseract >/dev/null 2>&1 ||
+    { echo "apt-get source tesseract failed: no Debian source archive reached" >&2; exit 1; }
   mkdir -p tesseract-test
   tar xzf tesseract_*.orig-test.tar.gz -C tesseract-test --strip-components=1 --wildcards '*/testing/*'
   rm -rf tesseract_* "$apt_dir"

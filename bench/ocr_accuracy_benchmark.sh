@@ -10,19 +10,23 @@
 # system of the whole process, the worker included, from /usr/bin/time).
 # For a turned page: its accuracy and time against its upright version's.
 #
-#   bench/ocr_accuracy_benchmark.sh [--half tuning|held-out|all] [--jobs N] [DIR]
+#   bench/ocr_accuracy_benchmark.sh [--half tuning|held-out|all] [--jobs N]
+#                                   [--keep-tesseract] [DIR]
 #
 # DIR is the evaluation set (default build/ocr-eval, made when missing).
-# Pages run N at a time (default 4), each process on one thread. The
-# tesseract readings are kept in DIR/runs/tesseract (they depend on the
-# images alone); KESTRUNE_CLI names another kestrune-cli than the bench
-# build's.
+# Pages run N at a time (default 4), each process on one thread, the three
+# readings of a page side by side, so that they share the machine's load.
+# --keep-tesseract takes the tesseract readings of an earlier run from
+# DIR/runs/tesseract (they depend on the images alone: quicker while
+# tuning, but their times are then another run's). KESTRUNE_CLI names
+# another kestrune-cli than the bench build's.
 set -eu
-half=held-out jobs=4 dir=
+half=held-out jobs=4 dir= keep=
 while [ $# -gt 0 ]; do
   case "$1" in
     --half) half=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
+    --keep-tesseract) keep=1; shift ;;
     *) dir=$1; shift ;;
   esac
 done
@@ -50,12 +54,12 @@ read_page() {
       /usr/bin/time -f '%e %U %S' -o "$out.time" "$KESTRUNE_CLI" extract --profile 6 --no-cache "$pdf" >"$out.txt" 2>/dev/null || true ;;
     psm4|psm3)
       out=$runs/tesseract/$id.$what
-      [ -s "$out.time" ] && return 0
+      [ -n "$keep" ] && [ -s "$out.time" ] && return 0
       /usr/bin/time -f '%e %U %S' -o "$out.time" tesseract "$image" - -l jpn+eng --psm "${what#psm}" >"$out.txt" 2>/dev/null ;;
   esac
 }
 export -f read_page
-export dir runs
+export dir runs keep
 
 ids=$(awk -F'\t' -v half="$half" 'NR > 1 && (half == "all" || $2 == half) { print $1 }' "$dir/pages.tsv")
 for id in $ids; do printf '%s psm4\n%s psm3\n%s row6\n' "$id" "$id" "$id"; done |

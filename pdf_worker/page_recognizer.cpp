@@ -176,7 +176,12 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
   api.SetPageSegMode(tesseract::PSM_AUTO);
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
   api.SetSourceResolution(dpi);
-  std::string text;
+  struct Line {
+    std::string text;  // cleaned
+    float confidence;
+    int left, top, right, bottom;
+  };
+  std::vector<Line> lines;
   if (api.Recognize(nullptr) == 0) {
     // Every line read is kept (LooksLikeText alone leaves out a line of
     // nothing but punctuation and specks): a line read with low confidence
@@ -185,12 +190,77 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
     if (line && !line->Empty(tesseract::RIL_TEXTLINE)) {
       do {
         const std::unique_ptr<char, TextDeleter> utf8(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        if (utf8) text += CleanLines(utf8.get());
+        Line found{utf8 ? CleanLines(utf8.get()) : std::string(), line->Confidence(tesseract::RIL_TEXTLINE), 0, 0,
+                   0, 0};
+        line->BoundingBox(tesseract::RIL_TEXTLINE, &found.left, &found.top, &found.right, &found.bottom);
+        lines.push_back(std::move(found));
       } while (line->Next(tesseract::RIL_TEXTLINE));
     }
   }
   api.Clear();
+  // A title: a line at least kTitleHeight times as tall as the page's
+  // median line and at least 1.5 times kLineHeight (so that it is made at
+  // least twice smaller). Tesseract misreads such
+  // characters ("納品書" as "iA on ="), which read right made smaller; the
+  // second reading replaces the first only when its confidence is higher.
+  // Lines of ordinary height are never read again.
+  std::vector<int> heights;
+  for (const Line& line : lines) heights.push_back(line.bottom - line.top);
+  int median = 0;
+  if (!heights.empty()) {
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    median = heights[heights.size() / 2];
+  }
+  std::string text;
+  for (Line& line : lines) {
+    const int height = line.bottom - line.top;
+    if (height * 2 >= 3 * kLineHeight && height * 10 >= median * kTitleHeightTenths) {
+      const int margin = height / 4;
+      Reading again = ReadLine(image, std::max(0, line.left - margin), std::max(0, line.top - margin),
+                               std::min(image.width, line.right + margin), std::min(image.height, line.bottom + margin),
+                               dpi, height);
+      if (!again.text.empty() && static_cast<float>(again.confidence) > line.confidence) {
+        line.text = std::move(again.text);
+      }
+    }
+    text += line.text;
+  }
   return text;
+}
+
+PageRecognizer::Reading PageRecognizer::ReadLine(const GrayImage& image, int left, int top, int right, int bottom,
+                                                 int dpi, int line_height) {
+  // Characters far taller than the recognition's line height read better
+  // made smaller: a title of 24 points at 300 dpi, about 100 pixels, reads
+  // "ENS" where at half the size it reads "領収書".
+  const int factor = std::max(1, (line_height + kLineHeight / 2) / kLineHeight);
+  GrayImage line;
+  line.width = (right - left) / factor;
+  line.height = (bottom - top) / factor;
+  line.bytes_per_row = line.width;
+  Reading reading;
+  if (line.width <= 0 || line.height <= 0) return reading;
+  line.pixels.resize(static_cast<std::size_t>(line.width) * line.height);
+  for (int y = 0; y < line.height; ++y) {
+    for (int x = 0; x < line.width; ++x) {
+      int sum = 0;
+      for (int dy = 0; dy < factor; ++dy) {
+        const unsigned char* row =
+            image.pixels.data() + static_cast<std::size_t>(top + y * factor + dy) * image.bytes_per_row;
+        for (int dx = 0; dx < factor; ++dx) sum += row[left + x * factor + dx];
+      }
+      line.pixels[static_cast<std::size_t>(y) * line.width + x] = static_cast<unsigned char>(sum / (factor * factor));
+    }
+  }
+  tesseract::TessBaseAPI& api = engines_->text;
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  api.SetImage(line.pixels.data(), line.width, line.height, 1, line.bytes_per_row);
+  api.SetSourceResolution(std::max(1, dpi / factor));
+  const std::unique_ptr<char, TextDeleter> text(api.GetUTF8Text());
+  if (text) reading.text = CleanLines(text.get());
+  reading.confidence = api.MeanTextConf();
+  api.Clear();
+  return reading;
 }
 
 int PageRecognizer::StripConfidence(const GrayImage& strip, int dpi) {
@@ -205,41 +275,33 @@ int PageRecognizer::StripConfidence(const GrayImage& strip, int dpi) {
 }
 
 int PageRecognizer::DetectTurn(const GrayImage& image, int dpi) {
-  // Strips of the page where the ink is densest, one across it and one down
-  // it, each read turned both ways, the likelier first: the strip across
-  // upright and upside down, unless the page's lines run down it (more gaps
-  // between its columns than between its rows: a page turned sideways). The
-  // first reading of kUprightConfidence or more decides (a turn only when
-  // it reads kTurnMargin better than upright, where upright was read), else
-  // the best reading that beats upright by kTurnMargin: an upright page pays
-  // one strip, a kStripShare-th of the page.
-  const bool sideways = GapShare(DarkProfile(image, false)) > GapShare(DarkProfile(image, true));
-  struct Trial {
-    bool across;
-    int turn;  // the page's turn (clockwise) that this reading undoes
+  // A strip of the page where the ink is densest, read turned both ways.
+  // Most pages: the strip across the page, upright; read with
+  // kUprightConfidence or more, the page is upright, else the strip is read
+  // upside down too. A page whose lines run down it (more gaps between its
+  // columns than between its rows: a page turned sideways): the strip down
+  // the page, turned either way; the better reading decides when it reads
+  // with kUprightConfidence or more, else the strip across is read upright
+  // too and the best of the three decides. Upside down is taken only when it
+  // reads kTurnMargin better than upright: a strip of a poor scan reads as
+  // poorly any way round. An upright page
+  // pays one strip, a kStripShare-th of the page; any other two or three.
+  const auto read = [&](bool across, int turn) {
+    const GrayImage strip = DensestStrip(image, across);
+    return StripConfidence(turn == 0 ? strip : Turned(strip, 360 - turn), dpi);
   };
-  const Trial upright_first[] = {{true, 0}, {true, 180}, {false, 90}, {false, 270}};
-  const Trial sideways_first[] = {{false, 90}, {false, 270}, {true, 0}, {true, 180}};
-  std::optional<GrayImage> strips[2];  // down, across
-  std::optional<int> upright;
-  int best = -1, best_turn = 0;
-  for (const Trial& trial : sideways ? sideways_first : upright_first) {
-    std::optional<GrayImage>& strip = strips[trial.across];
-    if (!strip) strip = DensestStrip(image, trial.across);
-    const int confidence =
-        StripConfidence(trial.turn == 0 ? *strip : Turned(*strip, 360 - trial.turn), dpi);
-    if (trial.turn == 0) {
-      upright = confidence;
-      if (confidence >= kUprightConfidence) return 0;
-      continue;
-    }
-    if (confidence > best) {
-      best = confidence;
-      best_turn = trial.turn;
-    }
-    if (confidence >= kUprightConfidence && (!upright || confidence >= *upright + kTurnMargin)) return trial.turn;
+  const bool sideways = GapShare(DarkProfile(image, false)) > GapShare(DarkProfile(image, true));
+  if (sideways) {
+    const int right = read(false, 90), left = read(false, 270);
+    const int turn = right >= left ? 90 : 270;
+    const int turned = std::max(right, left);
+    // The page's profile already tells of lines running down it: the
+    // better reading decides.
+    return turned >= kUprightConfidence || turned > read(true, 0) ? turn : 0;
   }
-  return best >= upright.value_or(0) + kTurnMargin ? best_turn : 0;
+  const int upright = read(true, 0);
+  if (upright >= kUprightConfidence) return 0;
+  return read(true, 180) >= upright + kTurnMargin ? 180 : 0;
 }
 
 std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {

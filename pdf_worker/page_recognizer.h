@@ -19,7 +19,11 @@
 // - the text comes one line per line, each cleaned (extract/line_cleanup.h):
 //   the space between wide characters (and between a digit and a wide
 //   character) dropped, the comma between digit groups mended. Every line
-//   read is kept but a line of nothing but punctuation and specks.
+//   read is kept but a line of nothing but punctuation and specks;
+// - a title (a line far taller than the page's median line) is read again
+//   alone, made smaller to about kLineHeight pixels: Tesseract misreads
+//   characters of 100 pixels (24 points). The second reading replaces the
+//   first only when its confidence is higher; no other line is read again.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +51,10 @@ class PageRecognizer : public Recognizer {
   static constexpr int kStripShare = 15;
   // How much better (in confidence) a turned strip must read than upright.
   static constexpr int kTurnMargin = 15;
+  // A title is read again alone at about kLineHeight pixels when it is at
+  // least kTitleHeightTenths / 10 times the page's median line height.
+  static constexpr int kLineHeight = 48;
+  static constexpr int kTitleHeightTenths = 18;
 
   PageRecognizer();
   ~PageRecognizer() override;
@@ -57,7 +65,14 @@ class PageRecognizer : public Recognizer {
   std::string Recognize(const GrayImage& image, int dpi) override;
 
  private:
+  struct Reading {
+    std::string text;
+    int confidence = 0;
+  };
   std::string Read(const GrayImage& image, int dpi);
+  // The rectangle of `image` read as one line, made smaller first when its
+  // characters (`line_height` pixels) are far taller than kLineHeight.
+  Reading ReadLine(const GrayImage& image, int left, int top, int right, int bottom, int dpi, int line_height);
   int StripConfidence(const GrayImage& strip, int dpi);
   int DetectTurn(const GrayImage& image, int dpi);  // the page's clockwise turn: 0, 90, 180 or 270
 
