@@ -39,6 +39,17 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c ==
 
 bool IsWide(char32_t c) { return c >= 0x80 && !IsSpace(c); }
 
+bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// What white space between two characters is dropped for: two wide
+// characters, or a wide character and an ASCII digit ("2024 年" reads
+// "2024年"), never two ASCII characters.
+enum class Side { kAscii, kDigit, kWide };
+Side SideOf(char32_t c) { return IsWide(c) ? Side::kWide : IsAsciiDigit(c) ? Side::kDigit : Side::kAscii; }
+bool Joins(Side before, Side after) {
+  return (before == Side::kWide && after != Side::kAscii) || (before == Side::kDigit && after == Side::kWide);
+}
+
 bool IsLetterOrDigit(char32_t c) {
   if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) return true;
   if (c >= 0x00C0 && c <= 0x024F) return c != 0x00D7 && c != 0x00F7;  // Latin letters, not × ÷
@@ -59,26 +70,26 @@ bool IsLetterOrDigit(char32_t c) {
 std::string JoinWideCharacters(std::string_view line) {
   std::string joined;
   joined.reserve(line.size());
-  bool after_wide = false;  // the last character kept is outside ASCII
+  Side after = Side::kAscii;  // the last character kept
   std::size_t at = 0;
   while (at < line.size()) {
     const CodePoint c = Decode(line, at);
     if (!IsSpace(c.value)) {
       joined.append(line.substr(at, c.length));
-      after_wide = IsWide(c.value);
+      after = SideOf(c.value);
       at += c.length;
       continue;
     }
     // A run of white space: dropped when it stands between two wide
-    // characters.
+    // characters, or between a wide character and an ASCII digit.
     std::size_t end = at;
     while (end < line.size()) {
       const CodePoint next = Decode(line, end);
       if (!IsSpace(next.value)) break;
       end += next.length;
     }
-    const bool before_wide = end < line.size() && IsWide(Decode(line, end).value);
-    if (!(after_wide && before_wide)) joined.append(line.substr(at, end - at));
+    const bool joins = at > 0 && end < line.size() && Joins(after, SideOf(Decode(line, end).value));
+    if (!joins) joined.append(line.substr(at, end - at));
     at = end;
   }
   return joined;

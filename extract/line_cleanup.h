@@ -10,8 +10,11 @@ namespace extract {
 // Drops every run of white space (space, tab, no-break space, ideographic
 // space U+3000) that stands between two characters outside ASCII (kana,
 // kanji, full-width forms), so that a recognised "株 式 会 社" reads
-// "株式会社" and a rule can match it. Space next to an ASCII character, and
-// at either end of the line, stays: "ABC 御中" and "No. 123" keep theirs.
+// "株式会社" and a rule can match it; so is white space between an ASCII
+// digit and such a character, so that "2024 年 3 月 15 日" reads
+// "2024年3月15日" for the dates and the search. Space next to any other
+// ASCII character, between two ASCII characters, and at either end of the
+// line, stays: "ABC 御中", "No. 123" and "12 34" keep theirs.
 std::string JoinWideCharacters(std::string_view utf8_line);
 
 // Whether a recognised line holds anything a rule could look for: a letter

@@ -71,14 +71,17 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
   // a worker that has gone.
   auto failed = [&] {
     if (cancel && cancel->load()) return Outcome::kCancelled;
-    return std::chrono::steady_clock::now() >= deadline ? Outcome::kTimedOut : Outcome::kFailed;
+    if (std::chrono::steady_clock::now() >= deadline) return Outcome::kTimedOut;
+    // A recognised page past the worker's own CPU bound ends the worker.
+    return recognise && worker.EndedAtItsCpuBound() ? Outcome::kTimedOut : Outcome::kFailed;
   };
 
   const auto request = protocol::EncodeRequestHeader(
       {document.size(), options.capacity_bytes, text.line_breaks_wanted(), recognise, options.use_cache});
   if (!worker.Write(request, deadline, cancel) || !worker.Write(document, deadline, cancel)) return failed();
 
-  // Progress frames, then the answer; each frame starts the time bound anew.
+  // Progress frames, then the answer; each frame starts the time bound anew:
+  // `bound` (--timeout, TIMEOUT) until the document is open.
   std::array<unsigned char, protocol::kAnswerHeaderBytes> answer_bytes;
   const std::span<unsigned char, protocol::kTagBytes> tag(answer_bytes.data(), protocol::kTagBytes);
   for (;;) {
@@ -94,7 +97,12 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     } else {
       pages.Done();
     }
-    deadline = next_deadline();
+    // Once the document is open, a recognised page is bound by the worker's
+    // own CPU time (the worker ends itself past it); the clock only guards
+    // against a worker that hangs without working, and bounds the document.
+    deadline = std::min(std::chrono::steady_clock::now() +
+                            std::max<std::chrono::seconds>(bound, std::chrono::seconds(protocol::kRecognisedPageClockSeconds)),
+                        document_deadline);
   }
   if (!protocol::IsAnswerTag(tag) ||
       !worker.Read(std::span(answer_bytes).subspan(protocol::kTagBytes), deadline, cancel)) {

@@ -153,6 +153,23 @@ bool PdfWorkerProcess::Running() {
   return false;
 }
 
+bool PdfWorkerProcess::EndedAtItsCpuBound(std::chrono::milliseconds wait) {
+  if (pid_ < 0) return false;
+  const auto until = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    int status = 0;
+    const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+    if (reaped == pid_) {
+      pid_ = -1;
+      ClosePipes();
+      return WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
+    }
+    if (reaped < 0 && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    usleep(5000);
+  }
+}
+
 bool PdfWorkerProcess::Write(std::span<const unsigned char> bytes, Deadline deadline,
                              const std::atomic<bool>* cancel) {
   while (!bytes.empty()) {

@@ -44,6 +44,12 @@ class PdfWorkerProcess {
 
   static constexpr std::chrono::milliseconds kCancelSlice{50};
 
+  // After a read or write fell short: whether the worker ended itself at its
+  // bound of CPU time (SIGXCPU, the bound of a recognised page), which is a
+  // time bound that passed rather than a failure. Waits up to `wait` for a
+  // worker whose pipe closed to be reaped; reaps it when it has ended.
+  bool EndedAtItsCpuBound(std::chrono::milliseconds wait = std::chrono::milliseconds(200));
+
   // Kills the worker (SIGKILL, whatever it is doing: between documents it
   // holds nothing worth an orderly end) and reaps it, and closes the pipes.
   // Nothing when none runs.

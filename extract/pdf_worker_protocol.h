@@ -41,6 +41,16 @@ inline constexpr std::size_t kAnswerHeaderBytes = 4 + 8 + 4;
 // other side is not the worker.
 inline constexpr std::uint32_t kMaxMessageBlockBytes = 65536;
 
+// The bound of one recognised page: the worker's own CPU time (user and
+// system), which a busy machine does not use up, unlike the time on the
+// clock. Past it the worker ends (SIGXCPU), and the document is aborted.
+// KESTRUNE_OCR_PAGE_CPU_SECONDS in the worker's environment sets another.
+inline constexpr std::uint32_t kRecognisedPageCpuSeconds = 60;
+// What the engine still waits on the clock for a worker's next page: a
+// guard for a worker that neither works nor answers, far past what the CPU
+// bound allows on a loaded machine.
+inline constexpr std::uint32_t kRecognisedPageClockSeconds = 900;
+
 struct RequestHeader {
   std::uint64_t document_bytes = 0;
   std::uint32_t capacity_bytes = 0;

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -78,6 +79,32 @@ void BoundAddressSpace(std::uint64_t document_bytes, bool recognise) {
   setrlimit(RLIMIT_AS, &limit);
 }
 
+// The CPU time this process may use until the next page is done: what it
+// has used so far plus the page bound (the soft limit: past it the kernel
+// sends SIGXCPU, which ends the process). Nothing: no bound, between
+// documents and for the general text row.
+void BoundPageCpuTime(std::optional<std::uint32_t> seconds) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_CPU, &limit) != 0) return;
+  rlim_t wanted = RLIM_INFINITY;
+  if (seconds) {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    wanted = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + *seconds;
+  }
+  if (limit.rlim_max != RLIM_INFINITY && (wanted == RLIM_INFINITY || wanted > limit.rlim_max)) wanted = limit.rlim_max;
+  limit.rlim_cur = wanted;
+  setrlimit(RLIMIT_CPU, &limit);
+}
+
+std::uint32_t PageCpuSeconds() {
+  const char* text = std::getenv("KESTRUNE_OCR_PAGE_CPU_SECONDS");
+  if (!text || !*text) return protocol::kRecognisedPageCpuSeconds;
+  char* end = nullptr;
+  const unsigned long seconds = std::strtoul(text, &end, 10);
+  return *end == '\0' && seconds <= 86400 ? static_cast<std::uint32_t>(seconds) : protocol::kRecognisedPageCpuSeconds;
+}
+
 // poppler and the libraries under it (fontconfig, the font engine) may still
 // write to stderr past the silenced error function; the engine's callers own
 // their stderr, and a message from a worker there would be noise.
@@ -132,12 +159,15 @@ bool ServeOne(bool& input_ended) {
     // should it go meanwhile).
     static files::OcrCache cache(files::DefaultOcrCacheFolder());
     bool written = true;
+    static const std::uint32_t page_cpu_seconds = PageCpuSeconds();
     pdf_worker::RecognisedPages pages(bytes, request->use_cache ? &cache : nullptr, sink,
                                       [&](std::uint32_t done, std::uint32_t count) {
                                         written = written && pdf_worker::WriteAll(
                                                                  kAnswerFd, protocol::EncodeProgress({done, count}));
+                                        BoundPageCpuTime(page_cpu_seconds);  // the next page's
                                       });
     pdf_worker::ReadPdfText(bytes, request->capacity_bytes, text, sink, &pages);
+    BoundPageCpuTime(std::nullopt);
     if (!written) return false;
   } else {
     pdf_worker::ReadPdfText(bytes, request->capacity_bytes, text, sink);

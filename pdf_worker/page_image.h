@@ -8,7 +8,8 @@
 // way to the page, and no /Rotate on the page), has a resolution on the page
 // between kLowestDpi and kHighestDpi in both directions, and fits the image
 // bounds (pdf_worker/recognised_pages.h). Any other page is rendered
-// instead: a smaller or larger resolution reads better resampled to 300 dpi.
+// instead: a smaller or larger resolution reads better resampled to 300 dpi
+// (a scan of 200 dpi, or fax fine, reads better as it is than resampled).
 #pragma once
 
 #include <memory>
@@ -23,7 +24,7 @@ namespace pdf_worker {
 
 class PageImages {
  public:
-  static constexpr int kLowestDpi = 240;
+  static constexpr int kLowestDpi = 150;
   static constexpr int kHighestDpi = 600;
 
   // Parses `document` (read in place; it must outlive this object) with

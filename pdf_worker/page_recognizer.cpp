@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,9 +43,6 @@ std::string CleanLines(std::string_view utf8) {
 
 struct PageRecognizer::Engines {
   tesseract::TessBaseAPI text;
-  tesseract::TessBaseAPI orientation;
-  bool orientation_tried = false;
-  bool orientation_ready = false;
 };
 
 GrayImage Turned(const GrayImage& image, int degrees) {
@@ -84,6 +82,78 @@ bool LooksBlank(const GrayImage& image) {
   return dark * 10000 < pixels;
 }
 
+namespace {
+
+// Dark pixels per row (across) or per column (down).
+std::vector<std::size_t> DarkProfile(const GrayImage& image, bool across) {
+  std::vector<std::size_t> dark(static_cast<std::size_t>(across ? image.height : image.width), 0);
+  for (int y = 0; y < image.height; ++y) {
+    const unsigned char* row = image.pixels.data() + static_cast<std::size_t>(y) * image.bytes_per_row;
+    for (int x = 0; x < image.width; ++x) dark[static_cast<std::size_t>(across ? y : x)] += row[x] < 128;
+  }
+  return dark;
+}
+
+// A row (or column) with at most a twentieth of the busiest one's ink lies
+// between lines of text.
+bool IsGap(std::size_t dark, std::size_t busiest) { return dark * 20 <= busiest; }
+
+// The share of gaps between the first and the last row (column) with ink:
+// lines of text leave many across them, few along them.
+double GapShare(const std::vector<std::size_t>& dark) {
+  const std::size_t busiest = dark.empty() ? 0 : *std::max_element(dark.begin(), dark.end());
+  std::size_t first = dark.size(), last = 0, gaps = 0;
+  for (std::size_t i = 0; i < dark.size(); ++i) {
+    if (IsGap(dark[i], busiest)) continue;
+    first = std::min(first, i);
+    last = i;
+  }
+  if (first >= last) return 0;
+  for (std::size_t i = first; i <= last; ++i) gaps += IsGap(dark[i], busiest);
+  return static_cast<double>(gaps) / static_cast<double>(last - first + 1);
+}
+
+}  // namespace
+
+GrayImage DensestStrip(const GrayImage& image, bool across) {
+  // The strip of a kStripShare-th of the page's height (or width) holding
+  // the most dark pixels.
+  const int length = across ? image.height : image.width;
+  const std::vector<std::size_t> dark = DarkProfile(image, across);
+  const int size = std::max(1, length / PageRecognizer::kStripShare);
+  std::size_t sum = 0, best_sum = 0;
+  int best_start = 0;
+  for (int i = 0; i < length; ++i) {
+    sum += dark[static_cast<std::size_t>(i)];
+    if (i >= size) sum -= dark[static_cast<std::size_t>(i - size)];
+    if (i + 1 >= size && sum > best_sum) {
+      best_sum = sum;
+      best_start = i + 1 - size;
+    }
+  }
+  // Its ends moved out to the nearest gap between lines (a row with at most
+  // a twentieth of the busiest row's ink), so that no line is cut through.
+  const std::size_t busiest = *std::max_element(dark.begin(), dark.end());
+  const auto gap = [&](int i) { return IsGap(dark[static_cast<std::size_t>(i)], busiest); };
+  int start = best_start, end = std::min(length, best_start + size);
+  for (int moved = 0; start > 0 && !gap(start) && moved < size / 2; ++moved) --start;
+  for (int moved = 0; end < length && !gap(end - 1) && moved < size / 2; ++moved) ++end;
+  best_start = start;
+  const int extent = end - start;
+  GrayImage strip;
+  strip.width = across ? image.width : extent;
+  strip.height = across ? extent : image.height;
+  strip.bytes_per_row = strip.width;
+  strip.pixels.resize(static_cast<std::size_t>(strip.width) * strip.height);
+  for (int y = 0; y < strip.height; ++y) {
+    const unsigned char* row =
+        image.pixels.data() + static_cast<std::size_t>(across ? best_start + y : y) * image.bytes_per_row;
+    std::copy_n(row + (across ? 0 : best_start), strip.width,
+                strip.pixels.data() + static_cast<std::size_t>(y) * strip.width);
+  }
+  return strip;
+}
+
 PageRecognizer::PageRecognizer() = default;
 PageRecognizer::~PageRecognizer() = default;
 
@@ -101,74 +171,61 @@ bool PageRecognizer::Ready() {
   return true;
 }
 
-PageRecognizer::Reading PageRecognizer::Read(const GrayImage& image, int dpi) {
+std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
   tesseract::TessBaseAPI& api = engines_->text;
+  api.SetPageSegMode(tesseract::PSM_AUTO);
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
   api.SetSourceResolution(dpi);
-  Reading reading;
-  if (api.Recognize(nullptr) != 0) {
-    api.Clear();
-    return reading;
-  }
-  reading.confidence = api.MeanTextConf();
   struct Line {
     std::string text;  // cleaned
     float confidence;
     int left, top, right, bottom;
-    bool piece = false;
   };
   std::vector<Line> lines;
-  {
+  if (api.Recognize(nullptr) == 0) {
+    // Every line read is kept (LooksLikeText alone leaves out a line of
+    // nothing but punctuation and specks): a line read with low confidence
+    // is as often a coloured link or an English line as a stamp.
     const std::unique_ptr<tesseract::ResultIterator> line(api.GetIterator());
     if (line && !line->Empty(tesseract::RIL_TEXTLINE)) {
       do {
-        const std::unique_ptr<char, TextDeleter> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        Line found{text ? CleanLines(text.get()) : std::string(), line->Confidence(tesseract::RIL_TEXTLINE), 0, 0,
+        const std::unique_ptr<char, TextDeleter> utf8(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        Line found{utf8 ? CleanLines(utf8.get()) : std::string(), line->Confidence(tesseract::RIL_TEXTLINE), 0, 0,
                    0, 0};
         line->BoundingBox(tesseract::RIL_TEXTLINE, &found.left, &found.top, &found.right, &found.bottom);
         lines.push_back(std::move(found));
       } while (line->Next(tesseract::RIL_TEXTLINE));
     }
   }
-  // In one column no two lines share their height on the page: a line lying
-  // mostly within the height of a taller line beside or over it is a piece
-  // of that line (the tops of a large title's characters) that the layout
-  // took for a line of its own, and the taller line lacks it. That line is
-  // read again whole, pieces and all, as one line; so is a line read with
-  // low confidence, which a large title often is even when whole: alone, as
-  // one line, it reads.
-  for (Line& taller : lines) {
-    int left = taller.left, top = taller.top, right = taller.right, bottom = taller.bottom;
-    for (Line& candidate : lines) {
-      if (&candidate == &taller || taller.bottom - taller.top <= candidate.bottom - candidate.top) continue;
-      const int shared = std::min(candidate.bottom, taller.bottom) - std::max(candidate.top, taller.top);
-      const bool beside = candidate.left < taller.right && taller.left < candidate.right;
-      if (!beside || shared * 10 < (candidate.bottom - candidate.top) * 6) continue;
-      candidate.piece = true;
-      left = std::min(left, candidate.left);
-      top = std::min(top, candidate.top);
-      right = std::max(right, candidate.right);
-      bottom = std::max(bottom, candidate.bottom);
-    }
-    const bool whole = left == taller.left && top == taller.top && right == taller.right && bottom == taller.bottom;
-    if (taller.piece || (whole && taller.confidence >= kLowestLineConfidence)) continue;
-    const int margin = (bottom - top) / 4;
-    left = std::max(0, left - margin);
-    top = std::max(0, top - margin);
-    right = std::min(image.width, right + margin);
-    bottom = std::min(image.height, bottom + margin);
-    Reading again = ReadLine(image, left, top, right, bottom, dpi, bottom - top - 2 * margin);
-    if (static_cast<float>(again.confidence) > taller.confidence) {
-      taller.text = std::move(again.text);
-      taller.confidence = static_cast<float>(again.confidence);
-    }
-  }
-  for (const Line& line : lines) {
-    // A line read with low confidence is a reading of specks or a stamp.
-    if (!line.piece && line.confidence >= kLowestLineConfidence) reading.text += line.text;
-  }
   api.Clear();
-  return reading;
+  // A title: a line at least kTitleHeight times as tall as the page's
+  // median line and at least 1.5 times kLineHeight (so that it is made at
+  // least twice smaller). Tesseract misreads such
+  // characters ("納品書" as "iA on ="), which read right made smaller; the
+  // second reading replaces the first only when its confidence is higher.
+  // Lines of ordinary height are never read again.
+  std::vector<int> heights;
+  for (const Line& line : lines) heights.push_back(line.bottom - line.top);
+  int median = 0;
+  if (!heights.empty()) {
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    median = heights[heights.size() / 2];
+  }
+  std::string text;
+  for (Line& line : lines) {
+    const int height = line.bottom - line.top;
+    if (height * 2 >= 3 * kLineHeight && height * 10 >= median * kTitleHeightTenths) {
+      const int margin = height / 4;
+      Reading again = ReadLine(image, std::max(0, line.left - margin), std::max(0, line.top - margin),
+                               std::min(image.width, line.right + margin), std::min(image.height, line.bottom + margin),
+                               dpi, height);
+      if (!again.text.empty() && static_cast<float>(again.confidence) > line.confidence) {
+        line.text = std::move(again.text);
+      }
+    }
+    text += line.text;
+  }
+  return text;
 }
 
 PageRecognizer::Reading PageRecognizer::ReadLine(const GrayImage& image, int left, int top, int right, int bottom,
@@ -202,43 +259,57 @@ PageRecognizer::Reading PageRecognizer::ReadLine(const GrayImage& image, int lef
   const std::unique_ptr<char, TextDeleter> text(api.GetUTF8Text());
   if (text) reading.text = CleanLines(text.get());
   reading.confidence = api.MeanTextConf();
-  api.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+  api.Clear();
   return reading;
 }
 
-int PageRecognizer::DetectTurn(const GrayImage& image, int dpi) {
-  // The orientation data is loaded on the first page that needs it: most
-  // workers never meet a turned page.
-  if (!engines_->orientation_tried) {
-    engines_->orientation_tried = true;
-    if (engines_->orientation.Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
-      engines_->orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
-      engines_->orientation_ready = true;
-    }
-  }
-  if (!engines_->orientation_ready) return 0;
-  tesseract::TessBaseAPI& api = engines_->orientation;
-  api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
+int PageRecognizer::StripConfidence(const GrayImage& strip, int dpi) {
+  tesseract::TessBaseAPI& api = engines_->text;
+  api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+  api.SetImage(strip.pixels.data(), strip.width, strip.height, 1, strip.bytes_per_row);
   api.SetSourceResolution(dpi);
-  int degrees = 0;
-  float confidence = 0;
-  const char* script = nullptr;
-  float script_confidence = 0;
-  const bool found = api.DetectOrientationScript(&degrees, &confidence, &script, &script_confidence);
+  int confidence = 0;
+  if (api.Recognize(nullptr) == 0) confidence = api.MeanTextConf();
   api.Clear();
-  if (!found || (degrees != 90 && degrees != 180 && degrees != 270)) return 0;
-  return degrees;
+  return confidence;
+}
+
+int PageRecognizer::DetectTurn(const GrayImage& image, int dpi) {
+  // A strip of the page where the ink is densest, read turned both ways.
+  // Most pages: the strip across the page, upright; read with
+  // kUprightConfidence or more, the page is upright, else the strip is read
+  // upside down too. A page whose lines run down it (more gaps between its
+  // columns than between its rows: a page turned sideways): the strip down
+  // the page, turned either way; the better reading decides when it reads
+  // with kUprightConfidence or more, else the strip across is read upright
+  // too and the best of the three decides. Upside down is taken only when it
+  // reads kTurnMargin better than upright: a strip of a poor scan reads as
+  // poorly any way round. An upright page
+  // pays one strip, a kStripShare-th of the page; any other two or three.
+  const auto read = [&](bool across, int turn) {
+    const GrayImage strip = DensestStrip(image, across);
+    return StripConfidence(turn == 0 ? strip : Turned(strip, 360 - turn), dpi);
+  };
+  const bool sideways = GapShare(DarkProfile(image, false)) > GapShare(DarkProfile(image, true));
+  if (sideways) {
+    const int right = read(false, 90), left = read(false, 270);
+    const int turn = right >= left ? 90 : 270;
+    const int turned = std::max(right, left);
+    // The page's profile already tells of lines running down it: the
+    // better reading decides.
+    return turned >= kUprightConfidence || turned > read(true, 0) ? turn : 0;
+  }
+  const int upright = read(true, 0);
+  if (upright >= kUprightConfidence) return 0;
+  return read(true, 180) >= upright + kTurnMargin ? 180 : 0;
 }
 
 std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
   if (LooksBlank(image)) return {};
-  Reading reading = Read(image, dpi);
-  if (reading.confidence >= kLowConfidence) return reading.text;
+  // The orientation first, from strips of the page, so that a turned page
+  // is read once, turned back.
   const int turn = DetectTurn(image, dpi);
-  if (turn == 0) return reading.text;
-  // The page is turned by `turn` degrees: turning it back reads it upright.
-  Reading upright = Read(Turned(image, 360 - turn), dpi);
-  return upright.confidence > reading.confidence ? upright.text : reading.text;
+  return turn == 0 ? Read(image, dpi) : Read(Turned(image, 360 - turn), dpi);
 }
 
 }  // namespace pdf_worker

@@ -5,31 +5,25 @@
 // loading the language data costs about as much as a page.
 //
 // How a page is read:
-// - languages jpn+eng, LSTM engine, single-column segmentation (PSM 4): with
-//   automatic segmentation a large title alone on its line is often lost;
+// - languages jpn+eng, LSTM engine, Tesseract's automatic segmentation
+//   (PSM 3), which reads pages of several columns, and skewed pages, as the
+//   tesseract command does;
 // - a page with almost no dark pixels (fewer than one in 10000) is blank and
 //   is not recognised at all: a recognition makes noise of it;
-// - the orientation: when the mean confidence of the first recognition is
-//   low (below kLowConfidence) and the orientation data (osd) is installed,
-//   the orientation is detected, and a page found turned by 90, 180 or 270
-//   degrees is turned back and recognised again; the reading with the higher
-//   confidence is kept. Detecting costs about as much as recognising, and
-//   loading its data half as much again, so an upright page that reads well
-//   pays for neither: the data is loaded on the first page that needs it;
+// - the orientation is decided first, cheaply: the strip across the page
+//   where the ink is densest (a kStripShare-th of its height) is read as a
+//   block; read with kUprightConfidence or more, the page is upright. Else
+//   the strip is read upside down, and a strip down the page turned either
+//   way, and the page is turned back by the turn that reads best. The page
+//   itself is read once;
 // - the text comes one line per line, each cleaned (extract/line_cleanup.h):
-//   the space between wide characters dropped, the comma between digit
-//   groups mended, and a line of only punctuation and symbols left out; so
-//   is a line recognised with a
-//   confidence below kLowestLineConfidence (specks, a stamp). A line that
-//   lies mostly within the height of a taller line is a piece of it (the
-//   tops of a large title's characters, which Tesseract's layout takes for a
-//   line of its own and reads as "= に" over a "請 OK 書"): the pieces are
-//   left out, and the taller line is read again whole as a single line
-//   (PSM 7), that reading kept when its confidence is higher; a line first
-//   read with low confidence is read again so too (a large title, misread
-//   within the page, often reads alone), before it is judged. A line read
-//   again is first made smaller to about kLineHeight pixels when it is
-//   taller: Tesseract misreads characters of 100 pixels (24 points).
+//   the space between wide characters (and between a digit and a wide
+//   character) dropped, the comma between digit groups mended. Every line
+//   read is kept but a line of nothing but punctuation and specks;
+// - a title (a line far taller than the page's median line) is read again
+//   alone, made smaller to about kLineHeight pixels: Tesseract misreads
+//   characters of 100 pixels (24 points). The second reading replaces the
+//   first only when its confidence is higher; no other line is read again.
 #pragma once
 
 #include <cstdint>
@@ -46,12 +40,21 @@ GrayImage Turned(const GrayImage& image, int degrees);
 // Whether fewer than one pixel in 10000 is dark.
 bool LooksBlank(const GrayImage& image);
 
+// The strip of `image` (a kStripShare-th of its height when `across`, else
+// of its width) that holds the most dark pixels.
+GrayImage DensestStrip(const GrayImage& image, bool across);
+
 class PageRecognizer : public Recognizer {
  public:
-  // Below this mean confidence (0..100) the orientation is looked at.
-  static constexpr int kLowConfidence = 60;
-  static constexpr float kLowestLineConfidence = 50;
-  static constexpr int kLineHeight = 48;  // pixels of a line read again alone
+  // A strip read with this mean confidence (0..100) or more reads upright.
+  static constexpr int kUprightConfidence = 70;
+  static constexpr int kStripShare = 15;
+  // How much better (in confidence) a turned strip must read than upright.
+  static constexpr int kTurnMargin = 15;
+  // A title is read again alone at about kLineHeight pixels when it is at
+  // least kTitleHeightTenths / 10 times the page's median line height.
+  static constexpr int kLineHeight = 48;
+  static constexpr int kTitleHeightTenths = 18;
 
   PageRecognizer();
   ~PageRecognizer() override;
@@ -61,17 +64,17 @@ class PageRecognizer : public Recognizer {
   bool Ready() override;
   std::string Recognize(const GrayImage& image, int dpi) override;
 
-
  private:
   struct Reading {
     std::string text;
     int confidence = 0;
   };
-  Reading Read(const GrayImage& image, int dpi);
+  std::string Read(const GrayImage& image, int dpi);
   // The rectangle of `image` read as one line, made smaller first when its
   // characters (`line_height` pixels) are far taller than kLineHeight.
   Reading ReadLine(const GrayImage& image, int left, int top, int right, int bottom, int dpi, int line_height);
-  int DetectTurn(const GrayImage& image, int dpi);  // 0, 90, 180 or 270; 0 when unknown
+  int StripConfidence(const GrayImage& strip, int dpi);
+  int DetectTurn(const GrayImage& image, int dpi);  // the page's clockwise turn: 0, 90, 180 or 270
 
   struct Engines;
   std::unique_ptr<Engines> engines_;

@@ -24,7 +24,7 @@ inline constexpr int kRecognitionResolution = 300;
 inline constexpr char kRecognitionLanguages[] = "jpn+eng";
 // The version of the reading rules of the module (segmentation, cleaning,
 // orientation, lines read again): a change of them gives new cache entries.
-inline constexpr char kRecognitionRulesVersion[] = "ocr-rules-1";
+inline constexpr char kRecognitionRulesVersion[] = "ocr-rules-4";
 
 class Recognizer {
  public:

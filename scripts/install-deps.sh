@@ -16,8 +16,11 @@ common=(cmake ninja-build g++ pkgconf zlib1g-dev libdeflate-dev qt6-base-dev qt6
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
-  # tesseract-ocr: the tesseract command, the recognition benchmark's peer.
-  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr python3 time) ;;
+  # tesseract-ocr: the tesseract command, the recognition benchmark's peer;
+  # Pillow, NumPy, img2pdf and dpkg-dev make its evaluation set of scans
+  # (bench/make_ocr_eval_set.sh), python3-levenshtein scores it.
+  bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr python3 time
+                 python3-pil python3-numpy python3-levenshtein img2pdf dpkg-dev) ;;
   # The Windows programs, cross-compiled with mingw-w64; their tests run under
   # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
   # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm). The

@@ -18,7 +18,7 @@ void PrintTo(const JoinCase& row, std::ostream* out) { *out << row.name; }
 
 class JoinWideCharactersTest : public testing::TestWithParam<JoinCase> {};
 
-TEST_P(JoinWideCharactersTest, DropsSpaceBetweenWideCharactersOnly) {
+TEST_P(JoinWideCharactersTest, DropsSpaceBetweenWideCharactersAndBesideDigits) {
   EXPECT_EQ(extract::JoinWideCharacters(GetParam().line), GetParam().joined);
 }
 
@@ -33,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
                     JoinCase{"FullWidthForms", "\xEF\xBC\xA1 \xEF\xBC\xA2", "\xEF\xBC\xA1\xEF\xBC\xA2"},
                     JoinCase{"KanaAndDigitsFullWidth", "お 支 払 い ２ ０ ２ ４", "お支払い２０２４"},
                     JoinCase{"EndsKeepTheirSpace", " 請 求 ", " 請求 "},
-                    JoinCase{"CutSequenceIsNotJoined", "\xE8\xAB A", "\xE8\xAB A"}),
+                    JoinCase{"CutSequenceIsNotJoined", "\xE8\xAB A", "\xE8\xAB A"},
+                    JoinCase{"DigitsOfADate", "2024 年 3 月 15 日", "2024年3月15日"},
+                    JoinCase{"DigitsAfterKanji", "令和 6 年　第 1 条", "令和6年第1条"},
+                    JoinCase{"DigitsBesideAsciiKeepTheirSpace", "No. 12 34 号", "No. 12 34号"},
+                    JoinCase{"LetterBesideKanjiKeepsItsSpace", "A4 用紙 x 3 枚", "A4用紙 x 3枚"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LooksLikeTextTest, LinesOfPunctuationAreNoise) {

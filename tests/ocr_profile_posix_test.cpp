@@ -108,6 +108,52 @@ TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
   }
 }
 
+// The image turned clockwise by `degrees` (90, 180 or 270), as a scanner
+// fed the page sideways or upside down stores it.
+test_support::ScanImage Turned(const test_support::ScanImage& image, int degrees) {
+  test_support::ScanImage turned;
+  const bool sideways = degrees != 180;
+  turned.width = sideways ? image.height : image.width;
+  turned.height = sideways ? image.width : image.height;
+  turned.pixels.resize(image.pixels.size());
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const int tx = degrees == 90 ? image.height - 1 - y : degrees == 180 ? image.width - 1 - x : y;
+      const int ty = degrees == 90 ? x : degrees == 180 ? image.height - 1 - y : image.width - 1 - x;
+      turned.pixels[static_cast<std::size_t>(ty) * turned.width + tx] =
+          image.pixels[static_cast<std::size_t>(y) * image.width + x];
+    }
+  }
+  return turned;
+}
+
+TEST_F(OcrProfileTest, TurnedPagesReadAsUpright) {
+  for (const int degrees : {90, 180, 270}) {
+    const Reading reading = Read(test_support::ScanDocument({ImagePage(Turned(Words(), degrees))}), false);
+    EXPECT_TRUE(reading.messages.empty()) << degrees;
+    for (const char* word : {"請求書", "2024年4月1日"}) {
+      EXPECT_TRUE(Has(reading.text, word)) << degrees << ": " << word << " in "
+                                           << encoding::Cp932ToUtf8(reading.text).text;
+    }
+  }
+}
+
+// The page bound counts the worker's own CPU time: a bound of 0 s ends the
+// worker on its first page, the document is aborted, and `extract` fails.
+TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
+  const ScopedVariable bound("KESTRUNE_OCR_PAGE_CPU_SECONDS", "0");
+  const Reading reading = Read(test_support::ScanDocument({ImagePage(Words())}), false);
+  ASSERT_EQ(reading.messages.size(), 1u);
+  EXPECT_EQ(reading.messages[0].text, extract::PdfAbortedMessage().text);
+  EXPECT_TRUE(reading.text.empty());
+
+  test::TempDir folder;
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({ImagePage(Words())}));
+  const test_support::CliRun run =
+      test_support::RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
+  EXPECT_EQ(run.exit_status, 1) << run.err;
+}
+
 TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
   const ScanPage layer = test_support::TextLayerPage("Invoice No. 1024");
   const Reading reading = Read(test_support::ScanDocument({layer, ImagePage(Words())}));
@@ -223,7 +269,7 @@ TEST_F(OcrProfileTest, BoundsOfADocumentBeyondItsPages) {
       {"an image declared past the pixel bound", {DeclaredHugeImagePage(), words},
        [](extract::ExtractOptions& options) { options.timeout_seconds = 2; }, true, false, 1},
       {"the text full after the first page", {words, words, words},
-       [](extract::ExtractOptions& options) { options.capacity_bytes = 8; }, true, false, 1},
+       [](extract::ExtractOptions& options) { options.capacity_bytes = 24; }, true, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
