@@ -5,12 +5,13 @@
 #
 # The engine's own order: encoding < files (the file-system edge alone) <
 # the settings, the recognition cache, the journal and the check before a
-# batch (side by side) < rules, extract (side by side) < pipeline; the
-# worker program and the command line over it. The window
+# batch (side by side) < rules, extract (side by side) < pipeline < the
+# jobs (naming, the rename batch); the worker program and the command line
+# over it. The window
 # program: its resources (res/) below the dialog framework (ui/) and its
 # backends, the window's logic (window/) over both and the engine, the
 # programs (programs/) at the top. ui/ never includes the dialogs.
-set(kestrune_engine "encoding files settings ocr_cache journal name_check rules extract pipeline")
+set(kestrune_engine "encoding files settings ocr_cache journal name_check rules extract pipeline jobs")
 set(kestrune_dialogs_below "${kestrune_engine} res ui")
 set(KESTRUNE_LAYERS
   "compat:"
@@ -23,6 +24,7 @@ set(KESTRUNE_LAYERS
   "rules: encoding files"
   "extract: encoding files"
   "pipeline: encoding files rules extract"
+  "jobs: encoding files journal name_check rules extract pipeline"
   "pdf_worker: encoding files ocr_cache extract"
   "cli: ${kestrune_engine}"
   "res:"
