@@ -17,11 +17,10 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "journal/journal.h"
-#include "name_check/name_check.h"
 #include "files/rename_file.h"
+#include "jobs/rename_batch.h"
+#include "journal/journal.h"
 #include "window/main_dialog/rename_list.h"
-#include "rules/name_generation.h"
 
 namespace {
 
@@ -31,13 +30,25 @@ constexpr std::size_t kListedProblems = 10;
 struct RenameRow {
   int item;
   CString typed;          // column 0 as the user left it
-  std::string new_name;   // ".pdf" added and fitted
-  bool name_changed;      // new_name is not what column 0 shows
-  CString current_name;
+  bool name_changed;      // the name tried is not what column 0 shows
   CString current_path;
   CString new_path;
-  std::string current_native;
 };
+
+// A row of the list as the batch takes it: its paths as the window builds
+// them ("%s\\%s" of the folder's text and the name).
+jobs::RenameRow BatchRow(const CString& folder, const CString& current_name, std::string new_name) {
+  jobs::RenameRow row;
+  row.current_cp932 = current_name.str();
+  // The current name reaches the listed entry itself.
+  row.current_path = files::NativePath(JoinPath(folder, current_name).view());
+  const CString new_path = JoinPath(folder, new_name.c_str());
+  // In the new name a backslash is a separator, as the user typed it.
+  row.new_path = files::NativePathForNewName(new_path.view());
+  row.representable = files::IsExactCp932(new_path.view());
+  row.new_cp932 = std::move(new_name);
+  return row;
+}
 
 // A name in the question: its control bytes (a line break among them) as
 // '?', so that every row stays one line.
@@ -58,24 +69,18 @@ std::string Shown(std::string_view cp932) {
 // "N 件の新しい名前が重複しているか、既に使われています。", then one line per
 // flagged row, "CURRENT → NEW (REASON)", for the first ten, "ほか M 件" for
 // the rest, and the question.
-std::string ProblemQuestion(const std::vector<RenameRow>& rows, const std::vector<files::NameProblem>& problems) {
+std::string ProblemQuestion(const std::vector<jobs::RenameRow>& rows, const std::vector<files::NameProblem>& problems) {
   const std::size_t count = files::CountProblems(problems);
   std::string text = encoding::Sjis(files::NameProblemsHeadlineUtf8(count)) + "\n";
   std::size_t listed = 0;
   for (std::size_t index = 0; index < rows.size() && listed < kListedProblems; ++index) {
     if (problems[index] == files::NameProblem::kNone) continue;
-    text += Shown(rows[index].current_name.view()) + encoding::Sjis(" → ") + Shown(rows[index].new_name) + " (" +
+    text += Shown(rows[index].current_cp932) + encoding::Sjis(" → ") + Shown(rows[index].new_cp932) + " (" +
             encoding::Sjis(files::NameProblemTextUtf8(problems[index])) + ")\n";
     ++listed;
   }
   if (count > listed) text += encoding::Sjis("ほか " + std::to_string(count - listed) + " 件\n");
   return text + encoding::Sjis("重複しないものだけリネームしますか？");
-}
-
-// The last component of a native path.
-std::string NativeName(const std::string& native_path) {
-  const std::size_t separator = native_path.find_last_of(files::kNativeSeparators);
-  return separator == std::string::npos ? native_path : native_path.substr(separator + 1);
 }
 
 }  // namespace
@@ -90,82 +95,63 @@ void CRenameDlg::OnExecuteRename() {
   }
 
   // The batch as it will be tried.
+  const std::string native_folder = files::NativePathForNewName(m_targetFolder.view());
   std::vector<RenameRow> rows;
-  std::vector<files::PlannedName> planned;
+  std::vector<jobs::RenameRow> batch_rows;
   for (int item = m_renameList.GetNextItem(-1, run_set); item != -1; item = m_renameList.GetNextItem(item, run_set)) {
     RenameRow row;
     row.item = item;
     row.typed = ReadListName(m_renameList, item, kNewNameColumn);
-    row.new_name = row.typed.str();
-    row.name_changed = rules::AppendPdfExtensionIfMissing(row.new_name);
     // A name longer than the file system takes would always fail: it is cut
     // before its extension, and the list shows what was tried.
-    std::string fitted = files::FitNameToFileSystem(row.new_name, files::NativePathForNewName(m_targetFolder.view()));
-    if (fitted != row.new_name) {
-      row.new_name = std::move(fitted);
-      row.name_changed = true;
-    }
-    row.current_name = ReadListName(m_renameList, item, kCurrentNameColumn);
-    row.current_path = JoinPath(m_targetFolder, row.current_name);
-    row.new_path = JoinPath(m_targetFolder, row.new_name.c_str());
-    // The current name reaches the listed entry itself.
-    row.current_native = files::NativePath(row.current_path.view());
-    planned.push_back(files::PlannedName{row.current_native.empty() ? std::string() : NativeName(row.current_native),
-                                         row.current_name.str(), files::NativePathForNewName(row.new_name),
-                                         row.new_name});
+    std::string new_name = jobs::NewNameAsTried(row.typed.str(), native_folder, &row.name_changed);
+    const CString current_name = ReadListName(m_renameList, item, kCurrentNameColumn);
+    row.current_path = JoinPath(m_targetFolder, current_name);
+    row.new_path = JoinPath(m_targetFolder, new_name.c_str());
+    batch_rows.push_back(BatchRow(m_targetFolder, current_name, std::move(new_name)));
     rows.push_back(std::move(row));
   }
 
   // Names that would fail for certain are asked about once, before anything
   // is renamed; the rows flagged keep their files and what column 0 shows.
-  const std::vector<files::NameProblem> problems = files::CheckNewNames(
-      planned, files::ReadFolderEntries(files::NativePathForNewName(m_targetFolder.view()), planned));
+  const std::vector<files::NameProblem> problems = jobs::CheckBatch(batch_rows, native_folder);
   if (files::CountProblems(problems) > 0 &&
-      ShowMessage(ProblemQuestion(rows, problems).c_str(), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) {
+      ShowMessage(ProblemQuestion(batch_rows, problems).c_str(), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) {
     return;
   }
 
-  files::JournalBatch journal(RenameJournalPath(), "window");
+  // Every document of the list, for the texts that other entries show.
+  std::vector<jobs::RenameRow> listed;
+  for (int item = 0; item < m_renameList.GetItemCount(); ++item) {
+    const CString name = ReadListName(m_renameList, item, kCurrentNameColumn);
+    listed.push_back(BatchRow(m_targetFolder, name, name.str()));
+  }
+  jobs::RenameBatch journal(RenameJournalPath(), "window", listed);
   bool journal_failed = false;
   bool renamed_any = false;
   {
     app::CommandProgress progress(*this, encoding::Sjis("リネームしています"),
                                   rows.size() - files::CountProblems(problems));
-    for (std::size_t index = 0; index < rows.size() && !progress.Cancelled(); ++index) {
-      if (problems[index] != files::NameProblem::kNone) continue;
+    jobs::BatchHooks hooks;
+    hooks.cancelled = [&] { return progress.Cancelled(); };
+    hooks.before_row = [&](std::size_t index) {
       const RenameRow& row = rows[index];
-      if (row.name_changed) m_renameList.SetItemText(row.item, kNewNameColumn, row.new_name.c_str());
-
-      // Never replaces an existing file: a name taken since the look above
-      // fails here, and the document keeps its current name. Equal names
-      // are passed on as well; the file system's answer is taken as it
-      // comes. A new name that another entry already shows (an entry whose
-      // real name is not the plain form of its text) is taken: renaming to
-      // it would make two entries of one text, neither reachable from the
-      // list.
-      const bool same_name = row.new_name == row.current_name.view();
-      bool renamed = false;
-      if (files::IsExactCp932(row.new_path.view())) {
-        if (same_name) {
-          renamed = files::RenameWithoutReplacing(row.current_native, row.current_native);
-        } else if (!files::IsShownByAnIrregularEntry(row.new_path.view())) {
-          // In the new name a backslash is a separator, as the user typed it.
-          switch (journal.Rename(row.current_native, files::NativePathForNewName(row.new_path.view()))) {
-            case files::JournalBatch::Outcome::kRenamed: renamed = true; break;
-            case files::JournalBatch::Outcome::kFailed: break;
-            case files::JournalBatch::Outcome::kNotRecorded: journal_failed = true; break;
-          }
-        }
-      }
-      if (journal_failed) {
+      if (row.name_changed) m_renameList.SetItemText(row.item, kNewNameColumn, batch_rows[index].new_cp932.c_str());
+    };
+    // Never replaces an existing file: a name taken since the look above
+    // fails, and the document keeps its current name.
+    hooks.after_row = [&](std::size_t index, const jobs::RowOutcome& outcome) {
+      const RenameRow& row = rows[index];
+      const bool same_name = batch_rows[index].OwnName();
+      if (outcome.outcome == jobs::RenameOutcome::kNotRecorded) {
         // No renaming without its record: the batch stops here.
+        journal_failed = true;
         ShowMessage(encoding::Utf8ToCp932(files::JournalFailureTextUtf8(RenameJournalPath())).text.c_str(), "Error",
                     MB_OK);
-        break;
+        return;
       }
-      if (renamed) {
+      if (outcome.outcome == jobs::RenameOutcome::kRenamed) {
         renamed_any = renamed_any || !same_name;
-        if (!same_name) files::ForgetListedEntry(row.current_path.view());
       } else {
         m_renameList.EnsureVisible(row.item, FALSE);
         // Other programs may write to the journal while the box waits.
@@ -173,7 +159,8 @@ void CRenameDlg::OnExecuteRename() {
         ShowMessage(files::RenameFailureTextCp932(row.current_path.view(), row.new_path.view()), "Error", MB_OK);
       }
       progress.Step();
-    }
+    };
+    jobs::RunRenameBatch(journal, batch_rows, problems, hooks);
   }
   journal.End();
   // A journal that could not be written at all leaves the list as it was.
@@ -184,7 +171,7 @@ void CRenameDlg::OnExecuteRename() {
   // wait in column 0 to be mended.
   std::map<std::string, const RenameRow*> flagged;
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (problems[index] != files::NameProblem::kNone) flagged[rows[index].current_name.str()] = &rows[index];
+    if (problems[index] != files::NameProblem::kNone) flagged[batch_rows[index].current_cp932] = &rows[index];
   }
   if (flagged.empty()) return;
   for (int item = 0; item < m_renameList.GetItemCount(); ++item) {

@@ -1,8 +1,9 @@
 // Name generation in the window: button 1004 proposes a new name in column 0
 // for each selected document (or, after a question, for all of them) from the
-// rules of the rule file. The documents are read ahead on the document
-// pipeline; their results are applied one after the other in list order,
-// behind the progress window once the generation runs long.
+// rules of the rule file. The documents are named by the engine's job
+// (jobs/naming.h), read ahead on the document pipeline; their rows are
+// applied one after the other in list order, behind the progress window
+// once the generation runs long.
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,11 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
-#include "rules/clock.h"
-#include "rules/name_generation.h"
+#include "jobs/naming.h"
 
 void CRenameDlg::OnGenerateNames() {
   // One date for every document of the command, even across midnight.
-  const rules::GenerationDate date = rules::DateFromTime(rules::CurrentTime());
+  const rules::GenerationDate date = jobs::GenerationDateNow();
 
   UINT run_set = LVNI_SELECTED;
   if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
@@ -42,26 +42,24 @@ void CRenameDlg::OnGenerateNames() {
   }
 
   app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
-  // The rules are applied on the worker that read the document (the rule
-  // table stays as it is until the command ends); the names are written in
-  // list order here.
-  std::vector<std::string> generated(items.size());
-  app::CommandDocuments documents(
-      m_targetFolder, current_names, ExtractionOptions(), progress,
-      [&](std::size_t index, pipeline::DocumentResult& document) {
-        generated[index] = rules::GenerateName(document.text.c_str(), table->keywords, table->templates, table->count,
-                                               date, current_names[index].view());
-        document.text = std::string();
-      });
+  jobs::NamingInput input;
+  const std::vector<std::string> paths = app::NativePaths(m_targetFolder, current_names);
   for (std::size_t index = 0; index < items.size(); ++index) {
-    // Nothing after a cancel: the rows not reached keep what they had.
-    const std::optional<pipeline::DocumentResult> document = documents.Next();
-    if (!document) return;
-    // A document that cannot be loaded shows its message; the others go on.
-    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
-    if (document->loaded && rules::IsNameTaken(generated[index])) {
-      m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
-    }
-    progress.Step();
+    input.documents.push_back({paths[index], current_names[index].str()});
   }
+  input.rules = &*table;
+  input.date = date;
+  const extract::ExtractOptions extraction = ExtractionOptions();
+  input.reading = app::PipelineOptionsFor(extraction);
+  jobs::NamingHooks hooks;
+  // Nothing after a cancel: the rows not reached keep what they had.
+  hooks.take_next = [&](pipeline::DocumentPipeline& pipeline) {
+    return app::NextDrawing(pipeline, progress, extraction.profile == extract::PROFILE_OCR);
+  };
+  jobs::GenerateNames(input, hooks, [&](const jobs::NamedRow& row) {
+    // A document that cannot be loaded shows its message; the others go on.
+    app::ShowDocumentMessages(m_renameList, items[row.index], row.messages);
+    if (row.taken) m_renameList.SetItemText(items[row.index], kNewNameColumn, row.generated_cp932.c_str());
+    progress.Step();
+  });
 }
