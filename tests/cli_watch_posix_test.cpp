@@ -140,4 +140,28 @@ TEST_F(WatchTest, ScansTakeTheDocumentsThereAtTheStartAndAFolderThatGoesEndsIt) 
   }
 }
 
+// Under a burst the watch renames documents long after their copies arrived,
+// and reads the notices of its own renamings late: a new name is still known
+// as its own, and "%F_x" gives one "_x" and never two.
+TEST_F(WatchTest, ABurstOfDocumentsIsRenamedOnceEach) {
+  constexpr int kDocuments = 300;
+  program.WriteFile("kestrune.csv", Sjis("請求書,%F_x\r\n"));
+  auto watch = Start({"--settle", "0"});
+  const std::string document = Document("請求書", "burst");
+  for (int index = 0; index < kDocuments; ++index) program.WriteFile("in/d" + std::to_string(1000 + index) + ".pdf", document);
+  // Arrives after the renamings' own notices: once it is done, so is any
+  // second renaming.
+  MoveIn("zzzzz.pdf", Document("請求書", "last"));
+  ASSERT_TRUE(Eventually([&] { return In("zzzzz_x.pdf"); }, std::chrono::seconds(120))) << watch->Err();
+  watch->Signal(SIGTERM);
+  EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 0);
+  int renamed = 0;
+  for (int index = 0; index < kDocuments; ++index) {
+    const std::string name = "d" + std::to_string(1000 + index);
+    renamed += In(name + "_x.pdf");
+    EXPECT_FALSE(In(name + "_x_x.pdf")) << name;
+  }
+  EXPECT_EQ(renamed, kDocuments);
+}
+
 }  // namespace
