@@ -2,7 +2,8 @@
 // complete, as rename names it, until SIGINT or SIGTERM. The rule file is
 // read again for each document, so an edited file applies to the next one.
 // Each renaming is a batch of its own in the journal, so that undo takes
-// back one document after the other.
+// back one document after the other. The loop itself is in
+// cli/watch_loop.cpp.
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "cli/name_rows.h"
 #include "cli/reading.h"
 #include "cli/rename_plan.h"
+#include "cli/watch_loop.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
 #include "files/folder_watch.h"
@@ -25,20 +27,12 @@ namespace {
 
 using Clock = files::ArrivalTracker::Clock;
 
-constexpr const char* kPattern = "*.pdf";
-
-// Even with nothing arriving, the folder is looked at this often (one stat),
-// so that one that went without a notice (a parent folder moved, a share
-// gone, a removal the system does not report to the watch) ends it.
-constexpr std::chrono::milliseconds kFolderCheck{5000};
-
 class Watch {
  public:
-  Watch(const Options& options, files::ArrivalTracker& tracker)
+  explicit Watch(const Options& options)
       : m_options(options),
         m_folder(options.operands[0]),
-        m_encoding(options.raw ? Encoding::kRaw : Encoding::kUtf8),
-        m_tracker(tracker) {}
+        m_encoding(options.raw ? Encoding::kRaw : Encoding::kUtf8) {}
 
   // Names the document and renames it; every outcome is printed.
   void Handle(const std::string& native_name) {
@@ -47,7 +41,6 @@ class Watch {
     document.cp932_name = files::Cp932Name(native_name);
     document.native_path = m_folder + "/" + native_name;
     const std::string shown = CurrentNameForOutput(document, m_encoding);
-
     // The rules as the file holds them now.
     rules::RuleTable table;
     if (!ReadRules(m_options, table)) return;
@@ -82,17 +75,14 @@ class Watch {
                          problem == files::NameProblem::kNotHoldable ? EILSEQ : EEXIST);
       return;
     }
-    // Its new name arrives in the folder next: not a document to name again.
-    const std::string new_native = files::NativePathForNewName(plan.row.new_cp932);
-    const bool stays_here = new_native.find_first_of(files::kNativeSeparators) == std::string::npos;
-    if (stays_here) m_tracker.Expect(new_native, Clock::now());
+    // Its arrival under the new name is known to the tracker by the file's
+    // identity.
     jobs::RenameBatch batch(JournalPath(), "watch", {&plan.row, 1});
     jobs::RowOutcome outcome;
     jobs::BatchHooks batch_hooks;
     batch_hooks.after_row = [&](std::size_t, const jobs::RowOutcome& row_outcome) { outcome = row_outcome; };
     jobs::RunRenameBatch(batch, {&plan.row, 1}, {}, batch_hooks);
     batch.End();
-    if (outcome.outcome != jobs::RenameOutcome::kRenamed && stays_here) m_tracker.Forget(new_native);
     switch (outcome.outcome) {
       case jobs::RenameOutcome::kRenamed: PrintPair(plan); break;
       case jobs::RenameOutcome::kNotRecorded: PrintJournalFailure(JournalPath()); break;
@@ -113,7 +103,6 @@ class Watch {
   const Options& m_options;
   const std::string m_folder;
   const Encoding m_encoding;
-  files::ArrivalTracker& m_tracker;
 };
 
 }  // namespace
@@ -130,60 +119,26 @@ int RunWatch(const Options& options) {
     PrintNotice("SIGINT and SIGTERM cannot be caught");
     return kExitFailed;
   }
-  std::unique_ptr<files::FolderWatch> watch =
-      options.poll ? files::WatchFolderByScans(folder, kPattern, *options.poll) : files::WatchFolderEvents(folder);
+  files::ArrivalTracker tracker(folder, options.settle,
+                                [](std::string_view name) { return files::NameMatches(kWatchPattern, name); });
+  // Listed before the watch begins: what arrives from then on is new.
+  for (const FolderDocument& document : ListDocuments(folder)) {
+    if (options.existing) {
+      tracker.Take(files::FolderEvent{files::FolderChange::kArrived, document.native_name}, Clock::now());
+    } else {
+      tracker.Know(document.native_name);
+    }
+  }
+  std::unique_ptr<files::FolderWatch> watch = options.poll
+                                                  ? files::WatchFolderByScans(folder, kWatchPattern, *options.poll)
+                                                  : files::WatchFolderEvents(folder);
   if (!watch) {
     PrintMessageUtf8("Error", "フォルダを見張れません: " + folder);
     return kExitFailed;
   }
-  // An arrival the program made itself shows within a scan, or at once.
-  const std::chrono::milliseconds expect_for =
-      std::chrono::milliseconds(10000) + (options.poll ? *options.poll * 2 : std::chrono::milliseconds(0));
-  files::ArrivalTracker tracker(folder, options.settle,
-                                [](std::string_view name) { return files::NameMatches(kPattern, name); }, expect_for);
-  if (options.existing) {
-    const Clock::time_point now = Clock::now();
-    for (const FolderDocument& document : ListDocuments(folder)) {
-      tracker.Take(files::FolderEvent{files::FolderChange::kArrived, document.native_name}, now);
-    }
-  }
-  Watch renamer(options, tracker);
+  Watch renamer(options);
   PrintNotice("watching " + folder);
-
-  std::vector<files::FolderEvent> events;
-  for (;;) {
-    for (const std::string& name : tracker.Ready(*watch, Clock::now())) {
-      renamer.Handle(name);
-      // A stop ends the watch after the document at hand.
-      if (files::StopRequested()) return kExitDone;
-    }
-    if (files::StopRequested()) return kExitDone;
-    std::chrono::milliseconds timeout = kFolderCheck;
-    if (const std::optional<Clock::time_point> next = tracker.NextCheck()) {
-      const auto until = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
-      timeout = std::clamp(until, std::chrono::milliseconds(0), kFolderCheck);
-    }
-    events.clear();
-    const files::WatchWait outcome = watch->Wait(timeout, events);
-    const Clock::time_point now = Clock::now();
-    switch (outcome) {
-      case files::WatchWait::kStop: return kExitDone;
-      case files::WatchWait::kFolderGone:
-        PrintMessageUtf8("フォルダが見つかりません", folder);
-        return kExitFailed;
-      case files::WatchWait::kOverflow:
-        PrintNotice("too many changes at once in " + folder + ": documents that arrived meanwhile may be missed");
-        tracker.Reset(now);
-        break;
-      case files::WatchWait::kEvents:
-      case files::WatchWait::kTimeout: break;
-    }
-    for (const files::FolderEvent& event : events) tracker.Take(event, now);
-    if (!files::IsExistingFolder(folder)) {
-      PrintMessageUtf8("フォルダが見つかりません", folder);
-      return kExitFailed;
-    }
-  }
+  return RunWatchLoop(folder, *watch, tracker, [&](const std::string& name) { renamer.Handle(name); });
 }
 
 }  // namespace cli

@@ -78,11 +78,13 @@ std::unique_ptr<FolderWatch> WatchFolderByScans(const std::string& native_folder
 }
 
 ArrivalTracker::ArrivalTracker(std::string native_folder, std::chrono::milliseconds settle,
-                               std::function<bool(std::string_view)> wanted, std::chrono::milliseconds expect_for)
-    : m_folder(std::move(native_folder)), m_settle(settle), m_wanted(std::move(wanted)), m_expectFor(expect_for) {}
+                               std::function<bool(std::string_view)> wanted)
+    : m_folder(std::move(native_folder)), m_settle(settle), m_wanted(std::move(wanted)) {}
+
+std::string ArrivalTracker::PathOf(const std::string& name) const { return m_folder + kSeparator + name; }
 
 bool ArrivalTracker::Restamp(const std::string& name, Arriving& arriving, Clock::time_point now) {
-  std::optional<FileStamp> stamp = RegularFileStamp(m_folder + kSeparator + name);
+  std::optional<FileStamp> stamp = RegularFileStamp(PathOf(name));
   if (stamp == arriving.stamp) return false;
   arriving.stamp = stamp;
   arriving.stable_since = now;
@@ -90,22 +92,63 @@ bool ArrivalTracker::Restamp(const std::string& name, Arriving& arriving, Clock:
   return true;
 }
 
-void ArrivalTracker::Take(const FolderEvent& event, Clock::time_point now) {
-  if (event.change == FolderChange::kArrived) {
-    // The program's own renaming arrives under its new name: no document.
-    if (const auto expected = m_expected.find(event.name); expected != m_expected.end()) {
-      m_expected.erase(expected);
-      m_arriving.erase(event.name);
-      return;
-    }
-    if (!m_wanted(event.name)) return;
-    auto [place, added] = m_arriving.try_emplace(event.name);
-    if (added) {
-      place->second.stable_since = now;
-      place->second.next_check = now + m_settle;
-    }
-    Restamp(event.name, place->second, now);
+void ArrivalTracker::Remember(const FileKey& key, const std::string& name) {
+  m_departed.erase(key);
+  // A name holds one file: a known one it held before is no longer there.
+  if (const auto held = m_knownNames.find(name); held != m_knownNames.end() && held->second != key) {
+    m_known.erase(held->second);
+  }
+  auto [place, added] = m_known.try_emplace(key, name);
+  if (!added && place->second != name) {
+    m_knownNames.erase(place->second);
+    place->second = name;
+  }
+  m_knownNames[name] = key;
+}
+
+void ArrivalTracker::Forget(const FileKey& key) {
+  const auto found = m_known.find(key);
+  if (found == m_known.end()) return;
+  m_knownNames.erase(found->second);
+  m_known.erase(found);
+}
+
+void ArrivalTracker::Arrive(const std::string& name, Clock::time_point now) {
+  if (!m_wanted(name)) return;
+  const std::optional<FileStamp> stamp = RegularFileStamp(PathOf(name));
+  if (stamp && (m_known.count(stamp->key) > 0 || m_departed.count(stamp->key) > 0)) {
+    // A document the watch is done with, under a name of its own or another.
+    Remember(stamp->key, name);
+    m_arriving.erase(name);
     return;
+  }
+  auto [place, added] = m_arriving.try_emplace(name);
+  if (added || place->second.stamp != stamp) {
+    place->second.stamp = stamp;
+    place->second.stable_since = now;
+    place->second.next_check = now + m_settle;
+  }
+}
+
+void ArrivalTracker::Gone(const FolderEvent& event) {
+  m_arriving.erase(event.name);
+  const auto known = m_knownNames.find(event.name);
+  if (known == m_knownNames.end()) return;
+  const FileKey key = known->second;
+  // A late notice of a file that the name held before.
+  const std::optional<FileStamp> there = RegularFileStamp(PathOf(event.name));
+  if (there && there->key == key) return;
+  Forget(key);
+  // Moved, it may arrive under another name; removed, its key may soon be
+  // another file's.
+  if (event.moved) m_departed[key] = m_round;
+}
+
+void ArrivalTracker::Take(const FolderEvent& event, Clock::time_point now) {
+  switch (event.change) {
+    case FolderChange::kArrived: Arrive(event.name, now); return;
+    case FolderChange::kGone: Gone(event); return;
+    default: break;
   }
   const auto found = m_arriving.find(event.name);
   if (found == m_arriving.end()) return;  // not arriving: a document there before, or handled
@@ -122,28 +165,38 @@ void ArrivalTracker::Take(const FolderEvent& event, Clock::time_point now) {
       Restamp(event.name, arriving, now);
       break;
     case FolderChange::kChanged: Restamp(event.name, arriving, now); break;
-    case FolderChange::kGone: m_arriving.erase(found); break;
-    case FolderChange::kArrived: break;
+    case FolderChange::kArrived:
+    case FolderChange::kGone: break;
   }
 }
 
-void ArrivalTracker::Expect(const std::string& name, Clock::time_point now) { m_expected[name] = now + m_expectFor; }
+void ArrivalTracker::Know(const std::string& name) {
+  if (const std::optional<FileStamp> stamp = RegularFileStamp(PathOf(name))) Remember(stamp->key, name);
+}
 
-void ArrivalTracker::Forget(const std::string& name) { m_expected.erase(name); }
-
-void ArrivalTracker::Reset(Clock::time_point now) {
+void ArrivalTracker::Rescan(const std::vector<std::string>& names, Clock::time_point now) {
   for (auto& [name, arriving] : m_arriving) {
     arriving.opens = 0;
     arriving.written = false;
     arriving.stable_since = now;
     arriving.next_check = now + m_settle;
   }
+  std::set<FileKey> seen;
+  for (const std::string& name : names) {
+    Arrive(name, now);
+    if (const auto known = m_knownNames.find(name); known != m_knownNames.end()) seen.insert(known->second);
+  }
+  // Gone while the notices were dropped.
+  std::erase_if(m_known, [&](const auto& known) { return seen.count(known.first) == 0; });
+  std::erase_if(m_knownNames, [&](const auto& known) { return seen.count(known.second) == 0; });
+  m_departed.clear();
 }
 
 std::vector<std::string> ArrivalTracker::Ready(FolderWatch& watch, Clock::time_point now) {
-  // An expected arrival that never came (its notice dropped, the file moved
-  // on at once) is not kept for ever.
-  std::erase_if(m_expected, [&](const auto& expected) { return expected.second <= now; });
+  // A moved file's arrival comes in the same read of notices as its leaving,
+  // or in the next one at the latest.
+  std::erase_if(m_departed, [&](const auto& departed) { return departed.second + 1 < m_round; });
+  ++m_round;
   std::vector<std::string> ready;
   // A file that changed or is held is looked at again after the settle
   // time, and never more often than this.
@@ -166,6 +219,7 @@ std::vector<std::string> ArrivalTracker::Ready(FolderWatch& watch, Clock::time_p
       continue;
     }
     ready.push_back(place->first);
+    Remember(arriving.stamp->key, place->first);
     place = m_arriving.erase(place);
   }
   return ready;
@@ -175,9 +229,6 @@ std::optional<ArrivalTracker::Clock::time_point> ArrivalTracker::NextCheck() con
   std::optional<Clock::time_point> next;
   for (const auto& [name, arriving] : m_arriving) {
     if (!next || arriving.next_check < *next) next = arriving.next_check;
-  }
-  for (const auto& [name, until] : m_expected) {
-    if (!next || until < *next) next = until;
   }
   return next;
 }

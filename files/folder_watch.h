@@ -8,8 +8,12 @@
 // writing (as far as the system tells: on Linux the notices of opening,
 // writing and closing, on Windows a trial open that refuses other writers),
 // and its size and modification time have stayed the same for the settle
-// time. Both keep only what they need for the documents that are arriving,
-// so that weeks of running do not make them grow.
+// time. It knows the documents it is done with (those there at the start and
+// those it handed out) by their identity, so that their arrival under
+// another name (the watch's own renaming, however late its notice comes, or
+// an undo) is no new document, for as long as they stay in the folder. It
+// keeps no more than the folder holds and what is arriving, so that weeks of
+// running do not make it grow.
 //
 // Stop requests (SIGINT and SIGTERM on Linux; Ctrl+C, Ctrl+Break and the
 // closing of the console on Windows) are caught once CatchStopRequests has
@@ -55,6 +59,7 @@ struct FolderEvent {
   FolderChange change;
   std::string name;            // the entry's native name in the folder
   bool after_writing = false;  // kClosed: the program had it open for writing
+  bool moved = false;          // kGone: moved away, not removed (it may arrive under another name)
 };
 
 enum class WatchWait {
@@ -62,7 +67,7 @@ enum class WatchWait {
   kTimeout,
   kStop,        // a stop was requested
   kFolderGone,  // the folder was removed, moved, or its file system unmounted
-  kOverflow,    // the system dropped notices: what arrives meanwhile may be missed
+  kOverflow,    // the system dropped notices: the folder must be looked at whole (ArrivalTracker::Rescan)
 };
 
 class FolderWatch {
@@ -88,11 +93,21 @@ std::unique_ptr<FolderWatch> WatchFolderEvents(const std::string& native_folder)
 std::unique_ptr<FolderWatch> WatchFolderByScans(const std::string& native_folder, std::string pattern,
                                                 std::chrono::milliseconds interval);
 
-// The size and modification time of a regular file (not a folder, not a
-// link); none for anything else or nothing.
+// What tells one file from another on the machine while it exists: its
+// device and inode (on Windows its volume's serial number and its file
+// index). A renaming in the folder keeps it.
+struct FileKey {
+  std::uint64_t device = 0;
+  std::uint64_t number = 0;
+  friend auto operator<=>(const FileKey&, const FileKey&) = default;
+};
+
+// The size, modification time and key of a regular file (not a folder, not
+// a link); none for anything else or nothing.
 struct FileStamp {
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // in the system's own units
+  FileKey key;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 std::optional<FileStamp> RegularFileStamp(const std::string& native_path);
@@ -101,32 +116,31 @@ class ArrivalTracker {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `wanted`: whether a name is a document at all. `expect_for`: how long an
-  // arrival announced by Expect is waited for.
-  ArrivalTracker(std::string native_folder, std::chrono::milliseconds settle, std::function<bool(std::string_view)> wanted,
-                 std::chrono::milliseconds expect_for);
+  // `wanted`: whether a name is a document at all.
+  ArrivalTracker(std::string native_folder, std::chrono::milliseconds settle, std::function<bool(std::string_view)> wanted);
 
   void Take(const FolderEvent& event, Clock::time_point now);
 
-  // The program itself is about to move a document to `name` in the folder:
-  // that arrival is no new document. Forget undoes it (the move failed).
-  void Expect(const std::string& name, Clock::time_point now);
-  void Forget(const std::string& name);
+  // The document `name` is no new one (it was there at the start): it is
+  // left alone under any name for as long as it stays in the folder.
+  void Know(const std::string& name);
 
-  // After dropped notices: what was known of open files no longer holds; the
-  // documents being tracked wait out the settle time again.
-  void Reset(Clock::time_point now);
+  // After dropped notices: `names` are what the folder holds now. Each
+  // document among them that is neither known nor arriving arrives; what was
+  // known of open files no longer holds, so the documents being tracked wait
+  // out the settle time again; known documents no longer there are
+  // forgotten.
+  void Rescan(const std::vector<std::string>& names, Clock::time_point now);
 
-  // The documents that are complete at `now`, each handed out once and then
-  // forgotten. Documents that went meanwhile are forgotten too.
+  // The documents that are complete at `now`, each handed out once and known
+  // from then on. Documents that went meanwhile are forgotten.
   std::vector<std::string> Ready(FolderWatch& watch, Clock::time_point now);
 
   // When Ready should be asked next; none while nothing is arriving.
   std::optional<Clock::time_point> NextCheck() const;
 
-  // How many names are kept: the documents arriving and the arrivals
-  // expected.
-  std::size_t Kept() const { return m_arriving.size() + m_expected.size(); }
+  // How many documents are kept: those arriving and those known.
+  std::size_t Kept() const { return m_arriving.size() + m_known.size(); }
 
  private:
   struct Arriving {
@@ -137,16 +151,29 @@ class ArrivalTracker {
     Clock::time_point next_check;
   };
   static constexpr std::chrono::milliseconds kShortestRecheck{100};
+  std::string PathOf(const std::string& name) const;
   // Looks at the file again; true (and the settle time begun again) when its
   // stamp changed.
   bool Restamp(const std::string& name, Arriving& arriving, Clock::time_point now);
+  // The file arrived under `name` (an arrival, a scan): tracked, unless it is
+  // known, whose name is then `name`.
+  void Arrive(const std::string& name, Clock::time_point now);
+  void Remember(const FileKey& key, const std::string& name);
+  void Forget(const FileKey& key);
+  void Gone(const FolderEvent& event);
 
   const std::string m_folder;
   const std::chrono::milliseconds m_settle;
   const std::function<bool(std::string_view)> m_wanted;
-  const std::chrono::milliseconds m_expectFor;
   std::map<std::string, Arriving> m_arriving;
-  std::map<std::string, Clock::time_point> m_expected;  // name -> until when
+  // The documents known, by key and by name (as last seen), one name each.
+  std::map<FileKey, std::string> m_known;
+  std::map<std::string, FileKey> m_knownNames;
+  // Known documents moved away from their name since the Ready before the
+  // last: moved within the folder, their arrival under the new name may
+  // come in the next read of notices.
+  std::map<FileKey, unsigned> m_departed;  // key -> the round it left in
+  unsigned m_round = 0;                    // counts the calls of Ready
 };
 
 }  // namespace files

@@ -64,7 +64,9 @@ class InotifyWatch : public FolderWatch {
       if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
         events.push_back(FolderEvent{FolderChange::kClosed, name, (event->mask & IN_CLOSE_WRITE) != 0});
       }
-      if (event->mask & (IN_DELETE | IN_MOVED_FROM)) events.push_back(FolderEvent{FolderChange::kGone, name});
+      if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+        events.push_back(FolderEvent{FolderChange::kGone, name, false, (event->mask & IN_MOVED_FROM) != 0});
+      }
     }
     return outcome;
   }
@@ -126,7 +128,8 @@ std::optional<FileStamp> RegularFileStamp(const std::string& native_path) {
   struct stat status;
   if (lstat(native_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return FileStamp{static_cast<std::uint64_t>(status.st_size),
-                   static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+                   static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                   FileKey{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
 }
 
 }  // namespace files

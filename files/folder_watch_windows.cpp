@@ -73,12 +73,15 @@ class DirectoryChangesWatch : public FolderWatch {
     DWORD bytes = 0;
     const BOOL done = GetOverlappedResult(m_folder, &m_overlapped, &bytes, FALSE);
     m_reading = false;
+    // More changes than the buffer held: the reading ends with nothing, or
+    // with ERROR_NOTIFY_ENUM_DIR (the folder is to be listed again).
+    const bool overflowed = done ? bytes == 0 : GetLastError() == ERROR_NOTIFY_ENUM_DIR;
     // The folder went (removed, its share gone): the reading ends in an error.
-    if (!done) return WatchWait::kFolderGone;
+    if (!done && !overflowed) return WatchWait::kFolderGone;
     if (!IsExistingFolder(m_path)) return WatchWait::kFolderGone;
     WatchWait outcome = WatchWait::kEvents;
-    if (bytes == 0) {
-      outcome = WatchWait::kOverflow;  // more changes than the buffer held
+    if (overflowed) {
+      outcome = WatchWait::kOverflow;
     } else {
       const char* at = reinterpret_cast<const char*>(m_buffer.data());
       for (;;) {
@@ -92,7 +95,8 @@ class DirectoryChangesWatch : public FolderWatch {
             break;
           case FILE_ACTION_REMOVED:
           case FILE_ACTION_RENAMED_OLD_NAME:
-            events.push_back(FolderEvent{FolderChange::kGone, name});
+            events.push_back(
+                FolderEvent{FolderChange::kGone, name, false, change->Action == FILE_ACTION_RENAMED_OLD_NAME});
             break;
           case FILE_ACTION_MODIFIED:
             events.push_back(FolderEvent{FolderChange::kChanged, name});
@@ -166,12 +170,24 @@ std::unique_ptr<FolderWatch> WatchFolderEvents(const std::string& native_folder)
 
 std::optional<FileStamp> RegularFileStamp(const std::string& native_path) {
   const std::wstring path = encoding::WideFromUtf8(native_path);
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return std::nullopt;
+  if (path.empty()) return std::nullopt;
+  // Opened for its attributes only and sharing everything, so that no
+  // program that writes, renames or removes it is hindered meanwhile.
+  const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION data;
+  const bool read = GetFileInformationByHandle(file, &data);
+  CloseHandle(file);
+  if (!read || (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return std::nullopt;
+  }
   return FileStamp{(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
                    static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                                             data.ftLastWriteTime.dwLowDateTime)};
+                                             data.ftLastWriteTime.dwLowDateTime),
+                   FileKey{data.dwVolumeSerialNumber,
+                           (static_cast<std::uint64_t>(data.nFileIndexHigh) << 32) | data.nFileIndexLow}};
 }
 
 }  // namespace files

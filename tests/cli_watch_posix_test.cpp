@@ -2,18 +2,23 @@
 // started by the test and stopped with SIGTERM. Documents written slowly,
 // moved in, arriving under a taken name, the rule file edited between two
 // documents, the documents there before the start, the watch by scans, and
-// a folder that goes. The test waits for what it expects to see, never for
-// a set time.
+// a folder that goes; its own renamed documents and those taken back by undo
+// left alone. The test waits for what it expects to see, never for a set
+// time, but where a late notice is the point.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "encoding/cp932.h"
+#include "files/journal.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"
@@ -137,6 +142,98 @@ TEST_F(WatchTest, ScansTakeTheDocumentsThereAtTheStartAndAFolderThatGoesEndsIt) 
     EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 1) << scans;
     EXPECT_EQ(watch->Out(), "old.pdf\t見積書.pdf\nn.pdf\t報告書.pdf\n") << scans;
     EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\nフォルダが見つかりません: in\n") << scans;
+  }
+}
+
+// Under a burst of copies the notice of the watch's own renaming comes long
+// after it, behind thousands of others. Here the renaming waits on the
+// journal, which the test holds, while other notices queue up ahead of its
+// own: the renamed document is still known as the watch's, and "%F_x" gives
+// one "_x", never two.
+TEST_F(WatchTest, ItsOwnRenamedDocumentsStayKnownHoweverLateTheirNoticesCome) {
+  constexpr int kDocuments = 20;
+  program.WriteFile("kestrune.csv", Sjis("請求書,%F_x\r\n"));
+  program.WriteFile("kestrune_history.txt", "");
+  const int journal = open(program.Join("kestrune_history.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(journal, LOCK_EX), 0);
+  auto watch = Start({});
+  const auto name = [](int index) { return "d" + std::to_string(1000 + index); };
+  for (int index = 0; index < kDocuments; ++index) MoveIn(name(index) + ".pdf", Document("請求書", name(index)));
+
+  // The watch waits for the journal (a blocked flock in /proc/locks).
+  struct stat status;
+  ASSERT_EQ(fstat(journal, &status), 0);
+  const std::string inode = ":" + std::to_string(status.st_ino) + " ";
+  ASSERT_TRUE(Eventually([&] {
+    const std::string locks = test::ReadFileBytes("/proc/locks");
+    for (std::size_t at = locks.find("->"); at != std::string::npos; at = locks.find("->", at + 2)) {
+      if (locks.substr(at, locks.find('\n', at) - at).find(inode) != std::string::npos) return true;
+    }
+    return false;
+  })) << watch->Err();
+  for (int index = 0; index < 2000; ++index) program.WriteFile("in/n" + std::to_string(index) + ".txt", "");
+  // Longer than a watch that gave its new names some seconds would wait.
+  std::this_thread::sleep_for(std::chrono::seconds(11));
+  close(journal);
+
+  ASSERT_TRUE(Eventually([&] { return In(name(kDocuments - 1) + "_x.pdf"); })) << watch->Err();
+  // Its notice comes after those of every renaming so far: once it is
+  // renamed, any second renaming is done too.
+  MoveIn("zzzzz.pdf", Document("請求書", "last"));
+  ASSERT_TRUE(Eventually([&] { return In("zzzzz_x.pdf"); })) << watch->Err();
+  watch->Signal(SIGTERM);
+  EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 0);
+  std::string expected;
+  for (int index = 0; index < kDocuments; ++index) expected += name(index) + ".pdf\t" + name(index) + "_x.pdf\n";
+  EXPECT_EQ(watch->Out(), expected + "zzzzz.pdf\tzzzzz_x.pdf\n");
+  EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n");
+}
+
+// A file that undo takes back while the watch runs arrives under its old
+// name, and is left alone: undo moves files only within the folder, where
+// the watch knows every file it has seen by its identity.
+TEST_F(WatchTest, AFileTakenBackByUndoIsLeftAlone) {
+  enum class Renamed { kByTheWatch, kByRenameBefore };
+  struct Case {
+    Renamed how;
+    const char* renamed;  // where a.pdf went
+  };
+  const Case rows[] = {
+      {Renamed::kByTheWatch, "報告書.pdf"},
+      {Renamed::kByRenameBefore, "報告書.pdf"},
+  };
+  for (const Case& row : rows) {
+    const int shown = static_cast<int>(row.how);
+    std::filesystem::remove_all(program.Join("in"));
+    std::filesystem::remove(program.Join("kestrune_history.txt"));
+    program.MakeFolder("in");
+    const std::string document = Document("請求書", "taken back");
+    std::unique_ptr<CliProcess> watch;
+    if (row.how == Renamed::kByTheWatch) {
+      watch = Start({});
+      MoveIn("a.pdf", document);
+      ASSERT_TRUE(Eventually([&] { return In(row.renamed); })) << shown << watch->Err();
+    } else {
+      program.WriteFile("in/a.pdf", document);
+      ASSERT_EQ(test_support::RunCli({"rename", "in"}, program.Path()).exit_status, 0) << shown;
+      ASSERT_TRUE(In(row.renamed)) << shown;
+      watch = Start({});
+    }
+
+    const test_support::CliRun undo = test_support::RunCli({"undo"}, program.Path());
+    ASSERT_EQ(undo.exit_status, 0) << shown << undo.err;
+    ASSERT_TRUE(In("a.pdf")) << shown;
+    // Arrives after it: once it is renamed, a.pdf was looked at.
+    MoveIn("z.pdf", Document("見積書", "after"));
+    ASSERT_TRUE(Eventually([&] { return In("見積書.pdf"); })) << shown << watch->Err();
+    EXPECT_EQ(program.ReadFile("in/a.pdf"), document) << shown;
+    EXPECT_FALSE(In(row.renamed)) << shown;
+    watch->Signal(SIGTERM);
+    EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 0) << shown;
+    EXPECT_EQ(watch->Out(), std::string(row.how == Renamed::kByTheWatch ? "a.pdf\t報告書.pdf\n" : "") +
+                                "z.pdf\t見積書.pdf\n")
+        << shown;
+    EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n") << shown;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "encoding/cp932.h"
+#include "files/folder_watch.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"
@@ -40,3 +41,16 @@ TEST(WatchWindowsTest, RenamesADocumentMovedInAndEndsWhenTheFolderIsMovedAway) {
 }
 
 }  // namespace
+
+// More changes than ReadDirectoryChangesW's buffer holds between two reads
+// are told as dropped notices, never as the end of the folder.
+TEST(WatchWindowsTest, TooManyChangesAtOnceAreToldAsDroppedNotices) {
+  test::TempDir folder;
+  std::unique_ptr<files::FolderWatch> watch = files::WatchFolderEvents(folder.Path());
+  ASSERT_TRUE(watch);
+  for (int index = 0; index < 3000; ++index) folder.WriteFile("n" + std::to_string(index) + ".pdf", "x");
+  std::vector<files::FolderEvent> events;
+  files::WatchWait outcome = files::WatchWait::kEvents;
+  while (outcome == files::WatchWait::kEvents) outcome = watch->Wait(std::chrono::milliseconds(2000), events);
+  EXPECT_EQ(outcome, files::WatchWait::kOverflow) << events.size() << " events";
+}
