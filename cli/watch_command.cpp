@@ -18,7 +18,7 @@
 #include "cli/watch_loop.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 #include "jobs/naming.h"
 #include "jobs/rename_batch.h"
 

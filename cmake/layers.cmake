@@ -4,14 +4,14 @@
 # cmake/check_layers.cmake holds every source to it before every build.
 #
 # The engine's own order: encoding < files (the file-system edge alone) <
-# the settings, the recognition cache, the journal and the check before a
-# batch (side by side) < rules, extract (side by side) < pipeline < the
+# the settings, the recognition cache, the journal, the check before a
+# batch and the folder watch (side by side) < rules, extract (side by side) < pipeline < the
 # jobs (naming, the rename batch); the worker program and the command line
 # over it. The window
 # program: its resources (res/) below the dialog framework (ui/) and its
 # backends, the window's logic (window/) over both and the engine, the
 # programs (programs/) at the top. ui/ never includes the dialogs.
-set(kestrune_engine "encoding files settings ocr_cache journal name_check rules extract pipeline jobs")
+set(kestrune_engine "encoding files settings ocr_cache journal name_check watch rules extract pipeline jobs")
 set(kestrune_dialogs_below "${kestrune_engine} res ui")
 set(KESTRUNE_LAYERS
   "compat:"
@@ -21,6 +21,7 @@ set(KESTRUNE_LAYERS
   "ocr_cache: encoding files"
   "journal: encoding files"
   "name_check: encoding files"
+  "watch: encoding files"
   "rules: encoding files"
   "extract: encoding files"
   "pipeline: encoding files rules extract"
