@@ -12,6 +12,7 @@
 #include "cli/rename_plan.h"
 #include "files/file_system.h"
 #include "journal/journal.h"
+#include "journal/undo.h"
 #include "files/rename_file.h"
 
 namespace cli {

@@ -13,6 +13,7 @@
 
 #include "encoding/cp932.h"
 #include "journal/journal.h"
+#include "journal/undo.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/journal_fixture.h"
 #include "tests/support/paths.h"

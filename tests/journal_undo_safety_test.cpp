@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "journal/undo.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/journal_fixture.h"
 

@@ -11,6 +11,7 @@
 
 #include "encoding/cp932.h"
 #include "journal/journal.h"
+#include "journal/undo.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"

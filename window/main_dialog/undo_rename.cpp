@@ -12,6 +12,7 @@
 #include "encoding/cp932.h"
 #include "files/file_system.h"
 #include "journal/journal.h"
+#include "journal/undo.h"
 #include "files/rename_file.h"
 
 namespace {
