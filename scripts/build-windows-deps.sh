@@ -35,35 +35,31 @@ jobs=${KESTRUNE_JOBS:-$(nproc)}
 sources=(libpng1.6:libpng16-16 libjpeg-turbo:libjpeg62-turbo tiff:libtiff6 openjpeg2:libopenjp2-7
          freetype:libfreetype6 lcms2:liblcms2-2 leptonlib:liblept5 tesseract:libtesseract5 poppler:libpoppler126)
 
-# "SOURCE VERSION" of the candidate of a binary package (its Source field
-# names the version too when the binary was rebuilt on its own, +b1).
-source_version() {
-  local binary=$1 record source version
-  record=$(apt-cache show --no-all-versions "$binary" 2>/dev/null) || return 1
-  version=$(sed -n 's/^Version: //p' <<<"$record" | head -1)
-  source=$(sed -n 's/^Source: //p' <<<"$record" | head -1)
-  if [[ $source =~ ^([^ ]+)\ \((.+)\)$ ]]; then
-    echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
-  else
-    echo "${source:-$binary} $version"
-  fi
-}
-
+# "SOURCE VERSION" of the candidates of those binary packages, in one call
+# of apt-cache (each call reads apt's whole cache). The Source field names
+# the version too when a binary was rebuilt on its own (+b1).
 wanted_versions() {
-  local entry
-  for entry in "${sources[@]}"; do
-    source_version "${entry#*:}" || { echo "build-windows-deps: apt knows no ${entry#*:}" >&2; return 1; }
-  done
+  local binaries=("${sources[@]#*:}")
+  apt-cache show --no-all-versions "${binaries[@]}" | awk '
+    /^Package: / { package = $2; source = $2; source_version = "" }
+    /^Source: / { source = $2; if ($3 ~ /^\(/) { source_version = $3; gsub(/[()]/, "", source_version) } }
+    /^Version: / { version = $2 }
+    /^$/ && package != "" { print source, (source_version != "" ? source_version : version); package = "" }
+    END { if (package != "") print source, (source_version != "" ? source_version : version) }'
 }
 
 # What the prefix is built from: the versions, the recipe and the compiler.
 build_key() {
-  wanted_versions
+  echo "$versions"
   sha256sum "$0" | cut -d' ' -f1
   dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 }
 
 versions=$(wanted_versions)
+if [ "$(wc -l <<<"$versions")" -ne ${#sources[@]} ]; then
+  echo "build-windows-deps: apt does not know all of ${sources[*]#*:}" >&2
+  exit 1
+fi
 key=$(build_key)
 if [ "${1:-}" = --check ]; then
   [ -f "$prefix/kestrune-deps.key" ] && [ "$(cat "$prefix/kestrune-deps.key")" = "$key" ]
