@@ -1,4 +1,4 @@
-// The general text and recognition profiles on Linux: each document goes to
+// The general text and recognition profiles: each document goes to
 // the worker program (pdf_worker/, kestrune-pdftext), which reads it through
 // poppler (and recognises its pages without text through Tesseract) and
 // answers with the text and the messages.
@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "extract/pdf_worker_location_windows.h"
+#include "extract/pdf_worker_process_windows.h"
+#else
 #include "extract/pdf_worker_location_posix.h"
 #include "extract/pdf_worker_process_posix.h"
+#endif
 #include "extract/pdf_worker_protocol.h"
 
 namespace extract {

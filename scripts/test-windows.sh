@@ -7,6 +7,8 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
 scripts/install-deps.sh windows
+# poppler and Tesseract for the worker program, built once and kept.
+scripts/build-windows-deps.sh
 jobs=${KESTRUNE_JOBS:-$(nproc)}
 
 echo "== Windows build (mingw-w64)"
