@@ -7,12 +7,18 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
 scripts/install-deps.sh windows
+# The preset dev's make_scan draws the recognition row's test scans (Qt).
+scripts/install-deps.sh run
 # poppler and Tesseract for the worker program, built once and kept.
 scripts/build-windows-deps.sh
 jobs=${KESTRUNE_JOBS:-$(nproc)}
 
+echo "== the recognition row's test scans, drawn by make_scan of the preset dev"
+cmake --preset dev -G Ninja >/dev/null
+cmake --build --preset dev -j "$jobs" --target make_scan
+
 echo "== Windows build (mingw-w64)"
-cmake --preset windows -G Ninja >/dev/null
+cmake --preset windows -G Ninja -DKESTRUNE_HOST_MAKE_SCAN="$source_dir/build/dev/make_scan" >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 # The same Wine settings as the test preset: quiet, and no dialogs offering
