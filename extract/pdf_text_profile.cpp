@@ -124,7 +124,11 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
   // thread's when the program exits. Should the program end without
   // destructors (a crash, _exit), the worker sees its stdin end, or is
   // killed by the parent-death signal it asked for.
+#ifdef _WIN32
+  PdfWorkerProcess& worker = ThisThreadsWorker();
+#else
   thread_local PdfWorkerProcess worker;
+#endif
   if (options.cancel && options.cancel->load()) return;
   if (!worker.Running()) {
     const std::optional<std::string> program = FindPdfWorkerProgram();
