@@ -13,9 +13,9 @@ scripts/install-deps.sh run
 scripts/build-windows-deps.sh
 jobs=${KESTRUNE_JOBS:-$(nproc)}
 
-echo "== the recognition row's test scans, drawn by make_scan of the preset dev"
+echo "== the Linux programs the Windows ones are compared with, and make_scan (preset dev)"
 cmake --preset dev -G Ninja >/dev/null
-cmake --build --preset dev -j "$jobs" --target make_scan
+cmake --build --preset dev -j "$jobs" --target make_scan kestrune-cli
 
 echo "== Windows build (mingw-w64)"
 cmake --preset windows -G Ninja -DKESTRUNE_HOST_MAKE_SCAN="$source_dir/build/dev/make_scan" >/dev/null
@@ -39,6 +39,9 @@ fi
 
 echo "== tests under Wine"
 ctest --preset windows
+
+echo "== the text of rows 5 and 6, Windows against Linux"
+scripts/compare-windows-text.sh build/dev build/windows
 
 echo "== the window program under Wine (smoke test)"
 scripts/smoke-windows.sh build/windows
