@@ -10,8 +10,8 @@
 # (defaults build/dev and build/windows; the Wine settings as the tests').
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-linux=${1:-$source_dir/build/dev}
-windows=${2:-$source_dir/build/windows}
+linux=$(readlink -f "${1:-$source_dir/build/dev}")
+windows=$(readlink -f "${2:-$source_dir/build/windows}")
 export WINEPREFIX=${WINEPREFIX:-$windows/wine-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export QT_QPA_PLATFORM=offscreen  # make_scan draws without a display
 folder=$(mktemp -d)

@@ -109,7 +109,7 @@ for number in $(seq -w 1 39); do
 done
 rm "$work/$generation/gen_20.pdf"
 mkdir "$work/$generation/gen_00.pdf" "$work/$generation/gen_20.pdf"
-# The recognition row's folder: four scans without a text layer, drawn by
+# The recognition row's folder: six scans without a text layer, drawn by
 # the preset dev's make_scan (KESTRUNE_MAKE_SCAN), and one document with a
 # text layer; the rules name them from their words.
 ocr_folder=文字認識
@@ -117,12 +117,13 @@ mkdir -p "$work/$ocr_folder"
 make_scan=${KESTRUNE_MAKE_SCAN:-$root/build/dev/make_scan}
 ocr_arguments=()
 if [ -x "$make_scan" ]; then
-  for number in 1 2 3 4; do
+  for number in 1 2 3 4 5 6; do
     QT_QPA_PLATFORM=offscreen "$make_scan" --pdf --width-mm 105 --height-mm 148 --seed "$number" \
       "$work/$ocr_folder/scan_$number.pdf" "28|請求書" "16|2024年4月1日" > /dev/null 2>&1
   done
   cp "$root/packaging/check/scan0001.pdf" "$work/$ocr_folder/text_layer.pdf"
-  ocr_arguments=(--ocr-folder "$ocr_folder" --ocr-pages 5 --ocr-names "請scan_1|請scan_2|請scan_3|請scan_4|inv_text_layer")
+  ocr_arguments=(--ocr-folder "$ocr_folder" --ocr-pages 7
+                 --ocr-names "請scan_1|請scan_2|請scan_3|請scan_4|請scan_5|請scan_6|inv_text_layer")
 else
   echo "smoke-windows: no make_scan at $make_scan; the recognition row's step is left out" >&2
 fi
@@ -136,6 +137,11 @@ printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%d\r\nADD_NEWLINE=%
 cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
 
 rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.* "$artifacts"/generation.*
+# A recognition cache of this run's own: pages recognised by an earlier run
+# would come back at once, before the progress window opens.
+mkdir -p "$work/cache"
+export KESTRUNE_CACHE_DIR
+KESTRUNE_CACHE_DIR=$(winepath -w "$work/cache")
 arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepath -w "$work")"
            --screenshots "$(winepath -w "$artifacts")" --added "$added_name" --search 御中 --hit 請求書.pdf
            --opened "$(winepath -w "$opened_record")" --generation "$generation" --generated 済
