@@ -1,4 +1,4 @@
-// The general text and recognition profiles on Linux: each document goes to
+// The general text and recognition profiles: each document goes to
 // the worker program (pdf_worker/, kestrune-pdftext), which reads it through
 // poppler (and recognises its pages without text through Tesseract) and
 // answers with the text and the messages.
@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "extract/pdf_worker_location_windows.h"
+#include "extract/pdf_worker_process_windows.h"
+#else
 #include "extract/pdf_worker_location_posix.h"
 #include "extract/pdf_worker_process_posix.h"
+#endif
 #include "extract/pdf_worker_protocol.h"
 
 namespace extract {
@@ -54,6 +59,12 @@ class PageCount {
   std::uint32_t found_ = 0;
   std::uint32_t done_ = 0;
 };
+
+#if defined(_WIN32)
+constexpr std::uint32_t kRecognisedPageClock = protocol::kRecognisedPageCpuSeconds;
+#else
+constexpr std::uint32_t kRecognisedPageClock = protocol::kRecognisedPageClockSeconds;
+#endif
 
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
                  TextOutput& text, std::vector<Message>& messages) {
@@ -100,8 +111,10 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     // Once the document is open, a recognised page is bound by the worker's
     // own CPU time (the worker ends itself past it); the clock only guards
     // against a worker that hangs without working, and bounds the document.
+    // On Windows the worker sets no such bound, and the clock bounds the
+    // page by the same seconds.
     deadline = std::min(std::chrono::steady_clock::now() +
-                            std::max<std::chrono::seconds>(bound, std::chrono::seconds(protocol::kRecognisedPageClockSeconds)),
+                            std::max<std::chrono::seconds>(bound, std::chrono::seconds(kRecognisedPageClock)),
                         document_deadline);
   }
   if (!protocol::IsAnswerTag(tag) ||
@@ -138,7 +151,11 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
   // thread's when the program exits. Should the program end without
   // destructors (a crash, _exit), the worker sees its stdin end, or is
   // killed by the parent-death signal it asked for.
+#ifdef _WIN32
+  PdfWorkerProcess& worker = ThisThreadsWorker();
+#else
   thread_local PdfWorkerProcess worker;
+#endif
   if (options.cancel && options.cancel->load()) return;
   if (!worker.Running()) {
     const std::optional<std::string> program = FindPdfWorkerProgram();

@@ -100,6 +100,46 @@ if(WIN32)
   file(GENERATE OUTPUT ${text_dir}/LICENSE.txt INPUT ${PROJECT_SOURCE_DIR}/LICENSE NEWLINE_STYLE CRLF)
   install(TARGETS kestrune kestrune-cli RUNTIME DESTINATION .)
   install(FILES ${text_dir}/README.txt ${text_dir}/WINDOWS.txt ${text_dir}/LICENSE.txt DESTINATION .)
+
+  # The worker program and the data it finds beside itself (poppler-data's
+  # Japanese parts, the language data of the recognition row), and in
+  # `licences` the licence of every piece that the binaries and the data
+  # hold (each Debian source package's copyright file) with SOURCES.txt,
+  # which says which Debian packages, at which versions, they came from.
+  if(TARGET kestrune-pdftext)
+    install(TARGETS kestrune-pdftext RUNTIME DESTINATION .)
+    install(DIRECTORY ${CMAKE_BINARY_DIR}/poppler-data ${CMAKE_BINARY_DIR}/tessdata DESTINATION .)
+    set(notices ${KESTRUNE_WINDOWS_DEPS_PREFIX}/share/kestrune-notices)
+    set(licences ${CMAKE_BINARY_DIR}/package-licences)
+    file(MAKE_DIRECTORY ${licences})
+    file(STRINGS ${notices}/sources.txt built_from)
+    string(CONCAT sources_text "kestrune-pdftext.exe links these libraries, built as static libraries for\n"
+           "64-bit Windows from the Debian source packages (source version):\n")
+    foreach(line IN LISTS built_from)
+      string(APPEND sources_text "  ${line}\n")
+      string(REGEX MATCH "^[^ ]+" source "${line}")
+      file(GENERATE OUTPUT ${licences}/${source}.txt INPUT ${notices}/${source}.copyright NEWLINE_STYLE CRLF)
+    endforeach()
+    string(APPEND sources_text "  and a small iconv of kestrune's own (scripts/windows-deps/, GPL-3.0-or-later).\n"
+           "\nThe programs and the worker are linked with these Debian packages of the\n"
+           "mingw-w64 tool chain (its C++ runtime, threads and zlib), and ship the data of\n"
+           "these Debian packages (poppler-data: Adobe-Japan1 only) (package version):\n")
+    foreach(package gcc-mingw-w64-x86-64-posix-runtime mingw-w64-x86-64-dev libz-mingw-w64-dev poppler-data
+            tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd)
+      execute_process(COMMAND dpkg-query -W -f=\${Version} ${package} OUTPUT_VARIABLE version
+                      RESULT_VARIABLE status ERROR_QUIET)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "The zip's notices need the Debian package ${package}")
+      endif()
+      string(APPEND sources_text "  ${package} ${version}\n")
+      file(GENERATE OUTPUT ${licences}/${package}.txt INPUT /usr/share/doc/${package}/copyright NEWLINE_STYLE CRLF)
+    endforeach()
+    string(APPEND sources_text "\nEach one's licence is in the file of its name here. poppler is\n"
+           "GPL-2.0-or-later, Tesseract Apache-2.0, leptonica BSD-2-Clause; kestrune itself is\n"
+           "GPL-3.0-or-later (LICENSE.txt). The sources are Debian's, at the versions above.\n")
+    file(GENERATE OUTPUT ${licences}/SOURCES.txt CONTENT "${sources_text}" NEWLINE_STYLE CRLF)
+    install(DIRECTORY ${licences}/ DESTINATION licences)
+  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME kestrune-${PROJECT_VERSION}-windows-x64)
   include(CPack)

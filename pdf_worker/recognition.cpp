@@ -1,14 +1,11 @@
-// The worker's side of the recognition module: the cache identity, and the
-// loading of kestrune-ocr.so from the worker's own folder.
+// The worker's side of the recognition module: the cache identity (the
+// module's loading is per platform: recognition_posix.cpp,
+// recognition_windows.cpp).
 #include "pdf_worker/recognition.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
-#include <memory>
 
 namespace pdf_worker {
 namespace {
@@ -18,15 +15,6 @@ std::string FileStamp(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) return "none";
   return std::to_string(status.st_size) + "@" + std::to_string(status.st_mtime);
-}
-
-std::string ModulePath() {
-  char program[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
-  if (length <= 0) return {};
-  std::string folder(program, static_cast<std::size_t>(length));
-  folder.erase(folder.rfind('/') + 1);
-  return folder + "kestrune-ocr.so";
 }
 
 }  // namespace
@@ -42,18 +30,6 @@ std::string RecognitionIdentity() {
     }
   }
   return identity;
-}
-
-Recognizer* LoadedRecognizer() {
-  // Loaded once and kept until the process ends, as is the module.
-  static Recognizer* const recognizer = []() -> Recognizer* {
-    const std::string path = ModulePath();
-    void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) return nullptr;
-    auto* create = reinterpret_cast<Recognizer* (*)()>(dlsym(module, "kestrune_ocr_create"));
-    return create ? create() : nullptr;
-  }();
-  return recognizer;
 }
 
 }  // namespace pdf_worker

@@ -25,9 +25,14 @@ case "${1:-run}" in
   # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
   # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm). The
   # icon resource is drawn as SVG by a program built for this machine (g++)
-  # and rendered with rsvg-convert.
-  windows) wanted=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
-                   xvfb xauth fonts-ipafont-gothic netpbm librsvg2-bin) ;;
+  # and rendered with rsvg-convert. The worker's libraries are cross-built
+  # from Debian's sources (scripts/build-windows-deps.sh: dpkg-source, make
+  # and the C compiler, nasm for libjpeg-turbo's SIMD code, pkgconf), and
+  # the zip ships Debian's poppler-data and language data; python3 writes
+  # the PDFs on which the Windows text is compared with Linux's.
+  windows) wanted=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+                   wine wine64 googletest xvfb xauth fonts-ipafont-gothic netpbm librsvg2-bin dpkg-dev make nasm
+                   pkgconf xz-utils python3 poppler-data tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd) ;;
   # The packages (scripts/package.sh): the icons rendered with rsvg-convert,
   # the Debian package's dependencies from dpkg-shlibdeps and its flags from
   # dpkg-buildflags (dpkg-dev), manual pages compressed with gzip, and the

@@ -4,11 +4,15 @@
 #                                       Release, under /usr, with the desktop
 #                                       entry, icons, AppStream metadata,
 #                                       manual pages and bash completion)
-#   kestrune-VERSION-windows-x64.zip    kestrune.exe and kestrune-cli.exe
-#                                       (preset "windows"), README, WINDOWS and LICENSE
+#   kestrune-VERSION-windows-x64.zip    kestrune.exe, kestrune-cli.exe and
+#                                       the worker kestrune-pdftext.exe
+#                                       (preset "windows") with poppler-data
+#                                       and tessdata, README, WINDOWS, LICENSE and
+#                                       licences/ (with SOURCES.txt)
 # VERSION is the project's, from CMakeLists.txt. The checks: the desktop
 # entry with desktop-file-validate, the AppStream metadata with appstreamcli,
-# the Debian package with lintian (which must find no error).
+# the Debian package with lintian (which must find no error), the zip
+# unpacked and run under Wine (scripts/check-windows-zip.sh).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
@@ -32,8 +36,9 @@ cmake --build --preset package -j "$jobs"
 (cd build/package-linux && cpack -G DEB -B "$source_dir/$out" >/dev/null)
 
 echo "== the Windows zip"
+scripts/build-windows-deps.sh
 cmake --preset windows -G Ninja >/dev/null
-cmake --build --preset windows -j "$jobs" --target kestrune kestrune-cli
+cmake --build --preset windows -j "$jobs" --target kestrune kestrune-cli kestrune-pdftext
 (cd build/windows && cpack -G ZIP -B "$source_dir/$out" >/dev/null)
 
 echo "== checks"
@@ -41,4 +46,6 @@ desktop-file-validate packaging/linux/kestrune.desktop
 appstreamcli validate --no-net build/package-linux/packaging/io.github.kestrune.metainfo.xml
 deb=$(ls "$out"/kestrune_*_amd64.deb)
 lintian --fail-on error "$deb"
+cmake --build --preset dev --target make_scan >/dev/null 2>&1 || true  # the check's scan, when dev is there
+scripts/check-windows-zip.sh "$(ls "$out"/kestrune-*-windows-x64.zip)"
 ls "$out"/*.deb "$out"/*.zip

@@ -14,7 +14,9 @@
 # BUILD_DIR is the windows preset's build folder, with kestrune.exe and
 # kestrune_smoke.exe built. The Wine prefix is kept in BUILD_DIR/wine-prefix;
 # the screenshots are left as BUILD_DIR/artifacts/main-window.bmp,
-# search-dialog.bmp and generation.bmp (and .png when netpbm is at hand). Runs on a virtual X display (xvfb-run).
+# search-dialog.bmp and generation.bmp (and .png when netpbm is at hand).
+# With the preset dev's make_scan built (KESTRUNE_MAKE_SCAN), names are also
+# generated with the recognition row over scans. Runs on a virtual X display (xvfb-run).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -107,7 +109,25 @@ for number in $(seq -w 1 39); do
 done
 rm "$work/$generation/gen_20.pdf"
 mkdir "$work/$generation/gen_00.pdf" "$work/$generation/gen_20.pdf"
-printf '御中,済%%F\r\n' | iconv -f UTF-8 -t CP932 > "$work/kestrune.csv"
+# The recognition row's folder: six scans without a text layer, drawn by
+# the preset dev's make_scan (KESTRUNE_MAKE_SCAN), and one document with a
+# text layer; the rules name them from their words.
+ocr_folder=文字認識
+mkdir -p "$work/$ocr_folder"
+make_scan=${KESTRUNE_MAKE_SCAN:-$root/build/dev/make_scan}
+ocr_arguments=()
+if [ -x "$make_scan" ]; then
+  for number in 1 2 3 4 5 6; do
+    QT_QPA_PLATFORM=offscreen "$make_scan" --pdf --width-mm 105 --height-mm 148 --seed "$number" \
+      "$work/$ocr_folder/scan_$number.pdf" "28|請求書" "16|2024年4月1日" > /dev/null 2>&1
+  done
+  cp "$root/packaging/check/scan0001.pdf" "$work/$ocr_folder/text_layer.pdf"
+  ocr_arguments=(--ocr-folder "$ocr_folder" --ocr-pages 7
+                 --ocr-names "請scan_1|請scan_2|請scan_3|請scan_4|請scan_5|請scan_6|inv_text_layer")
+else
+  echo "smoke-windows: no make_scan at $make_scan; the recognition row's step is left out" >&2
+fi
+printf '御中,済%%F\r\n請求書,請%%F\r\nInvoice,inv_%%F\r\n' | iconv -f UTF-8 -t CP932 > "$work/kestrune.csv"
 
 # kestrune.ini exactly as the program writes it: CP932, CR LF after the
 # first four lines and nothing after the last value.
@@ -117,10 +137,15 @@ printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%d\r\nADD_NEWLINE=%
 cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
 
 rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.* "$artifacts"/generation.*
+# A recognition cache of this run's own: pages recognised by an earlier run
+# would come back at once, before the progress window opens.
+mkdir -p "$work/cache"
+export KESTRUNE_CACHE_DIR
+KESTRUNE_CACHE_DIR=$(winepath -w "$work/cache")
 arguments=(--program "$(winepath -w "$build_dir/kestrune.exe")" --work "$(winepath -w "$work")"
            --screenshots "$(winepath -w "$artifacts")" --added "$added_name" --search 御中 --hit 請求書.pdf
            --opened "$(winepath -w "$opened_record")" --generation "$generation" --generated 済
-           "${names[@]}")
+           "${names[@]}" "${ocr_arguments[@]}")
 # The Wine session of the commands above has no display; the test's own
 # session starts afresh on the virtual one.
 # Nothing here may hang CI: a Wine session that does not end, or a run far

@@ -4,6 +4,7 @@
 //   kestrune_smoke --program EXE --work FOLDER --screenshots FOLDER
 //                  --added NAME --search WORD --hit NAME --opened RECORD
 //                  --generation FOLDER --generated PREFIX NAME...
+//                  [--ocr-folder FOLDER --ocr-pages N --ocr-names NAME|NAME...]
 //   kestrune_smoke --record-opened RECORD PATH
 //
 // The work folder holds kestrune.ini, whose TARGET_FOLDER names a folder of
@@ -51,7 +52,13 @@
 //     generation there: the rows before the second folder hold PREFIX and
 //     their name without ".pdf", the rest their file names. The folder edit
 //     gets its folder back;
-// 12. presses Esc and waits for the program to end with exit code 0 (it
+// 12. with --ocr-folder, chooses the device list's last row (recognition),
+//     types that folder (scans without a text layer and one document with
+//     one) and generates names: the progress window's second line counts
+//     the pages ("文字認識しています (k / n ページ)", n the documents' pages,
+//     --ocr-pages), and every row comes out named from its words
+//     (--ocr-names, in list order); the first row and the folder come back;
+// 13. presses Esc and waits for the program to end with exit code 0 (it
 //     writes the settings file on the way, which the calling script checks).
 // Any failure prints what was wrong and ends with exit code 1.
 //
@@ -88,6 +95,7 @@ constexpr int kUndoCommand = 32774;
 constexpr int kGenerateNamesId = 1004;
 constexpr int kProgressTextId = 1000;  // the progress window's line
 constexpr int kProgressBarId = 1001;
+constexpr int kProgressPagesId = 1002;  // its second line, the recognised pages
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kStepTimeoutMs = 10000;
 constexpr UINT kMessageTimeoutMs = 5000;
@@ -427,6 +435,9 @@ struct Arguments {
   std::wstring opened_record;  // where --record-opened notes the documents opened
   std::wstring generation_folder;  // documents of the generation, relative to the work folder
   std::wstring generated_prefix;   // what the rule file's template puts before a document's name
+  std::wstring ocr_folder;         // documents of the recognition row's generation (optional)
+  std::wstring ocr_pages;          // their pages in all
+  std::wstring ocr_names;          // the names generated for them, in list order, '|' between
   std::vector<std::wstring> names;
 };
 
@@ -887,6 +898,61 @@ void CheckGenerationCancel(Program& program, const Arguments& arguments) {
   CheckListRows(program.list, *program.remote, program.rows);
 }
 
+std::vector<std::wstring> SplitAtBars(const std::wstring& text) {
+  std::vector<std::wstring> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = text.find(L'|', start);
+    parts.push_back(text.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+    if (bar == std::wstring::npos) return parts;
+    start = bar + 1;
+  }
+}
+
+// The recognition row's generation: the worker program started by the
+// window, the progress window's page count, and the names from the words.
+void CheckRecognitionGeneration(Program& program, const Arguments& arguments) {
+  HWND combo = Control(program.window, kDeviceComboId);
+  const LRESULT row_before = Send(combo, CB_GETCURSEL, 0, 0);
+  auto choose = [&](LRESULT row) {
+    Send(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    Send(program.window, WM_COMMAND, MAKEWPARAM(kDeviceComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  };
+  choose(static_cast<LRESULT>(kDeviceRows.size()) - 1);
+  HWND edit = Control(program.window, kFolderEditId);
+  const std::wstring folder = WindowText(edit);
+  Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arguments.ocr_folder.c_str()));
+  const std::vector<std::wstring> expected = SplitAtBars(arguments.ocr_names);
+  const int rows = static_cast<int>(Send(program.list, LVM_GETITEMCOUNT, 0, 0));
+  Expect(rows == static_cast<int>(expected.size()), L"the recognition folder lists " + std::to_wstring(rows) + L" rows");
+
+  PostMessageW(Control(program.window, kGenerateNamesId), BM_CLICK, 0, 0);
+  HWND question = WaitForOwnedWindow(program, program.window, L"確認", L"the generation does not ask about every file");
+  PostMessageW(Control(question, IDYES), BM_CLICK, 0, 0);
+  HWND progress = WaitForOwnedWindow(program, program.window, L"処理中", L"no progress window over the recognition");
+  // The last count the window showed before it closed.
+  std::wstring pages_line;
+  while (IsWindow(progress)) {
+    const std::wstring line = CaptionIfAny(Control(progress, kProgressPagesId));
+    if (!line.empty()) pages_line = line;
+    Sleep(20);
+  }
+  WaitUntil([&] { return IsWindowEnabled(program.window); }, L"the main window does not come back after the generation");
+  const std::wstring prefix = L"文字認識しています (";
+  const std::wstring total = L" / " + arguments.ocr_pages + L" ページ)";
+  Expect(pages_line.rfind(prefix, 0) == 0 && pages_line.size() > total.size() &&
+             pages_line.compare(pages_line.size() - total.size(), total.size(), total) == 0,
+         L"the progress window's page line was \"" + pages_line + L"\"");
+  for (int row = 0; row < rows; ++row) {
+    ExpectText(ListCell(program.list, *program.remote, row, 0), expected[row],
+               L"row " + std::to_wstring(row) + L" of the recognition row's generation");
+  }
+  Say(L"the recognition row named " + std::to_wstring(rows) + L" documents; the progress window showed \"" +
+      pages_line + L"\"");
+  choose(row_before);
+  Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  CheckListRows(program.list, *program.remote, program.rows);
+}
+
 void CloseWithEscape(Program& program) {
   HWND focus = FocusedWindow(program.process.dwThreadId);
   PressKey(focus ? focus : program.window, VK_ESCAPE);
@@ -934,6 +1000,7 @@ void Run(const Arguments& arguments) {
     CheckSelectAll(program);
     CheckDoubleClick(program, 2, pdf_folder, arguments.opened_record, text_file);
     CheckGenerationCancel(program, arguments);
+    if (!arguments.ocr_folder.empty()) CheckRecognitionGeneration(program, arguments);
     program.remote.reset();
     CloseWithEscape(program);
     Say(L"Esc ended the program (exit code 0) after " + std::to_wstring(GetTickCount64() - started) + L" ms");
@@ -978,6 +1045,27 @@ Arguments ParseArguments(int argc, wchar_t** argv) {
     if (!option) arguments.names.push_back(argument);
   }
   for (const auto& [name, value] : options) Expect(!value->empty(), std::wstring(name) + L" is missing");
+  // The recognition row's step, when its three options are given.
+  const std::array<std::pair<const wchar_t*, std::wstring*>, 3> ocr_options = {{
+      {L"--ocr-folder", &arguments.ocr_folder},
+      {L"--ocr-pages", &arguments.ocr_pages},
+      {L"--ocr-names", &arguments.ocr_names},
+  }};
+  std::vector<std::wstring> rest;
+  for (std::size_t index = 0; index < arguments.names.size(); ++index) {
+    bool option = false;
+    for (const auto& [name, value] : ocr_options) {
+      if (arguments.names[index] == name && index + 1 < arguments.names.size()) {
+        *value = arguments.names[++index];
+        option = true;
+      }
+    }
+    if (!option) rest.push_back(arguments.names[index]);
+  }
+  arguments.names = rest;
+  Expect(arguments.ocr_folder.empty() == arguments.ocr_names.empty() &&
+             arguments.ocr_folder.empty() == arguments.ocr_pages.empty(),
+         L"--ocr-folder, --ocr-pages and --ocr-names go together");
   Expect(!arguments.names.empty(), L"no listed names");
   return arguments;
 }

@@ -51,8 +51,14 @@ class ScopedVariable {
 
  private:
   void Set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+    // The process's environment too, which the worker is started with; an
+    // empty value removes the variable.
+    _putenv_s(name_, value ? value->c_str() : "");
+#else
     if (value) setenv(name_, value->c_str(), 1);
     else unsetenv(name_);
+#endif
   }
   const char* name_;
   std::optional<std::string> previous_;
