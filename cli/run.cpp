@@ -5,14 +5,16 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "cli/options.h"
+#include "cli/user_language.h"
 
 namespace cli {
 
 int Run(const ParsedCommandLine& parsed) {
   switch (parsed.outcome) {
     case ParseOutcome::kHelp:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs(UsageText(UserLanguage()).c_str(), stdout);
       return kExitDone;
     case ParseOutcome::kVersion:
       std::fputs(VersionText().c_str(), stdout);
