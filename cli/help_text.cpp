@@ -168,10 +168,10 @@ HelpText OutputNote() {
 }
 
 HelpText ExitStatusNote() {
-  return {"Exit status: 0 done (search: found), 1 failure (a folder or the rule file not found, a document not "
+  return {"0 done (search: found), 1 failure (a folder or the rule file not found, a document not "
           "read, a renaming failed; search: nothing found; undo: nothing to take back or a file not taken back; "
           "watch: the folder gone), 2 usage error.",
-          "終了状態: 0 完了 (search: 見つかった)、1 失敗 (フォルダかリネーム条件設定ファイルが見つからない、"
+          "0 完了 (search: 見つかった)、1 失敗 (フォルダかリネーム条件設定ファイルが見つからない、"
           "読めない文書がある、リネームに失敗した。search: 見つからない。undo: 戻すものがない、戻せないファイル"
           "がある。watch: フォルダがなくなった)、2 コマンドラインの誤り。"};
 }
@@ -212,7 +212,7 @@ std::string UsageText(Language language) {
   }
   out += '\n';
   AppendWrapped(out, OutputNote().In(language), 0, 0);
-  AppendWrapped(out, ExitStatusNote().In(language), 0, 0);
+  AppendWrapped(out, (japanese ? "終了状態: " : "Exit status: ") + std::string(ExitStatusNote().In(language)), 0, 0);
   return out;
 }
 

@@ -28,7 +28,7 @@ std::string DefaultText(const OptionSpec& option, Language language);
 std::string CommandsText(const OptionSpec& option, Language language);
 
 // What the help says of the device rows' list (its heading), of the output
-// and of the exit status.
+// and of the exit status (without its heading).
 HelpText DeviceRowsHeading();
 HelpText OutputNote();
 HelpText ExitStatusNote();

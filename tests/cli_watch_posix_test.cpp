@@ -88,7 +88,7 @@ TEST_F(WatchTest, RenamesEachDocumentOnceItIsCompleteAndEndsWithSigterm) {
   // Each document once: the renamed ones that arrived under their new names
   // and the one there before the start are left alone.
   EXPECT_EQ(watch->Out(), "m.pdf\t見積書.pdf\nslow.pdf\t報告書.pdf\n");
-  EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n");
+  EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\n");
   EXPECT_EQ(program.ReadFile("in/old.pdf"), before);
   EXPECT_EQ(program.ReadFile("in/見積書.pdf"), moved);
 
@@ -104,7 +104,7 @@ TEST_F(WatchTest, ATakenNameLeavesTheDocumentAndAnEditedRuleFileAppliesToTheNext
   auto watch = Start({});
   const std::string first = Document("請求書", "first");
   MoveIn("a.pdf", first);
-  ASSERT_TRUE(Eventually([&] { return watch->Err().find("a.pdf: Error:") != std::string::npos; })) << watch->Err();
+  ASSERT_TRUE(Eventually([&] { return watch->Err().find("a.pdf: リネームに失敗しました:") != std::string::npos; })) << watch->Err();
   EXPECT_EQ(program.ReadFile("in/a.pdf"), first);
   EXPECT_EQ(program.ReadFile("in/報告書.pdf"), "taken");
 
@@ -117,8 +117,8 @@ TEST_F(WatchTest, ATakenNameLeavesTheDocumentAndAnEditedRuleFileAppliesToTheNext
   watch->Signal(SIGINT);
   EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 0);
   EXPECT_EQ(watch->Out(), "b.pdf\t請求書_新.pdf\n");
-  EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n"
-                          "a.pdf: Error: 旧:in/a.pdf\\n新:in/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n");
+  EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\n"
+                          "a.pdf: リネームに失敗しました: 旧 in/a.pdf → 新 in/報告書.pdf (名前が既に使われています)\n");
 }
 
 // --poll scans instead of waiting for notices; --existing takes the
@@ -136,7 +136,7 @@ TEST_F(WatchTest, ScansTakeTheDocumentsThereAtTheStartAndAFolderThatGoesEndsIt) 
     std::filesystem::remove_all(program.Join("in"));
     EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 1) << scans;
     EXPECT_EQ(watch->Out(), "old.pdf\t見積書.pdf\nn.pdf\t報告書.pdf\n") << scans;
-    EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\nフォルダが見つかりません: in\n") << scans;
+    EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\nフォルダが見つかりません: in\n") << scans;
   }
 }
 
