@@ -1,19 +1,9 @@
-// The command line of kestrune-cli: which command, its options and operands.
-//
-//   kestrune-cli extract [--profile N] [--newline 0|1] [--buffer BYTES] [--timeout SECONDS]
-//                        [--document-timeout SECONDS] [--raw] [--no-cache] FILE
-//   kestrune-cli names   [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--explain] FOLDER
-//   kestrune-cli rename  [OPTIONS] [--jobs N] [--rules FILE] [--date YYYY-MM-DD] [--dry-run] FOLDER
-//   kestrune-cli search  [OPTIONS] [--jobs N] WORD FOLDER
-//   kestrune-cli undo    [--dry-run]
-//   kestrune-cli watch   [OPTIONS] [--rules FILE] [--settle SECONDS] [--poll SECONDS] [--existing] FOLDER
-//   kestrune-cli --help | --version
+// The command line of kestrune-cli: which command, its options and operands,
+// parsed by the one table of them (option_table.h), which --help prints.
 //
 // The extraction options default to the window's settings in ./kestrune.ini
 // (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, DOCUMENT_TIMEOUT, read with the
-// window's reader and rules), else profile 0, line breaks on, 1048576 bytes,
-// 20 and 180 seconds;
-// --no-cache (OPTIONS too) keeps profile 6 off the recognition cache. An
+// window's reader and rules), else to the defaults of settings/settings.h. An
 // option takes its value as the next argument or after '=' ("--jobs=4");
 // "--" ends the options.
 #pragma once
@@ -23,17 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "extract/extract.h"
 #include "rules/name_generation.h"
 #include "rules/rule_table.h"
 
 namespace cli {
 
-enum class Command { kExtract, kNames, kRename, kSearch, kUndo, kWatch };
-
 struct Options {
   Command command = Command::kExtract;
   extract::ExtractOptions extraction;
+  // The device row was chosen, by --profile or by SCANNER of ./kestrune.ini;
+  // without, the commands that read folders say which row they read with.
+  bool profile_chosen = false;
   bool raw = false;        // CP932 bytes as they are instead of UTF-8
   unsigned jobs = 1;       // documents loaded and extracted at once
   std::string rules_path = std::string("./") + rules::kRuleFileName;
@@ -44,7 +36,7 @@ struct Options {
   // watch: how long a document's size and time must stay the same; the
   // interval of the folder's scans instead of the system's notices; whether
   // the documents there at the start are renamed too.
-  std::chrono::milliseconds settle{2000};
+  std::chrono::milliseconds settle = kDefaultSettle;
   std::optional<std::chrono::milliseconds> poll;
   bool existing = false;
   std::vector<std::string> operands;  // FILE; FOLDER; or WORD and FOLDER
@@ -62,19 +54,17 @@ struct ParsedCommandLine {
 // defaults of the extraction options before applying the ones given.
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
-// The usage text, ending with a line feed.
-std::string UsageText();
-
 // "kestrune-cli VERSION" and a line feed, for --version.
 std::string VersionText();
 
-// "kestrune-cli: ERROR" and the usage text on stderr.
+// "kestrune-cli: ERROR" and the usage text (help_text.h) on stderr.
 void PrintUsageError(const std::string& error);
 
 // The settings file's extraction options, or the defaults where a key (or
 // the file) is missing. ADD_NEWLINE outside 0..2 counts as off, as the
 // window's check box takes it; a TIMEOUT that is not a positive number is
 // the default.
-extract::ExtractOptions ExtractionDefaults();
+// `profile_set` (may be null) tells whether the file had SCANNER.
+extract::ExtractOptions ExtractionDefaults(bool* profile_set = nullptr);
 
 }  // namespace cli

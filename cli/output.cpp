@@ -181,6 +181,19 @@ void PrintDocumentMessage(std::string_view name, Encoding encoding, const extrac
                            encoding::Cp932ToUtf8(cp932_message.text).text);
 }
 
+void PrintLineUtf8(std::string_view text) {
+  std::string line;
+  AppendEscapedUtf8(line, text, Backslash::kKeep, true);
+  WriteMessageLine(std::move(line));
+}
+
+void PrintDocumentLineUtf8(std::string_view name, Encoding encoding, std::string_view text) {
+  std::string line = EscapeName(name, encoding);
+  line += ": ";
+  AppendEscapedUtf8(line, text, Backslash::kKeep, true);
+  WriteMessageLine(std::move(line));
+}
+
 void PrintNotice(std::string_view text) {
   std::string line = "kestrune-cli: ";
   AppendEscapedUtf8(line, text, Backslash::kKeep, true);

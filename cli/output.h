@@ -62,6 +62,12 @@ void PrintDocumentMessageUtf8(std::string_view name, Encoding encoding, std::str
                               std::string_view text);
 void PrintDocumentMessage(std::string_view name, Encoding encoding, const extract::Message& cp932_message);
 
+// A line of text alone on stderr, escaped as PrintMessageUtf8 escapes.
+void PrintLineUtf8(std::string_view text);
+
+// "NAME: TEXT" on stderr, the name as PrintDocumentMessageUtf8 writes it.
+void PrintDocumentLineUtf8(std::string_view name, Encoding encoding, std::string_view text);
+
 // A remark of the program itself on stderr: "kestrune-cli: TEXT".
 void PrintNotice(std::string_view text);
 

@@ -37,8 +37,7 @@ void PrintJournalFailure(const std::string& journal_path) {
 
 void PrintRenameFailure(std::string_view name, Encoding encoding, const std::string& old_path,
                         const std::string& new_path, int error) {
-  PrintDocumentMessageUtf8(name, encoding, "Error",
-                           files::RenameFailureTextUtf8(old_path, new_path) + " (" + RenameFailureReason(error) + ")");
+  PrintDocumentLineUtf8(name, encoding, RenameFailureLine(old_path, new_path, RenameFailureReason(error)));
 }
 
 }  // namespace cli

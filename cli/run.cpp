@@ -5,14 +5,33 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "cli/options.h"
+#include "cli/output.h"
+#include "cli/user_language.h"
+#include "extract/device_rows.h"
+#include "settings/settings.h"
 
 namespace cli {
+namespace {
+
+// The commands that read a folder's documents tell, once and first, which
+// device row they read with when none was chosen.
+void NoteUnchosenDeviceRow(const Options& options) {
+  const bool reads_folders = options.command == Command::kNames || options.command == Command::kRename ||
+                             options.command == Command::kSearch || options.command == Command::kWatch;
+  if (!reads_folders || options.profile_chosen) return;
+  const int row = settings::kDefaultScanner;
+  PrintLineUtf8("機種が設定されていません。機種 " + std::to_string(row) + " (" +
+                std::string(extract::kDeviceRowNames[row]) + ") で読みます。--profile で指定できます。");
+}
+
+}  // namespace
 
 int Run(const ParsedCommandLine& parsed) {
   switch (parsed.outcome) {
     case ParseOutcome::kHelp:
-      std::fputs(UsageText().c_str(), stdout);
+      std::fputs(UsageText(UserLanguage()).c_str(), stdout);
       return kExitDone;
     case ParseOutcome::kVersion:
       std::fputs(VersionText().c_str(), stdout);
@@ -24,6 +43,7 @@ int Run(const ParsedCommandLine& parsed) {
       break;
   }
   const Options& options = parsed.options;
+  NoteUnchosenDeviceRow(options);
   int status = kExitUsage;
   switch (options.command) {
     case Command::kExtract: status = RunExtract(options); break;

@@ -23,7 +23,7 @@ set(KESTRUNE_LAYERS
   "name_check: encoding files"
   "watch: encoding files"
   "rules: encoding files"
-  "extract: encoding files"
+  "extract: encoding files settings"
   "pipeline: encoding files rules extract"
   "jobs: encoding files journal name_check rules extract pipeline"
   "pdf_worker: encoding files ocr_cache extract"

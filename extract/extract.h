@@ -40,6 +40,8 @@
 #include <span>
 #include <string>
 
+#include "settings/settings.h"
+
 namespace extract {
 
 // The device profiles, numbered by their row in the device list. Any other
@@ -67,15 +69,15 @@ class PageProgress {
 struct ExtractOptions {
   int profile = PROFILE_PLAIN_BT;
   bool add_newline = true;                 // append 0x0A at the line-break triggers
-  std::uint32_t capacity_bytes = 1048576;  // most text bytes kept before the terminator
+  std::uint32_t capacity_bytes = settings::kDefaultBuffer;  // most text bytes kept before the terminator
   // PROFILE_PDF_TEXT: most seconds its worker may take over one document
   // before it is stopped (pdf_text_profile.h); PROFILE_OCR: over one page.
   // Positive.
-  std::uint32_t timeout_seconds = 20;
+  std::uint32_t timeout_seconds = settings::kDefaultTimeout;
   // PROFILE_OCR: most seconds its worker may take over one whole document,
   // whatever each page takes, so that a document of a hundred thousand
   // pages cannot hold a command for hours. Positive.
-  std::uint32_t document_timeout_seconds = 180;
+  std::uint32_t document_timeout_seconds = settings::kDefaultDocumentTimeout;
   // PROFILE_OCR: whether the recognised text of a page may come from the
   // cache on disk, and go there (ocr_cache/ocr_cache.h).
   bool use_cache = true;

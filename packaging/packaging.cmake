@@ -2,7 +2,8 @@
 #
 # Linux (KESTRUNE_DESKTOP_FILES, preset "package"): the files of a desktop
 # program beside the install rules of the programs (desktop entry, icons in
-# the hicolor theme, AppStream metadata, manual pages, bash completion, the
+# the hicolor theme, AppStream metadata, manual pages, bash completion (both
+# of kestrune-cli written from its table of options), the
 # copyright and changelog of a Debian package) and CPack's Debian package.
 # Windows (every build): the icon and version resources of kestrune.exe and
 # kestrune-cli.exe, and CPack's zip. scripts/package.sh builds both packages.
@@ -148,6 +149,48 @@ endif()
 
 option(KESTRUNE_DESKTOP_FILES
        "Build and install the files of a desktop program and the Debian package's (needs the window)" OFF)
+
+# kestrune-cli's bash completion and its manual page in English and
+# Japanese, written from its table of commands and options
+# (packaging/cli_reference_writer.cpp); in a build with the tests too, which
+# read them.
+if(KESTRUNE_DESKTOP_FILES OR KESTRUNE_TESTS)
+  set(reference ${CMAKE_BINARY_DIR}/cli_reference)
+  add_executable(cli_reference_writer packaging/cli_reference_writer.cpp cli/option_table.cpp cli/help_text.cpp)
+  target_include_directories(cli_reference_writer PRIVATE ${PROJECT_SOURCE_DIR})
+  set(KESTRUNE_CLI_COMPLETION ${reference}/kestrune-cli.bash-completion)
+  add_custom_command(OUTPUT ${KESTRUNE_CLI_COMPLETION}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${reference}
+    COMMAND cli_reference_writer completion > ${KESTRUNE_CLI_COMPLETION}
+    DEPENDS cli_reference_writer
+    COMMENT "Writing the bash completion of kestrune-cli"
+    VERBATIM)
+  set(reference_files ${KESTRUNE_CLI_COMPLETION})
+  foreach(language en ja)
+    set(template ${PROJECT_SOURCE_DIR}/packaging/linux/kestrune-cli.1.in)
+    set(folder ${reference}/man)
+    if(language STREQUAL "ja")
+      set(template ${PROJECT_SOURCE_DIR}/packaging/linux/kestrune-cli.ja.1.in)
+      set(folder ${reference}/man/ja)
+    endif()
+    set(KESTRUNE_CLI_MAN_${language} ${folder}/kestrune-cli.1.gz)
+    add_custom_command(OUTPUT ${folder}/kestrune-cli.1.gz ${folder}/kestrune-cli.1
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CMAKE_COMMAND} -DREFERENCE=$<TARGET_FILE:cli_reference_writer> -DLANGUAGE=${language}
+              -DTEMPLATE=${template} -DOUTPUT=${folder}/kestrune-cli.1.gz -DVERSION=${PROJECT_VERSION}
+              -DDATE=${KESTRUNE_RELEASE_DATE} -P ${PROJECT_SOURCE_DIR}/packaging/man_page.cmake
+      DEPENDS cli_reference_writer ${template} ${PROJECT_SOURCE_DIR}/packaging/man_page.cmake
+      COMMENT "Writing the manual page kestrune-cli(1), ${language}"
+      VERBATIM)
+    list(APPEND reference_files ${folder}/kestrune-cli.1.gz)
+  endforeach()
+  add_custom_target(kestrune_cli_reference ALL DEPENDS ${reference_files})
+  if(TARGET kestrune_tests)
+    add_dependencies(kestrune_tests kestrune_cli_reference)
+    target_compile_definitions(kestrune_tests PRIVATE KESTRUNE_CLI_REFERENCE_DIR="${reference}")
+  endif()
+endif()
+
 if(NOT KESTRUNE_DESKTOP_FILES)
   return()
 endif()
@@ -170,8 +213,11 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${KESTRUNE_ICON_DIR}/kestrune-256.svg DESTINATION ${share}/icons/hicolor/scalable/apps RENAME kestrune.svg)
 
-# The manual pages, from each program's --help.
-foreach(program kestrune kestrune-cli)
+# The window's manual page, from its --help; kestrune-cli's, in English and
+# in Japanese, from its table (above).
+install(FILES ${KESTRUNE_CLI_MAN_en} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${KESTRUNE_CLI_MAN_ja} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+foreach(program kestrune)
   set(page ${generated}/man/${program}.1.gz)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/man
@@ -218,7 +264,7 @@ add_custom_target(kestrune_desktop_files ALL DEPENDS ${desktop_files})
 
 install(FILES ${linux}/kestrune.desktop DESTINATION ${share}/applications)
 install(FILES ${generated}/io.github.kestrune.metainfo.xml DESTINATION ${share}/metainfo)
-install(FILES ${linux}/kestrune-cli.bash-completion DESTINATION ${share}/bash-completion/completions
+install(FILES ${KESTRUNE_CLI_COMPLETION} DESTINATION ${share}/bash-completion/completions
         RENAME kestrune-cli)
 install(FILES ${linux}/copyright ${generated}/changelog.gz DESTINATION ${share}/doc/kestrune)
 

@@ -62,6 +62,9 @@ TEST_P(CliRunTest, ExitStatusAndMessages) {
   EXPECT_EQ(run.exit_status, row.expected_status);
 }
 
+// Said first by names, rename and search when no device row was chosen, as
+// in every row here but the one with --profile.
+const std::string& kNotice = test_support::kNoDeviceRowNotice;
 const std::string kCannotOpenE = "e.pdf: 原因不明のエラー: ファイルを開けません。\n";
 const std::string kNoFolder = "フォルダが見つかりません: nosuch\n";
 const std::string kStartFolderRuleFile =
@@ -70,37 +73,40 @@ const std::string kStartFolderRuleFile =
 INSTANTIATE_TEST_SUITE_P(
     Rows, CliRunTest,
     testing::Values(
-        RunCase{"NamesAllRead", true, {"names", "good"}, "x.pdf\t報告書\ny.pdf\ty.pdf\n", "", 0},
+        RunCase{"NamesAllRead", true, {"names", "good"}, "x.pdf\t報告書\ny.pdf\ty.pdf\n", kNotice, 0},
         RunCase{"NamesDocumentNotRead", true, {"names", "docs"}, "a.pdf\t報告書\nb.pdf\tb.pdf\ne.pdf\te.pdf\n",
-                kCannotOpenE, 1},
+                kNotice + kCannotOpenE, 1},
         RunCase{"NamesRawNamesTheDocumentInShiftJis", true, {"names", "--raw", "sjis"}, Sjis("請求.pdf\t請求.pdf\n"),
-                Sjis("請求.pdf") + ": 原因不明のエラー: ファイルを開けません。\n", 1},
+                kNotice + Sjis("請求.pdf") + ": 原因不明のエラー: ファイルを開けません。\n", 1},
         RunCase{"NamesProfileFailed", true, {"names", "--profile", "3", "cut"}, "z.pdf\tz.pdf\n",
                 "z.pdf: Fatal error: ZIP routine error : buffer error\n", 1},
         RunCase{"RenameDocumentNotRead", true, {"rename", "docs"}, "a.pdf\t報告書.pdf\nb.pdf\tb.pdf\ne.pdf\te.pdf\n",
-                kCannotOpenE, 1},
+                kNotice + kCannotOpenE, 1},
         RunCase{"RenameDryRunDocumentNotRead", true, {"rename", "--dry-run", "docs"},
-                "a.pdf\t報告書.pdf\nb.pdf\tb.pdf\ne.pdf\te.pdf\n", kCannotOpenE, 1},
+                "a.pdf\t報告書.pdf\nb.pdf\tb.pdf\ne.pdf\te.pdf\n", kNotice + kCannotOpenE, 1},
         // search's 1 means "nothing found"; a document not read does not change it.
-        RunCase{"SearchFoundDespiteDocumentNotRead", true, {"search", "請求書", "docs"}, "a.pdf\n", kCannotOpenE, 0},
+        RunCase{"SearchFoundDespiteDocumentNotRead", true, {"search", "請求書", "docs"}, "a.pdf\n",
+                kNotice + kCannotOpenE, 0},
         RunCase{"RenameNameTaken", true, {"rename", "taken"}, "a.pdf\t報告書.pdf\n",
-                "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
-                "b.pdf: 確認: 報告書.pdf (重複しています)\n"
-                "b.pdf: Error: 旧:taken/b.pdf\\n新:taken/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n",
+                kNotice +
+                    "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
+                    "b.pdf: 確認: 報告書.pdf (重複しています)\n"
+                    "b.pdf: リネームに失敗しました: 旧 taken/b.pdf → 新 taken/報告書.pdf (名前が既に使われています)\n",
                 1},
-        RunCase{"NamesNoFolder", true, {"names", "nosuch"}, "", kNoFolder, 1},
-        RunCase{"RenameNoFolder", true, {"rename", "nosuch"}, "", kNoFolder, 1},
-        RunCase{"SearchNoFolder", true, {"search", "memo", "nosuch"}, "", kNoFolder, 1},
-        RunCase{"NamesFolderIsAFile", true, {"names", "docs/a.pdf"}, "", "フォルダが見つかりません: docs/a.pdf\n", 1},
+        RunCase{"NamesNoFolder", true, {"names", "nosuch"}, "", kNotice + kNoFolder, 1},
+        RunCase{"RenameNoFolder", true, {"rename", "nosuch"}, "", kNotice + kNoFolder, 1},
+        RunCase{"SearchNoFolder", true, {"search", "memo", "nosuch"}, "", kNotice + kNoFolder, 1},
+        RunCase{"NamesFolderIsAFile", true, {"names", "docs/a.pdf"}, "",
+                kNotice + "フォルダが見つかりません: docs/a.pdf\n", 1},
         RunCase{"SearchFolderIsAFile", true, {"search", "memo", "docs/a.pdf"}, "",
-                "フォルダが見つかりません: docs/a.pdf\n", 1},
-        RunCase{"NoFolderIsSaidBeforeNoRuleFile", false, {"names", "nosuch"}, "", kNoFolder, 1},
-        RunCase{"NamesStartFolderRuleFileMissing", false, {"names", "docs"}, "", kStartFolderRuleFile, 1},
-        RunCase{"RenameStartFolderRuleFileMissing", false, {"rename", "docs"}, "", kStartFolderRuleFile, 1},
+                kNotice + "フォルダが見つかりません: docs/a.pdf\n", 1},
+        RunCase{"NoFolderIsSaidBeforeNoRuleFile", false, {"names", "nosuch"}, "", kNotice + kNoFolder, 1},
+        RunCase{"NamesStartFolderRuleFileMissing", false, {"names", "docs"}, "", kNotice + kStartFolderRuleFile, 1},
+        RunCase{"RenameStartFolderRuleFileMissing", false, {"rename", "docs"}, "", kNotice + kStartFolderRuleFile, 1},
         RunCase{"NamesGivenRuleFileMissing", true, {"names", "--rules", "docs/my_rules.csv", "docs"}, "",
-                "確認: リネーム条件設定ファイル docs/my_rules.csv が見つかりません。\n", 1},
+                kNotice + "確認: リネーム条件設定ファイル docs/my_rules.csv が見つかりません。\n", 1},
         RunCase{"RenameGivenRuleFileIsAFolder", true, {"rename", "--rules=docs", "good"}, "",
-                "確認: リネーム条件設定ファイル docs が見つかりません。\n", 1}),
+                kNotice + "確認: リネーム条件設定ファイル docs が見つかりません。\n", 1}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"BufferCutsTheText", "", {"extract", "--buffer=4", "--raw", "doc.pdf"}, Sjis("請求"), "", 0},
         ExtractCase{"BufferZeroGivesNothing", "", {"extract", "--buffer", "0", "doc.pdf"}, "", "", 0},
         ExtractCase{"ProfileWithoutItsPatternGivesNothing", "", {"extract", "--profile", "4", "doc.pdf"}, "", "", 0},
-        ExtractCase{"ProfileOutOfRangeIsPlain", "", {"extract", "--profile", "7", "doc.pdf"}, kUtf8Text, "", 0},
+        // --profile takes 0..6 alone (cli_device_row_test.cpp); the settings file may hold any number.
+        ExtractCase{"SettingsProfileOutOfRangeIsPlain", "[CONFIG]\r\nSCANNER=7", {"extract", "doc.pdf"}, kUtf8Text, "", 0},
         ExtractCase{"SettingsGiveTheDefaults", "[config]\r\nscanner = 4 \r\n", {"extract", "doc.pdf"}, "", "", 0},
         ExtractCase{"SettingsNewlineOff", "[CONFIG]\r\nADD_NEWLINE=0", {"extract", "doc.pdf"}, "請求書ABCX", "", 0},
         ExtractCase{"SettingsNewlineOutOfRangeIsOff", "[CONFIG]\r\nADD_NEWLINE=5", {"extract", "doc.pdf"}, "請求書ABCX", "", 0},

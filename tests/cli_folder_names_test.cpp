@@ -65,7 +65,7 @@ TEST(CliFolderNamesTest, RenameReachesEveryEntryAsItselfAndNeverMakesTwoOfOneNam
        {{"a.pdf", invoice}, {"081210_\x90\xBF\x8B\x81\x8F\x91.pdf", memo}},
        "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
        "a.pdf: 確認: 081210_請求書.pdf (名前が既に使われています)\n"
-       "a.pdf: Error: 旧:docs/a.pdf\\n新:docs/081210_請求書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n",
+       "a.pdf: リネームに失敗しました: 旧 docs/a.pdf → 新 docs/081210_請求書.pdf (名前が既に使われています)\n",
        1,
        {{"a.pdf", invoice}, {"081210_\x90\xBF\x8B\x81\x8F\x91.pdf", memo}}},
       {"a backslash in a real name is part of the name",
@@ -102,7 +102,7 @@ TEST(CliFolderNamesTest, RenameReachesEveryEntryAsItselfAndNeverMakesTwoOfOneNam
       program.WriteFile("docs/" + path, bytes);
     }
     const test_support::CliRun run = test_support::RunCli({"rename", "docs"}, program.Path());
-    EXPECT_EQ(run.err, row.expected_err) << row.name;
+    EXPECT_EQ(run.err, test_support::kNoDeviceRowNotice + row.expected_err) << row.name;
     EXPECT_EQ(run.exit_status, row.expected_status) << row.name;
     EXPECT_EQ(ReadDocs(program), row.after) << row.name;
   }

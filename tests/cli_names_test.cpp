@@ -57,7 +57,7 @@ TEST(CliNamesTest, ListsCurrentAndNewNamesInListOrder) {
             "short.pdf\tshort.pdf\n" +
                 linux_lines +
                 "報告.pdf\t請求書081210\n");
-  EXPECT_EQ(run.err, "e.pdf: 原因不明のエラー: ファイルを開けません。\n" + linux_err);
+  EXPECT_EQ(run.err, test_support::kNoDeviceRowNotice + "e.pdf: 原因不明のエラー: ファイルを開けません。\n" + linux_err);
   EXPECT_EQ(run.exit_status, 1);
 }
 
@@ -129,7 +129,7 @@ TEST(CliNamesTest, ExplainTellsTheRulesLinesAndDates) {
             "  rule 3 (XY) line 1\n"
             "  date 2023-01-02 from line 1\n"
             "  name \"02\" too short: not taken\n");
-  EXPECT_EQ(run.err, "e.pdf: 原因不明のエラー: ファイルを開けません。\n");
+  EXPECT_EQ(run.err, test_support::kNoDeviceRowNotice + "e.pdf: 原因不明のエラー: ファイルを開けません。\n");
   EXPECT_EQ(run.exit_status, 1);  // e.pdf could not be read
   const test_support::CliRun plain = RunCli({"names", "--date", "2008-12-10", "docs"}, program.Path());
   EXPECT_EQ(plain.out, name_lines);

@@ -31,7 +31,7 @@ TEST(CliRenameTest, RenamesEachDocumentAndAppendsPdf) {
   program.WriteFile("docs/y.pdf", estimate);
   const test_support::CliRun run = RunCli({"rename", "--date", "2008-12-10", "docs"}, program.Path());
   EXPECT_EQ(run.out, "x.pdf\t報告書.pdf\ny.pdf\t見積081210.PDF\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, test_support::kNoDeviceRowNotice);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), invoice);
   EXPECT_EQ(program.ReadFile("docs/見積081210.PDF"), estimate);
@@ -56,9 +56,10 @@ TEST(CliRenameTest, TakenNamesFailAndLeaveBothDocuments) {
   const test_support::CliRun run = RunCli({"rename", "--jobs", "2", "docs"}, program.Path());
   EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nc.pdf\tc.pdf\n");
   EXPECT_EQ(run.err,
+            test_support::kNoDeviceRowNotice +
             "確認: 1 件の新しい名前が重複しているか、既に使われています。\n"
             "b.pdf: 確認: 報告書.pdf (重複しています)\n"
-            "b.pdf: Error: 旧:docs/b.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n");
+            "b.pdf: リネームに失敗しました: 旧 docs/b.pdf → 新 docs/報告書.pdf (名前が既に使われています)\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(program.ReadFile("docs/報告書.pdf"), first);
   EXPECT_EQ(program.ReadFile("docs/b.pdf"), second);
@@ -78,6 +79,7 @@ TEST(CliRenameTest, DryRunPrintsThePlanAndChangesNothing) {
   const test_support::CliRun run = RunCli({"rename", "--dry-run", "docs"}, program.Path());
   EXPECT_EQ(run.out, "a.pdf\t報告書.pdf\nb.pdf\t報告書.pdf\nc.pdf\tmemo.pdf.txt\n");
   EXPECT_EQ(run.err,
+            test_support::kNoDeviceRowNotice +
             "確認: 2 件の新しい名前が重複しているか、既に使われています。\n"
             "b.pdf: 確認: 報告書.pdf (重複しています)\n"
             "c.pdf: 確認: memo.pdf.txt (名前が既に使われています)\n");

@@ -29,7 +29,8 @@ TEST(CliRenameWindowsTest, ADocumentHeldOpenIsRefusedWithTheReason) {
   const test_support::CliRun run = test_support::RunCli({"rename", "docs"}, program.Path());
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "a.pdf: Error: 旧:docs/a.pdf\\n新:docs/報告書.pdf\\nのリネームに失敗しました。 (アクセスが拒否されました)\n");
+            test_support::kNoDeviceRowNotice +
+            "a.pdf: リネームに失敗しました: 旧 docs/a.pdf → 新 docs/報告書.pdf (アクセスが拒否されました)\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(program.Exists("docs/a.pdf"));
 }

@@ -42,7 +42,7 @@ TEST_P(CliSearchTest, ListsTheDocumentsHoldingTheWord) {
   if (row.expected_status == 2) {
     EXPECT_NE(run.err.find("usage: kestrune-cli"), std::string::npos);
   } else {
-    EXPECT_EQ(run.err, "4.pdf: 原因不明のエラー: ファイルを開けません。\n");
+    EXPECT_EQ(run.err, test_support::kNoDeviceRowNotice + "4.pdf: 原因不明のエラー: ファイルを開けません。\n");
   }
   EXPECT_EQ(run.exit_status, row.expected_status);
 }

@@ -93,7 +93,7 @@ TEST_F(WatchTest, RenamesEachDocumentOnceItIsCompleteAndEndsWithSigterm) {
   // Each document once: the renamed ones that arrived under their new names
   // and the one there before the start are left alone.
   EXPECT_EQ(watch->Out(), "m.pdf\t見積書.pdf\nslow.pdf\t報告書.pdf\n");
-  EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n");
+  EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\n");
   EXPECT_EQ(program.ReadFile("in/old.pdf"), before);
   EXPECT_EQ(program.ReadFile("in/見積書.pdf"), moved);
 
@@ -109,7 +109,7 @@ TEST_F(WatchTest, ATakenNameLeavesTheDocumentAndAnEditedRuleFileAppliesToTheNext
   auto watch = Start({});
   const std::string first = Document("請求書", "first");
   MoveIn("a.pdf", first);
-  ASSERT_TRUE(Eventually([&] { return watch->Err().find("a.pdf: Error:") != std::string::npos; })) << watch->Err();
+  ASSERT_TRUE(Eventually([&] { return watch->Err().find("a.pdf: リネームに失敗しました:") != std::string::npos; })) << watch->Err();
   EXPECT_EQ(program.ReadFile("in/a.pdf"), first);
   EXPECT_EQ(program.ReadFile("in/報告書.pdf"), "taken");
 
@@ -122,8 +122,8 @@ TEST_F(WatchTest, ATakenNameLeavesTheDocumentAndAnEditedRuleFileAppliesToTheNext
   watch->Signal(SIGINT);
   EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 0);
   EXPECT_EQ(watch->Out(), "b.pdf\t請求書_新.pdf\n");
-  EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n"
-                          "a.pdf: Error: 旧:in/a.pdf\\n新:in/報告書.pdf\\nのリネームに失敗しました。 (名前が既に使われています)\n");
+  EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\n"
+                          "a.pdf: リネームに失敗しました: 旧 in/a.pdf → 新 in/報告書.pdf (名前が既に使われています)\n");
 }
 
 // --poll scans instead of waiting for notices; --existing takes the
@@ -141,7 +141,7 @@ TEST_F(WatchTest, ScansTakeTheDocumentsThereAtTheStartAndAFolderThatGoesEndsIt) 
     std::filesystem::remove_all(program.Join("in"));
     EXPECT_EQ(watch->Wait(std::chrono::seconds(20)), 1) << scans;
     EXPECT_EQ(watch->Out(), "old.pdf\t見積書.pdf\nn.pdf\t報告書.pdf\n") << scans;
-    EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\nフォルダが見つかりません: in\n") << scans;
+    EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\nフォルダが見つかりません: in\n") << scans;
   }
 }
 
@@ -186,7 +186,7 @@ TEST_F(WatchTest, ItsOwnRenamedDocumentsStayKnownHoweverLateTheirNoticesCome) {
   std::string expected;
   for (int index = 0; index < kDocuments; ++index) expected += name(index) + ".pdf\t" + name(index) + "_x.pdf\n";
   EXPECT_EQ(watch->Out(), expected + "zzzzz.pdf\tzzzzz_x.pdf\n");
-  EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n");
+  EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\n");
 }
 
 // A file that undo takes back while the watch runs arrives under its old
@@ -233,7 +233,7 @@ TEST_F(WatchTest, AFileTakenBackByUndoIsLeftAlone) {
     EXPECT_EQ(watch->Out(), std::string(row.how == Renamed::kByTheWatch ? "a.pdf\t報告書.pdf\n" : "") +
                                 "z.pdf\t見積書.pdf\n")
         << shown;
-    EXPECT_EQ(watch->Err(), "kestrune-cli: watching in\n") << shown;
+    EXPECT_EQ(watch->Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\n") << shown;
   }
 }
 

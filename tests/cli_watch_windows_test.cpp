@@ -37,7 +37,7 @@ TEST(WatchWindowsTest, RenamesADocumentMovedInAndEndsWhenTheFolderIsMovedAway) {
   std::filesystem::rename(FsPath(program.Join("in")), FsPath(program.Join("away")));
   EXPECT_EQ(watch.Wait(std::chrono::seconds(30)), 1);
   EXPECT_EQ(watch.Out(), "a.pdf\t報告書.pdf\n");
-  EXPECT_EQ(watch.Err(), "kestrune-cli: watching in\nフォルダが見つかりません: in\n");
+  EXPECT_EQ(watch.Err(), test_support::kNoDeviceRowNotice + "kestrune-cli: watching in\nフォルダが見つかりません: in\n");
 }
 
 }  // namespace

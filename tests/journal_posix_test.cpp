@@ -39,7 +39,8 @@ TEST_F(JournalLinkTest, AJournalThatIsALinkIsRefused) {
     std::vector<std::string> arguments;
     std::string err;
   };
-  const Row rows[] = {{{"rename", "docs"}, "Error: " + refused}, {{"undo"}, "Error: " + refused}};
+  const Row rows[] = {{{"rename", "docs"}, test_support::kNoDeviceRowNotice + "Error: " + refused},
+                     {{"undo"}, "Error: " + refused}};
   for (const Row& row : rows) {
     const test_support::CliRun run = RunCli(row.arguments, program.Path());
     EXPECT_EQ(run.out, "") << row.arguments[0];

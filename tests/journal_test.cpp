@@ -87,7 +87,7 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenStopsTheBatchBeforeItsFirstRenami
   program.MakeFolder(files::kJournalFileName);  // no file can be opened there
   const test_support::CliRun run = RunCli({"rename", "docs"}, program.Path());
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Error: 履歴ファイル " + JournalPath() + " に書き込めません。\n");
+  EXPECT_EQ(run.err, test_support::kNoDeviceRowNotice + "Error: 履歴ファイル " + JournalPath() + " に書き込めません。\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(Docs(), (Folder{{"a.pdf", "a.pdf"}}));
 }

@@ -66,7 +66,7 @@ TEST(UnreadableFolderTest, CommandsSayItAndFail) {
     WithoutPrivileges([&] {
       test_support::CliProcess command(arguments, program.Path());
       EXPECT_EQ(command.Wait(std::chrono::seconds(10)), 1) << command.Err();
-      EXPECT_EQ(command.Err(), "フォルダを読めません: locked\n");
+      EXPECT_EQ(command.Err(), test_support::kNoDeviceRowNotice + "フォルダを読めません: locked\n");
       EXPECT_EQ(command.Out(), "");
     });
   }

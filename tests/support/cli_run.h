@@ -10,6 +10,12 @@
 
 namespace test_support {
 
+// What names, rename, search and watch say first on stderr when neither
+// --profile nor SCANNER of ./kestrune.ini chose a device row.
+inline const std::string kNoDeviceRowNotice =
+    "機種が設定されていません。機種 0 (Velmor TX series (TX toolbox / テキスト付きPDF)) で読みます。"
+    "--profile で指定できます。\n";
+
 struct CliRun {
   std::string out;   // stdout bytes
   std::string err;   // stderr bytes

@@ -6,6 +6,7 @@
 #include "window/desktop/desktop.h"
 #include "window/desktop/start_options.h"
 #include "window/main_dialog/rename_list.h"
+#include "extract/device_rows.h"
 #include "files/file_system.h"
 #include "settings/settings.h"
 #include "encoding/cp932.h"
@@ -37,17 +38,6 @@ const std::array kRenameDlgEntries = {
     Command(0, ID_FULL_TEXT_SEARCH, &CRenameDlg::OnFullTextSearch),
     Command(0, ID_UNDO_RENAME, &CRenameDlg::OnUndoRename),
     Command(BN_CLICKED, IDC_ADD_NEWLINE, &CRenameDlg::OnNewlineToggle),
-};
-
-// The device list; a row's index is its device profile.
-constexpr std::array kDeviceRows = {
-    "Velmor TX series (TX toolbox / テキスト付きPDF)",
-    "Velmor Plateo series (Plateo toolbox / テキスト付きPDF)",
-    "Velmor Color Stratos series (STC / Relay-サーチャブルPDF)",
-    "Velmor Paperline PKシリーズ (GrabClear 3.0 / OCR PDF)",
-    "Harvel DeskLink Pro Ver.2(透明文字付きPDF)",
-    "その他の機種・OCRソフト (汎用テキスト抽出)",
-    "文字情報のないスキャンPDF (文字認識 OCR)",
 };
 
 }  // namespace
@@ -90,7 +80,7 @@ BOOL CRenameDlg::OnInitDialog() {
   }
   m_programDir = CurrentDirectory();
 
-  for (const char* row : kDeviceRows) m_deviceCombo.AddString(encoding::Sjis(row).c_str());
+  for (std::string_view row : extract::kDeviceRowNames) m_deviceCombo.AddString(encoding::Sjis(row).c_str());
   UpdateData(FALSE);
 
   ReadSettings();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "extract/extract.h"
+#include "settings/settings.h"
 #include "rules/rule_table.h"
 #include "ui/dialog.h"
 #include "window/main_dialog/search_word.h"
@@ -38,7 +39,7 @@ class CRenameDlg : public CDialog {
   // setting.
   int m_deviceProfile = 0;
   // The BUFFER setting: the capacity of a document's text.
-  std::uint32_t m_textBufferSize = 1048576;
+  std::uint32_t m_textBufferSize = settings::kDefaultBuffer;
   // The full-text search's word and its last hit, kept from one search to
   // the next.
   SearchWord m_search;
