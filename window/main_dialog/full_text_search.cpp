@@ -2,13 +2,15 @@
 // documents of the rename list from the item after the last hit, read ahead
 // on the document pipeline and looked at in list order until one's text
 // holds the word. There is no wrap-around within one run: the end of the
-// list resets the position, and the next run starts at the first item.
+// list resets the position, clears the selection and says so in the status
+// line, and the next run starts at the first item.
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
+#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
@@ -37,16 +39,25 @@ void CRenameDlg::FindNext() {
     names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
   }
 
+  SetStatus("");
   app::CommandProgress progress(*this, encoding::Sjis("全文検索しています"), items.size());
-  // Leaving the loop (a hit, a failure, a cancel) stops the reading ahead.
+  // Leaving the loop (a hit, a cancel) stops the reading ahead.
   app::CommandDocuments documents(m_targetFolder, names, ExtractionOptions(), progress);
+  // Documents that cannot be read are passed over and named together when
+  // the search ends.
+  app::DocumentMessages messages(m_renameList, items.size());
   for (std::size_t index = 0; index < items.size(); ++index) {
     // Cancelled: the position stays, as if this search had not run.
     const std::optional<pipeline::DocumentResult> document = documents.Next();
-    if (!document) return;
-    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
-    // The position stays, so the next search meets this document again.
-    if (!document->loaded) return;
+    if (!document) {
+      messages.ShowSummary();
+      return;
+    }
+    messages.Add(items[index], names[index], document->messages);
+    if (!document->loaded) {
+      progress.Step();
+      continue;
+    }
     // Byte-wise over the text up to its first zero byte, at every offset:
     // a one-byte word can match the second byte of a double-byte character.
     if (std::strstr(document->text.c_str(), m_search.m_word.c_str()) != nullptr) {
@@ -55,9 +66,14 @@ void CRenameDlg::FindNext() {
       m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
       m_renameList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
       m_renameList.EnsureVisible(item, FALSE);
+      messages.ShowSummary();
       return;
     }
     progress.Step();
   }
+  // No hit: no row stays highlighted as if it were one.
   m_search.m_lastHit = -1;
+  m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
+  messages.ShowSummary();
+  SetStatus(main_texts::NotFoundStatus(m_search.m_word));
 }

@@ -10,6 +10,7 @@
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
+#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
@@ -46,22 +47,40 @@ void CRenameDlg::OnGenerateNames() {
   // table stays as it is until the command ends); the names are written in
   // list order here.
   std::vector<std::string> generated(items.size());
+  // Whether a document gave any text; written by the worker of its index.
+  std::vector<char> gave_text(items.size(), 0);
   app::CommandDocuments documents(
       m_targetFolder, current_names, ExtractionOptions(), progress,
       [&](std::size_t index, pipeline::DocumentResult& document) {
         generated[index] = rules::GenerateName(document.text.c_str(), table->keywords, table->templates, table->count,
                                                date, current_names[index].view());
+        gave_text[index] = !document.text.empty();
         document.text = std::string();
       });
+  SetStatus("");
+  // The messages of documents that cannot be read are shown together at
+  // the end; the others go on.
+  app::DocumentMessages messages(m_renameList, items.size());
+  std::size_t named = 0;
+  bool any_text = false;
   for (std::size_t index = 0; index < items.size(); ++index) {
     // Nothing after a cancel: the rows not reached keep what they had.
     const std::optional<pipeline::DocumentResult> document = documents.Next();
-    if (!document) return;
-    // A document that cannot be loaded shows its message; the others go on.
-    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
+    if (!document) {
+      messages.ShowSummary();
+      SetStatus(main_texts::CancelledStatus(index, items.size()));
+      return;
+    }
+    messages.Add(items[index], current_names[index], document->messages);
+    any_text = any_text || (document->loaded && gave_text[index]);
     if (document->loaded && rules::IsNameTaken(generated[index])) {
       m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
+      ++named;
     }
     progress.Step();
   }
+  messages.ShowSummary();
+  std::string status = main_texts::NamedStatus(items.size(), named);
+  if (named == 0 && !items.empty() && !any_text) status += " " + main_texts::NoTextCause();
+  SetStatus(status);
 }
