@@ -40,40 +40,39 @@ void CRenameDlg::FindNext() {
   }
 
   SetStatus("");
-  app::CommandProgress progress(*this, encoding::Sjis("全文検索しています"), items.size());
-  // Leaving the loop (a hit, a cancel) stops the reading ahead.
-  app::CommandDocuments documents(m_targetFolder, names, ExtractionOptions(), progress);
-  // Documents that cannot be read are passed over and named together when
-  // the search ends.
+  // Documents that cannot be read are passed over and named together once
+  // the search has ended and its progress window has gone.
   app::DocumentMessages messages(m_renameList, items.size());
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    // Cancelled: the position stays, as if this search had not run.
-    const std::optional<pipeline::DocumentResult> document = documents.Next();
-    if (!document) {
-      messages.ShowSummary();
-      return;
-    }
-    messages.Add(items[index], names[index], document->messages);
-    if (!document->loaded) {
+  bool ended = false;  // the end of the list, without a hit
+  {
+    app::CommandProgress progress(*this, encoding::Sjis("全文検索しています"), items.size());
+    // Leaving the loop (a hit, a cancel) stops the reading ahead.
+    app::CommandDocuments documents(m_targetFolder, names, ExtractionOptions(), progress);
+    std::size_t index = 0;
+    for (; index < items.size(); ++index) {
+      // Cancelled: the position stays, as if this search had not run.
+      const std::optional<pipeline::DocumentResult> document = documents.Next();
+      if (!document) break;
+      messages.Add(items[index], names[index], document->messages);
+      // Byte-wise over the text up to its first zero byte, at every offset:
+      // a one-byte word can match the second byte of a double-byte character.
+      if (document->loaded && std::strstr(document->text.c_str(), m_search.m_word.c_str()) != nullptr) {
+        const int item = items[index];
+        m_search.m_lastHit = item;
+        m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
+        m_renameList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_renameList.EnsureVisible(item, FALSE);
+        break;
+      }
       progress.Step();
-      continue;
     }
-    // Byte-wise over the text up to its first zero byte, at every offset:
-    // a one-byte word can match the second byte of a double-byte character.
-    if (std::strstr(document->text.c_str(), m_search.m_word.c_str()) != nullptr) {
-      const int item = items[index];
-      m_search.m_lastHit = item;
-      m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
-      m_renameList.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-      m_renameList.EnsureVisible(item, FALSE);
-      messages.ShowSummary();
-      return;
-    }
-    progress.Step();
+    ended = index == items.size();
   }
-  // No hit: no row stays highlighted as if it were one.
-  m_search.m_lastHit = -1;
-  m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
+  if (ended) {
+    // No hit: no row stays highlighted as if it were one.
+    m_search.m_lastHit = -1;
+    m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
+  }
   messages.ShowSummary();
-  SetStatus(main_texts::NotFoundStatus(m_search.m_word));
+  if (ended) SetStatus(main_texts::NotFoundStatus(m_search.m_word));
 }
