@@ -889,9 +889,11 @@ SIZE CheckResize(Program& program) {
   const RECT status = ClientRectOf(window, Control(window, kStatusLineId));
   RECT frame{};
   GetWindowRect(window, &frame);
-  constexpr int kWider = 240, kTaller = 160;
+  // At the desktop's corner, so that the grown window stays on the screen
+  // and in the screenshot.
+  constexpr int kWider = 200, kTaller = 140;
   Expect(SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + kWider, frame.bottom - frame.top + kTaller,
-                      SWP_NOMOVE | SWP_NOZORDER) != 0,
+                      SWP_NOZORDER) != 0,
          L"cannot resize the main window");
   WaitUntil([&] { return ClientRectOf(window, program.list).right == list.right + kWider; },
             L"the list does not grow with the window");
@@ -968,11 +970,12 @@ void CheckGenerationCancel(Program& program, const Arguments& arguments) {
              L"2 件の文書を読めませんでした。\n" + names[0] + L": ファイルを開けません。\n" + names[1] +
                  L": ファイルを開けません。",
              L"the summary of the documents that could not be read");
-  LetPaint(program.window);
-  SaveScreenshot(program.window, arguments.screenshots + L"\\generation.bmp");
   PostMessageW(Control(summary, IDOK), BM_CLICK, 0, 0);
   WaitUntil([&] { return !IsWindow(progress) && IsWindowEnabled(program.window); },
             L"キャンセル does not close the progress window and give the main window back");
+  // The grown window with the names and the status line.
+  LetPaint(program.window);
+  SaveScreenshot(program.window, arguments.screenshots + L"\\generation.bmp");
   Expect(OwnedWindow(program) == nullptr, L"a window over the main window after キャンセル");
 
   // "キャンセルしました (STOP / ROWS)": the rows before STOP named, the others not.
