@@ -50,7 +50,9 @@ const std::string kQuestion =
     "確認: 全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
 const std::string kRulesMissing =
     "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\nプログラムと同じフォルダに置いて実行してください。";
-const std::string kCannotOpen = "原因不明のエラー: ファイルを開けません。";
+// The one box after a generation of several documents, naming those that
+// could not be read.
+const std::string kCannotOpen = "確認: 1 件の文書を読めませんでした。\nb.pdf: ファイルを開けません。";
 
 // Four rows in list order:
 //   a.pdf  invoice: "%Y%M%D_%F" gives 081210_a (set)
@@ -115,7 +117,7 @@ TEST_F(NameGenerationTest, AUtf8RuleFileOfMoreThan64RulesSaysSoOnceAndApplies) {
     Generate(dialog);
     EXPECT_EQ(MessageLines(),
               (std::vector<std::string>{kQuestion, "確認: リネーム条件が64件を超えています。65件目以降は使われません。",
-                                        "原因不明のエラー: ファイルを開けません。"}));
+                                        kCannotOpen}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"請求書081210", "b.pdf", "c.pdf", "d.pdf"}));
   });
 }
@@ -128,6 +130,8 @@ TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
     EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kCannotOpen}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "c.pdf", "10.12"}));
     EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), "a.pdf");
+    EXPECT_EQ(encoding::Cp932ToUtf8(dialog.StatusText().view()).text,
+              "4 件中 2 件に新しい名前を付けました (2 件は条件に合いませんでした)");
   });
 }
 

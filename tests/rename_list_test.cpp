@@ -68,6 +68,9 @@ TEST_F(RenameListTest, TypingAndPickingTheFolderRefresh) {
 
 TEST_F(RenameListTest, RefreshDropsNewNamesAndSelection) {
   program_dir.WriteFile("kestrune.ini", "[CONFIG]\r\nTARGET_FOLDER=scans\r\n");
+  // はい to both questions about the name not renamed.
+  backend.QueueAnswer(IDYES);
+  backend.QueueAnswer(IDYES);
   RunMainWindow([&](CRenameDlg& dialog) {
     dialog.m_renameList.SetItemText(1, 0, "generated.pdf");
     dialog.m_renameList.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);

@@ -6,7 +6,10 @@
 // system cannot hold are listed in one question, and the others are renamed
 // only after Yes. Every renaming is written to the journal before it happens
 // (undo_rename.cpp takes it back). A long run goes on behind the
-// progress window, whose キャンセル stops it before the next file.
+// progress window, whose キャンセル stops it before the next file. Afterwards
+// every row that kept its file shows its proposed name again, and the status
+// line says how many files were renamed.
+#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,12 +17,14 @@
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
 #include "window/desktop/paths.h"
+#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
 #include "files/journal.h"
 #include "files/name_check.h"
 #include "files/rename_file.h"
+#include "files/system_error_text.h"
 #include "window/main_dialog/rename_list.h"
 #include "rules/name_generation.h"
 
@@ -72,6 +77,36 @@ std::string ProblemQuestion(const std::vector<RenameRow>& rows, const std::vecto
   return text + encoding::Sjis("重複しないものだけリネームしますか？");
 }
 
+#ifdef _WIN32
+constexpr char kShownSeparator = '\\';
+#else
+constexpr char kShownSeparator = '/';
+#endif
+
+// A path of the batch as a failure names it: the folder, the platform's own
+// separator and the name. In a new name a backslash is a separator (a byte
+// of a double-byte character is not), shown as the platform's.
+std::string ShownPath(const CString& folder, std::string_view cp932_name, bool new_name) {
+  std::string path = folder.str() + kShownSeparator;
+  for (std::size_t index = 0; index < cp932_name.size(); ++index) {
+    const char byte = cp932_name[index];
+    if (encoding::IsDoubleByteFirstByte(static_cast<unsigned char>(byte)) && index + 1 < cp932_name.size()) {
+      path += cp932_name.substr(index, 2);
+      ++index;
+    } else {
+      path += new_name && byte == '\\' ? kShownSeparator : byte;
+    }
+  }
+  return path;
+}
+
+// "旧:OLD\n新:NEW\nのリネームに失敗しました。 (REASON)", as the command line says it.
+std::string FailureText(const CString& folder, const RenameRow& row, int error) {
+  return files::RenameFailureTextCp932(ShownPath(folder, row.current_name.view(), false),
+                                       ShownPath(folder, row.new_name, true)) +
+         " (" + encoding::Utf8ToCp932(files::SystemErrorText(error)).text + ")";
+}
+
 // The last component of a native path.
 std::string NativeName(const std::string& native_path) {
   const std::size_t separator = native_path.find_last_of(files::kNativeSeparators);
@@ -87,6 +122,15 @@ void CRenameDlg::OnExecuteRename() {
                                    encoding::Sjis("確認").c_str(), MB_YESNO);
     if (answer == IDNO) return;
     run_set = LVNI_ALL;
+  }
+
+  // The proposed names of the rows outside the batch, by current name: they
+  // are shown again after the list is rebuilt.
+  std::map<std::string, CString> kept;
+  for (int item = 0; item < m_renameList.GetItemCount(); ++item) {
+    if (run_set == LVNI_SELECTED && m_renameList.GetItemState(item, LVIS_SELECTED) == 0) {
+      kept[ReadListName(m_renameList, item, kCurrentNameColumn).str()] = ReadListName(m_renameList, item, kNewNameColumn);
+    }
   }
 
   // The batch as it will be tried.
@@ -128,12 +172,22 @@ void CRenameDlg::OnExecuteRename() {
   files::JournalBatch journal(RenameJournalPath(), "window");
   bool journal_failed = false;
   bool renamed_any = false;
+  std::size_t renamed_count = 0;
+  std::size_t failed_count = 0;
+  std::size_t tried = 0;
+  const std::size_t to_try = rows.size() - files::CountProblems(problems);
+  bool cancelled = false;
+  std::vector<bool> reached(rows.size(), false);
   {
-    app::CommandProgress progress(*this, encoding::Sjis("リネームしています"),
-                                  rows.size() - files::CountProblems(problems));
+    app::CommandProgress progress(*this, encoding::Sjis("リネームしています"), to_try);
     for (std::size_t index = 0; index < rows.size() && !progress.Cancelled(); ++index) {
-      if (problems[index] != files::NameProblem::kNone) continue;
+      if (problems[index] != files::NameProblem::kNone) {
+        // Kept for mending.
+        kept[rows[index].current_name.str()] = rows[index].typed;
+        continue;
+      }
       const RenameRow& row = rows[index];
+      reached[index] = true;
       if (row.name_changed) m_renameList.SetItemText(row.item, kNewNameColumn, row.new_name.c_str());
 
       // Never replaces an existing file: a name taken since the look above
@@ -145,50 +199,64 @@ void CRenameDlg::OnExecuteRename() {
       // list.
       const bool same_name = row.new_name == row.current_name.view();
       bool renamed = false;
+      int error = EILSEQ;
       if (files::IsExactCp932(row.new_path.view())) {
+        error = EEXIST;
         if (same_name) {
           renamed = files::RenameWithoutReplacing(row.current_native, row.current_native);
+          error = errno;
         } else if (!files::IsShownByAnIrregularEntry(row.new_path.view())) {
           // In the new name a backslash is a separator, as the user typed it.
           switch (journal.Rename(row.current_native, files::NativePathForNewName(row.new_path.view()))) {
             case files::JournalBatch::Outcome::kRenamed: renamed = true; break;
-            case files::JournalBatch::Outcome::kFailed: break;
+            case files::JournalBatch::Outcome::kFailed: error = errno; break;
             case files::JournalBatch::Outcome::kNotRecorded: journal_failed = true; break;
           }
         }
       }
       if (journal_failed) {
         // No renaming without its record: the batch stops here.
+        kept[row.current_name.str()] = row.typed;
         ShowMessage(encoding::Utf8ToCp932(files::JournalFailureTextUtf8(RenameJournalPath())).text.c_str(), "Error",
                     MB_OK);
         break;
       }
+      ++tried;
       if (renamed) {
         renamed_any = renamed_any || !same_name;
-        if (!same_name) files::ForgetListedEntry(row.current_path.view());
+        if (!same_name) {
+          files::ForgetListedEntry(row.current_path.view());
+          ++renamed_count;
+        }
       } else {
+        ++failed_count;
+        kept[row.current_name.str()] = row.typed;
         m_renameList.EnsureVisible(row.item, FALSE);
         // Other programs may write to the journal while the box waits.
         journal.Release();
-        ShowMessage(files::RenameFailureTextCp932(row.current_path.view(), row.new_path.view()), "Error", MB_OK);
+        ShowMessage(FailureText(m_targetFolder, row, error), "Error", MB_OK);
       }
       progress.Step();
     }
+    cancelled = progress.Cancelled() && tried < to_try;
   }
   journal.End();
   // A journal that could not be written at all leaves the list as it was.
   if (journal_failed && !renamed_any) return;
 
   OnRefreshList();
-  // The flagged rows are still there under their names; their new names
-  // wait in column 0 to be mended.
-  std::map<std::string, const RenameRow*> flagged;
+  // The rows that kept their files (outside the batch, flagged, failed or
+  // not reached) are still there under their names; their proposed names
+  // wait in column 0, to be mended or renamed later. No renamed file can
+  // have taken such a name: renaming never replaces.
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    if (problems[index] != files::NameProblem::kNone) flagged[rows[index].current_name.str()] = &rows[index];
+    if (!reached[index]) kept.emplace(rows[index].current_name.str(), rows[index].typed);
   }
-  if (flagged.empty()) return;
   for (int item = 0; item < m_renameList.GetItemCount(); ++item) {
-    const auto row = flagged.find(ReadListName(m_renameList, item, kCurrentNameColumn).str());
-    if (row != flagged.end()) m_renameList.SetItemText(item, kNewNameColumn, row->second->typed);
+    const auto row = kept.find(ReadListName(m_renameList, item, kCurrentNameColumn).str());
+    if (row != kept.end()) m_renameList.SetItemText(item, kNewNameColumn, row->second);
   }
+  std::string status = main_texts::RenamedStatus(renamed_count, failed_count);
+  if (cancelled) status = main_texts::CancelledStatus(tried, to_try) + encoding::Sjis("。") + status;
+  SetStatus(status);
 }

@@ -10,6 +10,7 @@
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
+#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
@@ -41,27 +42,49 @@ void CRenameDlg::OnGenerateNames() {
     current_names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
   }
 
-  app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
-  // The rules are applied on the worker that read the document (the rule
-  // table stays as it is until the command ends); the names are written in
-  // list order here.
-  std::vector<std::string> generated(items.size());
-  app::CommandDocuments documents(
-      m_targetFolder, current_names, ExtractionOptions(), progress,
-      [&](std::size_t index, pipeline::DocumentResult& document) {
-        generated[index] = rules::GenerateName(document.text.c_str(), table->keywords, table->templates, table->count,
-                                               date, current_names[index].view());
-        document.text = std::string();
-      });
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    // Nothing after a cancel: the rows not reached keep what they had.
-    const std::optional<pipeline::DocumentResult> document = documents.Next();
-    if (!document) return;
-    // A document that cannot be loaded shows its message; the others go on.
-    app::ShowDocumentMessages(m_renameList, items[index], document->messages);
-    if (document->loaded && rules::IsNameTaken(generated[index])) {
-      m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
+  SetStatus("");
+  // The messages of documents that cannot be read are shown together once
+  // the progress window has gone; the others go on.
+  app::DocumentMessages messages(m_renameList, items.size());
+  std::string status;
+  {
+    app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
+    // The rules are applied on the worker that read the document (the rule
+    // table stays as it is until the command ends); the names are written in
+    // list order here.
+    std::vector<std::string> generated(items.size());
+    // Whether a document gave any text; written by the worker of its index.
+    std::vector<char> gave_text(items.size(), 0);
+    app::CommandDocuments documents(
+        m_targetFolder, current_names, ExtractionOptions(), progress,
+        [&](std::size_t index, pipeline::DocumentResult& document) {
+          generated[index] = rules::GenerateName(document.text.c_str(), table->keywords, table->templates,
+                                                 table->count, date, current_names[index].view());
+          gave_text[index] = !document.text.empty();
+          document.text = std::string();
+        });
+    std::size_t named = 0;
+    bool any_text = false;
+    std::size_t index = 0;
+    for (; index < items.size(); ++index) {
+      // Nothing after a cancel: the rows not reached keep what they had.
+      const std::optional<pipeline::DocumentResult> document = documents.Next();
+      if (!document) break;
+      messages.Add(items[index], current_names[index], document->messages);
+      any_text = any_text || (document->loaded && gave_text[index]);
+      if (document->loaded && rules::IsNameTaken(generated[index])) {
+        m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
+        ++named;
+      }
+      progress.Step();
     }
-    progress.Step();
+    if (index < items.size()) {
+      status = main_texts::CancelledStatus(index, items.size());
+    } else {
+      status = main_texts::NamedStatus(items.size(), named);
+      if (named == 0 && !items.empty() && !any_text) status += " " + main_texts::NoTextCause();
+    }
   }
+  messages.ShowSummary();
+  SetStatus(status);
 }
