@@ -57,6 +57,9 @@ PipelineOptions DocumentPipeline::WithHooks(PipelineOptions options, PageCounts&
                                             const std::atomic<bool>& stop) {
   options.extraction.page_progress = &counts;
   options.extraction.cancel = &stop;
+  // The workers keep the processors busy: a second thread for one stream
+  // would only take a processor from another worker.
+  options.extraction.second_thread = false;
   return options;
 }
 

@@ -119,18 +119,23 @@ TEST_P(FastInflateTest, SameAreaAndResultAsTheZlibPath) {
   const bool zlib_result = zlib_alone.InflateStream(source, data_start, zlib_area);
   EXPECT_EQ(zlib_result, row.zlib_inflates);
 
-  OutputArea area;
-  ASSERT_TRUE(area.Allocate(row.capacity_bytes, &std::malloc));
-  extract::FastInflater fast;
-  extract::ZlibInflater fallback;
-  ASSERT_TRUE(fallback.Init());
-  const bool claimed = fast.Inflate(source, data_start, area);
-  EXPECT_EQ(claimed, row.claimed);
-  const bool result = claimed || fallback.InflateStream(source, data_start, area);
-  EXPECT_EQ(result, zlib_result);
-  EXPECT_EQ(fallback.error_text(), zlib_alone.error_text());
-  EXPECT_EQ(AreaBytes(area), AreaBytes(zlib_area));
-  EXPECT_LE(area.Data().size(), area.data_limit());
+  // The walk first, and beside libdeflate on a second thread (streams of
+  // more than one block), claim the same streams.
+  for (const bool beside : {false, true}) {
+    OutputArea area;
+    ASSERT_TRUE(area.Allocate(row.capacity_bytes, &std::malloc));
+    extract::FastInflater fast;
+    fast.WalkBeside(beside);
+    extract::ZlibInflater fallback;
+    ASSERT_TRUE(fallback.Init());
+    const bool claimed = fast.Inflate(source, data_start, area);
+    EXPECT_EQ(claimed, row.claimed) << (beside ? "beside" : "first");
+    const bool result = claimed || fallback.InflateStream(source, data_start, area);
+    EXPECT_EQ(result, zlib_result);
+    EXPECT_EQ(fallback.error_text(), zlib_alone.error_text());
+    EXPECT_EQ(AreaBytes(area), AreaBytes(zlib_area));
+    EXPECT_LE(area.Data().size(), area.data_limit());
+  }
 
   // libdeflate on its own, on the same bytes and the same room.
   libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
