@@ -98,25 +98,17 @@ bool FastInflater::InflateAfterWalk(const unsigned char* input, std::size_t inpu
   }
   std::size_t stream_bytes = 0;
   std::size_t output_bytes = 0;
-  for (;;) {
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(
-        decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
-    if (result == LIBDEFLATE_SUCCESS) break;
-    // Too large for the room: tried again in a larger one, up to the largest.
-    if (result != LIBDEFLATE_INSUFFICIENT_SPACE || area.room_bytes() >= largest ||
-        !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest))) {
-      return false;
-    }
-  }
-  return Agree(walk, stream_bytes, output_bytes, area);
+  return InflateGrowing(input, input_bytes, largest, walk.inflated_bytes, area, stream_bytes, output_bytes) &&
+         Agree(walk, stream_bytes, output_bytes, area);
 }
 
 bool FastInflater::InflateBesideWalk(const unsigned char* input, std::size_t input_bytes, std::size_t largest,
                                      OutputArea& area) {
-  // libdeflate cannot wait for the walk's count of the output, so the room
-  // is the largest from the start: a stream that fits no smaller room fits
-  // none, as after the walk.
-  if (!Decompressor() || !area.ReserveRoom(largest)) return false;
+  if (!Decompressor()) return false;
+  // libdeflate cannot wait for the walk's count of the output: a room whose
+  // pages cost only where they are written is the largest from the start,
+  // and any other is grown after the walk, as without it.
+  if (area.kept() && !area.ReserveRoom(largest)) return false;
   DeflateWalk walk;
   std::thread walker;
   try {
@@ -127,10 +119,34 @@ bool FastInflater::InflateBesideWalk(const unsigned char* input, std::size_t inp
   }
   std::size_t stream_bytes = 0;
   std::size_t output_bytes = 0;
-  const libdeflate_result result = libdeflate_zlib_decompress_ex(
+  const libdeflate_result first = libdeflate_zlib_decompress_ex(
       decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
   walker.join();
-  return result == LIBDEFLATE_SUCCESS && walk.accepted && Agree(walk, stream_bytes, output_bytes, area);
+  if (!walk.accepted || walk.inflated_bytes > largest) return false;
+  if (first == LIBDEFLATE_INSUFFICIENT_SPACE) {
+    if (area.room_bytes() >= largest || !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest)) ||
+        !InflateGrowing(input, input_bytes, largest, walk.inflated_bytes, area, stream_bytes, output_bytes)) {
+      return false;
+    }
+  } else if (first != LIBDEFLATE_SUCCESS) {
+    return false;
+  }
+  return Agree(walk, stream_bytes, output_bytes, area);
+}
+
+bool FastInflater::InflateGrowing(const unsigned char* input, std::size_t input_bytes, std::size_t largest,
+                                  std::uint64_t at_least, OutputArea& area, std::size_t& stream_bytes,
+                                  std::size_t& output_bytes) {
+  for (;;) {
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(
+        decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
+    if (result == LIBDEFLATE_SUCCESS) return true;
+    // Too large for the room: tried again in a larger one, up to the largest.
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE || area.room_bytes() >= largest ||
+        !area.ReserveRoom(NextRoom(area.room_bytes(), at_least, largest))) {
+      return false;
+    }
+  }
 }
 
 }  // namespace extract

@@ -195,13 +195,14 @@ struct Extracted {
 
 constexpr std::uint32_t kSmallCapacity = 1000;
 
-Extracted ExtractWith(const std::string& document, extract::InflatePath path, bool kept) {
+Extracted ExtractWith(const std::string& document, extract::InflatePath path, bool kept, bool second_thread = false) {
   const ByteSource source(std::span(reinterpret_cast<const unsigned char*>(document.data()), document.size()));
   std::vector<char> buffer(kSmallCapacity + 1);
   extract::TextOutput text(buffer.data(), kSmallCapacity, true);
   extract::CollectingSink sink;
   if (kept) {
-    extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc);
+    extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc,
+                          second_thread);
   } else {
     extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc, path);
   }
@@ -230,10 +231,11 @@ TEST_P(FastInflateDocumentTest, SameTextAndMessagesAsTheZlibPath) {
     const Extracted fresh = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, false);
     EXPECT_EQ(fresh.text, zlib.text);
     EXPECT_EQ(fresh.messages, zlib.messages);
-    for (int reading = 0; reading < 2; ++reading) {
-      const Extracted kept = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, true);
-      EXPECT_EQ(kept.text, zlib.text);
-      EXPECT_EQ(kept.messages, zlib.messages);
+    // With the walk first, and beside libdeflate in the largest room.
+    for (int reading = 0; reading < 4; ++reading) {
+      const Extracted kept = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, true, reading >= 2);
+      EXPECT_EQ(kept.text, zlib.text) << reading;
+      EXPECT_EQ(kept.messages, zlib.messages) << reading;
     }
     // The whole document reads without a message; the cut or changed one
     // ends with zlib's.
