@@ -48,8 +48,11 @@ std::vector<std::string> NewNames(const CRenameDlg& dialog) {
 
 const std::string kQuestion =
     "確認: 全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
-const std::string kRulesMissing =
-    "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\nプログラムと同じフォルダに置いて実行してください。";
+// The rule file is looked for in the current folder, which the message names.
+std::string RulesMissing(const std::string& folder) {
+  return "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\n現在のフォルダ " + folder +
+         " に置いて実行してください。";
+}
 const std::string kCannotOpen = "原因不明のエラー: ファイルを開けません。";
 
 // Four rows in list order:
@@ -89,7 +92,7 @@ TEST_F(NameGenerationTest, MissingRuleFileEndsBeforeTheFirstDocument) {
   RunMainWindow([&](CRenameDlg& dialog) {
     Generate(dialog);
     // No "cannot open" message: the folder b.pdf was never loaded.
-    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kRulesMissing}));
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, RulesMissing(program_dir.Path())}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "d.pdf"}));
   });
 }
@@ -99,7 +102,7 @@ TEST_F(NameGenerationTest, FolderInPlaceOfTheRuleFileIsNotARuleFile) {
   RunMainWindow([&](CRenameDlg& dialog) {
     dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     Generate(dialog);
-    EXPECT_EQ(MessageLines(), std::vector<std::string>{kRulesMissing});
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{RulesMissing(program_dir.Path())});
   });
 }
 
