@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "rules/clock.h"
 #include "tests/support/text_layer.h"
+#include "window/desktop/desktop_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -120,6 +121,20 @@ TEST_F(NameGenerationTest, AUtf8RuleFileOfMoreThan64RulesSaysSoOnceAndApplies) {
               (std::vector<std::string>{kQuestion, "確認: リネーム条件が64件を超えています。65件目以降は使われません。",
                                         "原因不明のエラー: ファイルを開けません。"}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"請求書081210", "b.pdf", "c.pdf", "d.pdf"}));
+  });
+}
+
+// The example rule file that kestrune writes names an invoice as the
+// introduction of the README says: "請求書" gives 081210_請求書 on 10
+// December 2008 (the renaming adds ".pdf").
+TEST_F(NameGenerationTest, TheExampleRulesNameAnInvoiceByTheDay) {
+  program_dir.WriteFile("kestrune.csv", app::NewRuleFileBytes());
+  program_dir.WriteFile("scans/a.pdf", TextDocument({"御請求書", "合計 10,500円"}));
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Generate(dialog);
+    EXPECT_TRUE(MessageLines().empty());
+    EXPECT_EQ(NewNames(dialog)[0], "081210_請求書");
   });
 }
 

@@ -8,7 +8,7 @@ namespace test_support {
 
 void ExpectExampleRuleFile(const std::string& bytes) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  const std::string_view example_line = "請求書,請求書%Y%M%D\r\n";
+  const std::string_view example_line = "請求書,%Y%M%D_請求書\r\n";
 #ifdef _WIN32
   EXPECT_FALSE(bytes.starts_with(kMark));
   EXPECT_TRUE(encoding::Cp932ToUtf8(bytes).exact) << "not Shift_JIS throughout";
@@ -23,7 +23,7 @@ void ExpectExampleRuleFile(const std::string& bytes) {
   char templates[rules::kMaxRules][rules::kRuleFieldBytes];
   ASSERT_EQ(rules::ParseRuleFile(rules::RuleFileTextAsCp932(bytes), keywords, templates), 3u);
   EXPECT_EQ(std::string(keywords[0]), encoding::Sjis("株式会社"));
-  EXPECT_EQ(std::string(templates[1]), encoding::Sjis("請求書%Y%M%D"));
+  EXPECT_EQ(std::string(templates[1]), encoding::Sjis("%Y%M%D_請求書"));
   EXPECT_EQ(std::string(templates[2]), encoding::Sjis("%TG%TM%TD_納品書"));
 }
 

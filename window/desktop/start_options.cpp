@@ -126,7 +126,7 @@ std::string ExampleRuleFile() {
       "#   %L3             キーワードのある行全体\n"
       "# 下の3件は例です。書き換えて使ってください。\n"
       "株式会社,%L2_\n"
-      "請求書,請求書%Y%M%D\n"
+      "請求書,%Y%M%D_請求書\n"
       "納品書,%TG%TM%TD_納品書\n");
   std::string crlf;
   for (const char byte : text) {
