@@ -34,6 +34,15 @@ if grep -qs 'kestrune' /usr/share/applications/mimeinfo.cache; then
 fi
 pdf_default=$(xdg-mime query default application/pdf 2>/dev/null || true)
 check "xdg-mime query default application/pdf (not kestrune)" "" "$(echo "$pdf_default" | grep kestrune || true)"
+# The installed manual pages name every command and every file.
+for word in extract names rename search undo watch kestrune.ini kestrune.csv kestrune_history.txt \
+    'XDG_CACHE_HOME/kestrune'; do
+  zcat /usr/share/man/man1/kestrune-cli.1.gz | grep -q -- "$word" || { echo "kestrune-cli(1) does not name $word" >&2; exit 1; }
+done
+for word in kestrune.ini kestrune.csv kestrune_temp.txt kestrune_history.txt 'XDG_CACHE_HOME/kestrune'; do
+  zcat /usr/share/man/man1/kestrune.1.gz | grep -q -- "$word" || { echo "kestrune(1) does not name $word" >&2; exit 1; }
+done
+echo "ok: the manual pages name every command and file"
 check "kestrune-cli --version" "kestrune-cli $version" "$(/usr/bin/kestrune-cli --version)"
 check "kestrune --version" "kestrune $version" "$(/usr/bin/kestrune --version)"
 # A folder of its own: the programs read ./kestrune.ini, and the fixture's
