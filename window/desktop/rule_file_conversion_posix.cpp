@@ -34,7 +34,10 @@ bool Finish(int fd, const std::string& path, bool ok) {
 std::optional<std::string> KeepOldBytes(const std::string& rule_path, std::string_view bytes, mode_t mode) {
   for (int number = 1; number <= kKeptCopyNames; ++number) {
     std::string path = rule_path + ".sjis";
-    if (number > 1) path += "." + std::to_string(number);
+    if (number > 1) {
+      path += '.';
+      path += std::to_string(number);
+    }
     // O_EXCL: an existing file of this name, or a link, is never written.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
