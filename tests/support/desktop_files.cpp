@@ -17,7 +17,7 @@ void ExpectExampleRuleFile(const std::string& bytes) {
   ASSERT_TRUE(bytes.starts_with(kMark));
   EXPECT_TRUE(encoding::IsValidUtf8(bytes)) << "not UTF-8 throughout";
   EXPECT_NE(bytes.find(example_line), std::string::npos);
-  EXPECT_NE(bytes.find("# kestrune のリネーム条件ファイルです。"), std::string::npos);
+  EXPECT_NE(bytes.find("# kestrune のリネーム条件設定ファイルです。"), std::string::npos);
 #endif
   char keywords[rules::kMaxRules][rules::kRuleFieldBytes];
   char templates[rules::kMaxRules][rules::kRuleFieldBytes];

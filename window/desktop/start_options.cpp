@@ -77,7 +77,8 @@ std::string StartUsageText() {
              "folder that holds it. The target folder in force when the window closes is\n"
              "written to kestrune.ini, as a folder chosen in the window is.\n"
              "\n"
-             "  --desktop    keep kestrune.ini, kestrune.csv and kestrune_temp.txt in\n"
+             "  --desktop    keep kestrune.ini, kestrune.csv, kestrune_temp.txt and\n"
+             "               kestrune_history.txt in\n"
              "               ") +
          kDesktopFolderText +
          ",\n"
@@ -114,7 +115,7 @@ std::string ExampleRuleFile() {
   // No comma in a comment line: a line without one makes no rule. The
   // Japanese comma (、) is another character.
   const std::string text = encoding::Sjis(
-      "# kestrune のリネーム条件ファイルです。1行に1件、キーワードとテンプレートをカンマで区切って書きます。\n"
+      "# kestrune のリネーム条件設定ファイルです。1行に1件、キーワードとテンプレートをカンマで区切って書きます。\n"
       "# 文書のテキストにキーワードがあると、テンプレートが新しい名前に書き足されます (ファイルの順に、最大64件)。\n"
       "# この行のようにカンマのない行は条件になりません。\n"
       "# テンプレートのコード (大文字でも小文字でも):\n"
