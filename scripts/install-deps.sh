@@ -15,7 +15,8 @@ common=(cmake ninja-build g++ pkgconf zlib1g-dev libdeflate-dev qt6-base-dev qt6
         tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
-  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
+  # desktop-file-utils: the desktop entry's check among the tests.
+  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils) ;;
   # tesseract-ocr: the tesseract command, the recognition benchmark's peer.
   bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr python3 time) ;;
   # The Windows programs, cross-compiled with mingw-w64; their tests run under
