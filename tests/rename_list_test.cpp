@@ -59,10 +59,10 @@ TEST_F(RenameListTest, TypingAndPickingTheFolderRefresh) {
     dialog.GetDlgItem(IDC_SELECT_FOLDER)->UserClick();
     EXPECT_EQ(dialog.m_targetFolder.str(), program_dir.Join("scans"));
   });
-  // The picker opens at the target folder when it exists, else at its own
-  // start.
+  // The picker opens at the target folder when it exists, else at the
+  // user's home (the table of FolderPickerStartTest).
   ASSERT_EQ(backend.FolderBrowserStarts().size(), 2u);
-  EXPECT_EQ(backend.FolderBrowserStarts()[0], "");
+  EXPECT_NE(backend.FolderBrowserStarts()[0], "");
   EXPECT_EQ(backend.FolderBrowserStarts()[1], program_dir.Join("scans"));
 }
 

@@ -25,6 +25,7 @@
 #include "ui/qt/japanese_translations.h"
 #include "ui/qt/text_conversion.h"
 #include "user_input.h"
+#include "window/desktop/start_options.h"
 
 namespace test {
 namespace {
@@ -673,6 +674,22 @@ TEST_F(MainWindowTest, TheMenuCommandsReachTheirHandlers) {
     actions[2]->trigger();
     EXPECT_EQ(backend.messages, std::vector<std::string>{"確認: 元に戻すリネームはありません。"});
   });
+}
+
+// A PDF opened with kestrune (the desktop entry's %f): the window opens on
+// its folder with its row selected in the view and scrolled into it.
+TEST_F(MainWindowTest, APdfGivenAtTheStartIsSelectedAndShown) {
+  for (int number = 0; number < 40; ++number) AddPdf("page" + std::to_string(100 + number) + ".pdf");
+  app::SetStartOptions({false, (pdf_folder / "page135.pdf").string()});
+  RunMainWindow([&](MainWindow& main) {
+    ListTable& list = *main.list;
+    const int row = 35;
+    ASSERT_EQ(Cell(list, row, 1), "page135.pdf");
+    EXPECT_EQ(RowsSelectedInView(list), std::vector<int>{row});
+    EXPECT_EQ(list.currentIndex().row(), row);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0))));
+  });
+  app::SetStartOptions({});
 }
 
 }  // namespace

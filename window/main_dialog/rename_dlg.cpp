@@ -7,6 +7,7 @@
 #include "window/desktop/start_options.h"
 #include "window/main_dialog/rename_list.h"
 #include "extract/device_rows.h"
+#include "window/main_dialog/start_document.h"
 #include "files/file_system.h"
 #include "files/settings.h"
 #include "encoding/cp932.h"
@@ -74,6 +75,7 @@ BOOL CRenameDlg::OnInitDialog() {
   // folder the program was started in.
   const app::StartOptions& start = app::CurrentStartOptions();
   const std::string start_folder = app::StartTargetFolder(start.path);
+  const std::string start_document = app::StartDocumentName(start.path);
   if (start.desktop && !app::EnterDesktopProgramFolder()) {
     std::string text = encoding::Sjis("設定を保存するフォルダ %s を作成できません。現在のフォルダを使います。");
     text.replace(text.find("%s"), 2, encoding::Utf8ToCp932(app::DesktopProgramFolder()).text);
@@ -91,6 +93,7 @@ BOOL CRenameDlg::OnInitDialog() {
     m_targetFolder = CString(files::Cp932FolderPath(start_folder));
     UpdateData(FALSE);
     OnRefreshList();
+    SelectStartDocument(m_renameList, start_document);
   }
   return TRUE;
 }

@@ -104,8 +104,9 @@ class CRenameDlg : public CDialog {
   // are used.
   //
   // When the file cannot be opened it shows "リネーム条件設定ファイル
-  // kestrune.csv が見つかりません。..." (the file name alone, not the path)
-  // with caption "確認" and an OK button and gives nothing. A read error
+  // kestrune.csv が見つかりません。..." naming the folder it is looked for in
+  // (rules::MissingRuleFileMessage) with caption "確認" and an OK button and
+  // gives nothing. A read error
   // part-way counts as the end of the file: the rules read until then are
   // kept.
   std::optional<rules::RuleTable> ReadRuleFile() const;
