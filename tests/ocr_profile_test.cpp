@@ -144,8 +144,12 @@ TEST_F(OcrProfileTest, TurnedPagesReadAsUpright) {
   }
 }
 
+#ifndef _WIN32
 // The page bound counts the worker's own CPU time: a bound of 0 s ends the
 // worker on its first page, the document is aborted, and `extract` fails.
+// Linux only: on Windows the worker sets no CPU bound and the engine's clock
+// bounds a recognised page (BoundsOfADocumentBeyondItsPages covers an
+// aborted document there).
 TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
   const ScopedVariable bound("KESTRUNE_OCR_PAGE_CPU_SECONDS", "0");
   const Reading reading = Read(test_support::ScanDocument({ImagePage(Words())}), false);
@@ -159,6 +163,7 @@ TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
       test_support::RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
   EXPECT_EQ(run.exit_status, 1) << run.err;
 }
+#endif
 
 TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
   const ScanPage layer = test_support::TextLayerPage("Invoice No. 1024");
