@@ -112,6 +112,9 @@ TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
   for (const char* word : {"請求書", "株式会社ABC 御中", "2024年4月1日"}) {
     EXPECT_TRUE(Has(reading.text, word)) << word << " in " << encoding::Cp932ToUtf8(reading.text).text;
   }
+  // The title (1.75 times as tall as the other lines) read whole, and
+  // nothing of its top strokes read as a line of its own above it.
+  EXPECT_EQ(reading.text.rfind(Sjis("請求書\n"), 0), 0u) << encoding::Cp932ToUtf8(reading.text).text;
 }
 
 // The image turned clockwise by `degrees` (90, 180 or 270), as a scanner
