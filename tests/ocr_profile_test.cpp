@@ -112,6 +112,9 @@ TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
   for (const char* word : {"請求書", "株式会社ABC 御中", "2024年4月1日"}) {
     EXPECT_TRUE(Has(reading.text, word)) << word << " in " << encoding::Cp932ToUtf8(reading.text).text;
   }
+  // The title (1.75 times as tall as the other lines) read whole, and
+  // nothing of its top strokes read as a line of its own above it.
+  EXPECT_EQ(reading.text.rfind(Sjis("請求書\n"), 0), 0u) << encoding::Cp932ToUtf8(reading.text).text;
 }
 
 // The image turned clockwise by `degrees` (90, 180 or 270), as a scanner
@@ -144,8 +147,12 @@ TEST_F(OcrProfileTest, TurnedPagesReadAsUpright) {
   }
 }
 
+#ifndef _WIN32
 // The page bound counts the worker's own CPU time: a bound of 0 s ends the
 // worker on its first page, the document is aborted, and `extract` fails.
+// Linux only: on Windows the worker sets no CPU bound and the engine's clock
+// bounds a recognised page (BoundsOfADocumentBeyondItsPages covers an
+// aborted document there).
 TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
   const ScopedVariable bound("KESTRUNE_OCR_PAGE_CPU_SECONDS", "0");
   const Reading reading = Read(test_support::ScanDocument({ImagePage(Words())}), false);
@@ -159,6 +166,7 @@ TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
       test_support::RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
   EXPECT_EQ(run.exit_status, 1) << run.err;
 }
+#endif
 
 TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
   const ScanPage layer = test_support::TextLayerPage("Invoice No. 1024");
