@@ -14,7 +14,7 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh bench
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"$(nproc)" --target kestrune-cli make_documents ${bench_targets:-} >/dev/null
+cmake --build build/bench -j"${KESTRUNE_JOBS:-$(nproc)}" --target kestrune-cli make_documents ${bench_targets:-} >/dev/null
 cli=$PWD/build/bench/kestrune-cli
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-$bench_name-XXXXXX")

@@ -23,7 +23,7 @@ runs=${1:-3}
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh bench
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"$(nproc)" --target kestrune-cli kestrune-pdftext make_scan >/dev/null
+cmake --build build/bench -j"${KESTRUNE_JOBS:-$(nproc)}" --target kestrune-cli kestrune-pdftext make_scan >/dev/null
 root=$PWD
 cli=$root/build/bench/kestrune-cli
 make_scan=$root/build/bench/make_scan

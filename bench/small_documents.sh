@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh bench
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"$(nproc)" --target kestrune-cli kestrune-pdftext make_documents >/dev/null
+cmake --build build/bench -j"${KESTRUNE_JOBS:-$(nproc)}" --target kestrune-cli kestrune-pdftext make_documents >/dev/null
 cli=$root/build/bench/kestrune-cli
 # Every kestrune-cli here finds the worker program beside itself.
 unset KESTRUNE_PDF_WORKER
@@ -57,7 +57,7 @@ build_revisions() {
     git -C "$root" archive "$revision" | tar -x -C "reference-$short"
     cmake -S "reference-$short" -B "reference-$short/build" -DCMAKE_BUILD_TYPE=Release \
       -DKESTRUNE_WITH_QT=OFF -DKESTRUNE_TESTS=OFF >/dev/null
-    cmake --build "reference-$short/build" -j"$(nproc)" --target kestrune-cli >/dev/null
+    cmake --build "reference-$short/build" -j"${KESTRUNE_JOBS:-$(nproc)}" --target kestrune-cli >/dev/null
     builds="$builds $short=$work/reference-$short/build/kestrune-cli"
   done
 }

@@ -14,7 +14,7 @@ bench_targets=window_rename
 # offscreen.
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cmake --preset dev -S "$source_dir" >/dev/null
-cmake --build "$source_dir/build/dev" -j"$(nproc)" --target qt_window_rename kestrune-pdftext >/dev/null
+cmake --build "$source_dir/build/dev" -j"${KESTRUNE_JOBS:-$(nproc)}" --target qt_window_rename kestrune-pdftext >/dev/null
 qt_window=$source_dir/build/dev/qt_window_rename
 export QT_QPA_PLATFORM=offscreen
 document_count=${1:-600}

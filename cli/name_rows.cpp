@@ -3,6 +3,7 @@
 #include "cli/explain.h"
 #include "cli/reading.h"
 #include "encoding/cp932.h"
+#include "files/file_system.h"
 #include "jobs/naming.h"
 #include "rules/rule_file.h"
 #include "rules/rule_table.h"
@@ -11,13 +12,16 @@ namespace cli {
 
 bool ReadRules(const Options& options, rules::RuleTable& table) {
   if (!rules::ReadRuleTable(options.rules_path, table)) {
-    // The advice to put the file beside the program is for the start
-    // folder's own rule file; one named with --rules is named as given.
+    // The advice where to put the file is for the start folder's own rule
+    // file; one named with --rules is named as given.
     if (options.rules_given) {
       // The path as given, byte for byte (it need not have a CP932 form).
       PrintMessageUtf8("確認", "リネーム条件設定ファイル " + options.rules_path + " が見つかりません。");
     } else {
-      PrintMessage({encoding::Sjis("確認"), rules::MissingRuleFileMessage(rules::kRuleFileName)});
+      // The start folder's rule file is looked for in the current folder.
+      const std::string folder = files::CurrentNativeDirectory();
+      PrintMessage({encoding::Sjis("確認"),
+                    rules::MissingRuleFileMessage(rules::RuleFolder::kCurrent, encoding::Utf8ToCp932(folder).text)});
     }
     return false;
   }

@@ -19,11 +19,11 @@ std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOp
       break;
     case PROFILE_FLATE_TC16:
       ExtractFlate(source, options.capacity_bytes, LineBreakTrigger::kTc16, text, sink,
-                   &std::malloc);
+                   &std::malloc, options.second_thread);
       break;
     case PROFILE_FLATE_TC:
       ExtractFlate(source, options.capacity_bytes, LineBreakTrigger::kTc, text, sink,
-                   &std::malloc);
+                   &std::malloc, options.second_thread);
       break;
     case PROFILE_TAB_HEX:
       ExtractTabHex(source, text);

@@ -86,6 +86,12 @@ struct ExtractOptions {
   // PROFILE_PDF_TEXT and PROFILE_OCR, may be null: once it is true the
   // document's reading stops at once, with an empty text and no message.
   const std::atomic<bool>* cancel = nullptr;
+  // The compressed-stream profiles: whether a large stream may take a second
+  // thread for a while (its proof walked beside its inflating,
+  // fast_inflater.h), for a caller that reads one document with processors
+  // to spare. The document pipeline's workers, which keep the processors
+  // busy on their own, keep to their one thread each.
+  bool second_thread = true;
 };
 
 // A message for the user, CP932 bytes, as the message box shows them.

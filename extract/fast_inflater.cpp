@@ -5,7 +5,8 @@
 //    accepts it only when zlib takes every block header in it, and every
 //    symbol of its blocks but a last one of complete codes, whose symbols
 //    zlib takes whatever they are.
-// 2. libdeflate then inflates it from the same first byte, over the same
+// 2. libdeflate inflates it (after the walk, or beside it on a second
+//    thread: the claim waits for both) from the same first byte, over the same
 //    bytes (the document from the data start to its end, all that the zlib
 //    path's windows can ever give), into the area's room, and must report
 //    success: the stream inflated within the room, without a distance past
@@ -31,6 +32,8 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "extract/deflate_walk.h"
 
@@ -44,10 +47,27 @@ std::size_t NextRoom(std::size_t room, std::uint64_t at_least, std::size_t large
   return static_cast<std::size_t>(std::min<std::uint64_t>(grown, largest));
 }
 
+// The walk's counts against libdeflate's: where the walk went to the end of
+// the stream, the same stream and output lengths; else at least the output
+// of the blocks before the last. Then the area keeps its part.
+bool Agree(const DeflateWalk& walk, std::size_t stream_bytes, std::size_t output_bytes, OutputArea& area) {
+  if (walk.to_the_end ? stream_bytes != walk.stream_bytes || output_bytes != walk.inflated_bytes
+                      : output_bytes < walk.inflated_bytes) {
+    return false;
+  }
+  area.KeepWhole(output_bytes);
+  return true;
+}
+
 }  // namespace
 
 FastInflater::~FastInflater() {
   if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
+}
+
+bool FastInflater::Decompressor() {
+  if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
+  return decompressor_ != nullptr;
 }
 
 bool FastInflater::Inflate(const ByteSource& document, std::size_t data_start, OutputArea& area) {
@@ -55,18 +75,21 @@ bool FastInflater::Inflate(const ByteSource& document, std::size_t data_start, O
   const unsigned char* input = document.data() + data_start;
   const std::size_t input_bytes = document.size() - data_start;
   const std::size_t largest = std::max(kLargestWholeStreamBytes, area.room_bytes());
+  // The first block's header bit: a stream of one block (the text streams)
+  // is walked only through its header, too little to share.
+  const bool one_block = input_bytes < 3 || (input[2] & 1) != 0;
+  if (walk_beside_ && !one_block) return InflateBesideWalk(input, input_bytes, largest, area);
+  return InflateAfterWalk(input, input_bytes, largest, area);
+}
 
+bool FastInflater::InflateAfterWalk(const unsigned char* input, std::size_t input_bytes, std::size_t largest,
+                                    OutputArea& area) {
   // The walk costs less than inflating: it writes nothing, and ends at the
   // header of the last block when that block's codes are complete. A stream
   // that it refuses, or that it finds past the largest room, goes to the
   // zlib path without libdeflate's work.
   const DeflateWalk walk = WalkZlibStream({input, input_bytes});
-  if (!walk.accepted || walk.inflated_bytes > largest) return false;
-
-  if (decompressor_ == nullptr) {
-    decompressor_ = libdeflate_alloc_decompressor();
-    if (decompressor_ == nullptr) return false;
-  }
+  if (!walk.accepted || walk.inflated_bytes > largest || !Decompressor()) return false;
   // The room is kept from stream to stream, so after the first large one the
   // others of its size inflate at the first try.
   if (walk.inflated_bytes > area.room_bytes() &&
@@ -75,22 +98,55 @@ bool FastInflater::Inflate(const ByteSource& document, std::size_t data_start, O
   }
   std::size_t stream_bytes = 0;
   std::size_t output_bytes = 0;
+  return InflateGrowing(input, input_bytes, largest, walk.inflated_bytes, area, stream_bytes, output_bytes) &&
+         Agree(walk, stream_bytes, output_bytes, area);
+}
+
+bool FastInflater::InflateBesideWalk(const unsigned char* input, std::size_t input_bytes, std::size_t largest,
+                                     OutputArea& area) {
+  if (!Decompressor()) return false;
+  // libdeflate cannot wait for the walk's count of the output: a room whose
+  // pages cost only where they are written is the largest from the start,
+  // and any other is grown after the walk, as without it.
+  if (area.kept() && !area.ReserveRoom(largest)) return false;
+  DeflateWalk walk;
+  std::thread walker;
+  try {
+    walker = std::thread([&walk, input, input_bytes] { walk = WalkZlibStream({input, input_bytes}); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the walk first, as without one.
+    return InflateAfterWalk(input, input_bytes, largest, area);
+  }
+  std::size_t stream_bytes = 0;
+  std::size_t output_bytes = 0;
+  const libdeflate_result first = libdeflate_zlib_decompress_ex(
+      decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
+  walker.join();
+  if (!walk.accepted || walk.inflated_bytes > largest) return false;
+  if (first == LIBDEFLATE_INSUFFICIENT_SPACE) {
+    if (area.room_bytes() >= largest || !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest)) ||
+        !InflateGrowing(input, input_bytes, largest, walk.inflated_bytes, area, stream_bytes, output_bytes)) {
+      return false;
+    }
+  } else if (first != LIBDEFLATE_SUCCESS) {
+    return false;
+  }
+  return Agree(walk, stream_bytes, output_bytes, area);
+}
+
+bool FastInflater::InflateGrowing(const unsigned char* input, std::size_t input_bytes, std::size_t largest,
+                                  std::uint64_t at_least, OutputArea& area, std::size_t& stream_bytes,
+                                  std::size_t& output_bytes) {
   for (;;) {
     const libdeflate_result result = libdeflate_zlib_decompress_ex(
         decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
-    if (result == LIBDEFLATE_SUCCESS) break;
+    if (result == LIBDEFLATE_SUCCESS) return true;
     // Too large for the room: tried again in a larger one, up to the largest.
     if (result != LIBDEFLATE_INSUFFICIENT_SPACE || area.room_bytes() >= largest ||
-        !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest))) {
+        !area.ReserveRoom(NextRoom(area.room_bytes(), at_least, largest))) {
       return false;
     }
   }
-  if (walk.to_the_end ? stream_bytes != walk.stream_bytes || output_bytes != walk.inflated_bytes
-                      : output_bytes < walk.inflated_bytes) {
-    return false;
-  }
-  area.KeepWhole(output_bytes);
-  return true;
 }
 
 }  // namespace extract

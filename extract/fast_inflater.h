@@ -51,8 +51,24 @@ class FastInflater {
   // serves every later one.
   bool Inflate(const ByteSource& document, std::size_t data_start, OutputArea& area);
 
+  // Whether a stream of more than one block is walked on a thread of its
+  // own while libdeflate inflates it, rather than walked first. A kept area
+  // (AllocateKeptBuffer, whose pages cost only where they are written) then
+  // takes a room of the largest size at once; any other grows it after the
+  // walk, as without it. Same claims either way; beside, a stream that the
+  // walk refuses costs libdeflate's work too. For a caller with processors
+  // to spare.
+  void WalkBeside(bool beside) { walk_beside_ = beside; }
+
  private:
+  bool InflateAfterWalk(const unsigned char* input, std::size_t input_bytes, std::size_t largest, OutputArea& area);
+  bool InflateBesideWalk(const unsigned char* input, std::size_t input_bytes, std::size_t largest, OutputArea& area);
+  bool InflateGrowing(const unsigned char* input, std::size_t input_bytes, std::size_t largest,
+                      std::uint64_t at_least, OutputArea& area, std::size_t& stream_bytes, std::size_t& output_bytes);
+  bool Decompressor();
+
   libdeflate_decompressor* decompressor_ = nullptr;
+  bool walk_beside_ = false;
 };
 
 // Which inflaters a compressed-stream profile uses: the fast path with the

@@ -79,7 +79,7 @@ void ExtractFlateWith(FlateBuffers& buffers, const ByteSource& document, std::ui
 
 void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
                   LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
-                  AreaAllocator allocate) {
+                  AreaAllocator allocate, bool second_thread) {
   if (allocate != &std::malloc) {
     ExtractFlate(document, capacity_bytes, trigger, text, sink, allocate, InflatePath::kFastThenZlib);
     return;
@@ -92,6 +92,7 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
   // meets its first compressed stream, as a call of its own would.
   thread_local FlateBuffers kept;
   if (kept.area.allocated() && kept.area.capacity_bytes() != capacity_bytes) kept.area.Release();
+  kept.fast.WalkBeside(second_thread);
   ExtractFlateWith(kept, document, capacity_bytes, trigger, text, sink, &AllocateKeptBuffer,
                    InflatePath::kFastThenZlib);
   if (kept.area.room_bytes() > kLargestKeptRoomBytes) kept.area.Release();

@@ -44,6 +44,9 @@ class OutputArea {
   bool Allocate(std::uint32_t capacity_bytes, Allocator allocate);
   void Release();
   bool allocated() const { return bytes_ != nullptr; }
+  // Whether the area's buffers are AllocateKeptBuffer's (on Linux mapped on
+  // their own, so that the pages of a room cost only where written).
+  bool kept() const { return allocate_ == &AllocateKeptBuffer; }
   // The capacity the area was allocated for.
   std::uint32_t capacity_bytes() const { return capacity_bytes_; }
   // Empties the area for the next stream; the allocation stays.

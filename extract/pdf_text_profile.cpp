@@ -65,6 +65,12 @@ constexpr std::uint32_t kRecognisedPageClock = protocol::kRecognisedPageCpuSecon
 #else
 constexpr std::uint32_t kRecognisedPageClock = protocol::kRecognisedPageClockSeconds;
 #endif
+std::atomic<std::uint32_t> g_page_clock_for_testing{0};
+
+std::chrono::seconds RecognisedPageClock() {
+  const std::uint32_t chosen = g_page_clock_for_testing.load();
+  return std::chrono::seconds(chosen > 0 ? chosen : kRecognisedPageClock);
+}
 
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
                  TextOutput& text, std::vector<Message>& messages) {
@@ -72,9 +78,13 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
   const bool recognise = options.profile == PROFILE_OCR;
   const std::chrono::seconds bound(options.timeout_seconds);
   const auto start = std::chrono::steady_clock::now();
-  // Recognition: each page within `bound`, the whole document within its own.
+  // Recognition: the worker stops before the next page once the document's
+  // seconds are spent, and answers with the text so far. The clock here
+  // only guards against a worker that does not: the document's seconds and
+  // then a page's guard more.
   const Deadline document_deadline =
-      recognise ? start + std::chrono::seconds(options.document_timeout_seconds) : Deadline::max();
+      recognise ? start + std::chrono::seconds(options.document_timeout_seconds) + RecognisedPageClock()
+                : Deadline::max();
   auto next_deadline = [&] { return std::min(std::chrono::steady_clock::now() + bound, document_deadline); };
   Deadline deadline = next_deadline();
   const std::atomic<bool>* cancel = options.cancel;
@@ -87,8 +97,9 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     return recognise && worker.EndedAtItsCpuBound() ? Outcome::kTimedOut : Outcome::kFailed;
   };
 
-  const auto request = protocol::EncodeRequestHeader(
-      {document.size(), options.capacity_bytes, text.line_breaks_wanted(), recognise, options.use_cache});
+  const auto request =
+      protocol::EncodeRequestHeader({document.size(), options.capacity_bytes, text.line_breaks_wanted(), recognise,
+                                     options.use_cache, recognise ? options.document_timeout_seconds : 0});
   if (!worker.Write(request, deadline, cancel) || !worker.Write(document, deadline, cancel)) return failed();
 
   // Progress frames, then the answer; each frame starts the time bound anew:
@@ -113,8 +124,7 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     // against a worker that hangs without working, and bounds the document.
     // On Windows the worker sets no such bound, and the clock bounds the
     // page by the same seconds.
-    deadline = std::min(std::chrono::steady_clock::now() +
-                            std::max<std::chrono::seconds>(bound, std::chrono::seconds(kRecognisedPageClock)),
+    deadline = std::min(std::chrono::steady_clock::now() + std::max<std::chrono::seconds>(bound, RecognisedPageClock()),
                         document_deadline);
   }
   if (!protocol::IsAnswerTag(tag) ||
@@ -142,6 +152,8 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
 }
 
 }  // namespace
+
+void SetRecognisedPageClockForTesting(std::uint32_t seconds) { g_page_clock_for_testing = seconds; }
 
 void ExtractPdfText(std::span<const unsigned char> document, const ExtractOptions& options, TextOutput& text,
                     MessageSink& sink) {

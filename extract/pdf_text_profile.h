@@ -22,9 +22,14 @@
 // layer are read as above, and the pages without one are recognised from
 // their image (pdf_worker/page_recognizer.h has the rules). The worker
 // reports each page as it is done (options.page_progress hears of it), and
-// the time bound counts from one page to the next, and
-// `document_timeout_seconds` over the whole document. The language data missing gives OcrDataMissingMessage(), once
-// per document (the document pipeline shows it once per command).
+// the time bound counts from one page to the next. The worker is told
+// `document_timeout_seconds` and counts them itself (its CPU time; on
+// Windows the clock): once they are spent it reads no further page, and the
+// document gives the text so far and PdfAbortedMessage(). A worker that has
+// not answered a page's clock guard past them is killed, and the document
+// gives no text and PdfAbortedMessage(). The language data missing gives
+// OcrDataMissingMessage(), once per document (the document pipeline shows
+// it once per command).
 //
 // options.cancel (both profiles) is looked at every
 // PdfWorkerProcess::kCancelSlice while the worker reads: once it is true the
@@ -45,6 +50,11 @@ namespace extract {
 
 void ExtractPdfText(std::span<const unsigned char> document, const ExtractOptions& options, TextOutput& text,
                     MessageSink& sink);
+
+// The clock guard of a recognised page (the time the engine waits for the
+// worker's next page, and past the document's seconds for its answer), in
+// place of its default, for every thread; 0: the default again. For tests.
+void SetRecognisedPageClockForTesting(std::uint32_t seconds);
 
 // "PDFの解析に失敗しました。" (the PDF could not be parsed), caption "Error".
 Message PdfUnreadableMessage();

@@ -5,7 +5,7 @@
 namespace extract::pdf_worker_protocol {
 namespace {
 
-constexpr char kRequestTag[4] = {'K', 'P', 'Q', '2'};
+constexpr char kRequestTag[4] = {'K', 'P', 'Q', '3'};
 constexpr char kProgressTag[4] = {'K', 'P', 'P', '1'};
 constexpr char kAnswerTag[4] = {'K', 'P', 'A', '1'};
 
@@ -51,13 +51,14 @@ std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const Request
   bytes[16] = header.add_newline ? 1 : 0;
   bytes[17] = header.recognise ? 1 : 0;
   bytes[18] = header.use_cache ? 1 : 0;
+  Put(bytes.data() + 19, header.document_seconds);
   return bytes;
 }
 
 std::optional<RequestHeader> DecodeRequestHeader(std::span<const unsigned char, kRequestHeaderBytes> bytes) {
   if (!HasTag(bytes.data(), kRequestTag) || bytes[16] > 1 || bytes[17] > 1 || bytes[18] > 1) return std::nullopt;
   return RequestHeader{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12), bytes[16] == 1,
-                       bytes[17] == 1, bytes[18] == 1};
+                       bytes[17] == 1, bytes[18] == 1, Get<std::uint32_t>(bytes.data() + 19)};
 }
 
 std::array<unsigned char, kProgressBytes> EncodeProgress(const Progress& progress) {

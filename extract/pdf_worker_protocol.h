@@ -4,9 +4,10 @@
 // every frame starts with a tag, so that a program that is not the worker is
 // told apart at its first bytes.
 //
-//   request: "KPQ2", document bytes (u64), capacity bytes (u32),
+//   request: "KPQ3", document bytes (u64), capacity bytes (u32),
 //            line breaks (u8: 0 or 1), recognise (u8: 0 or 1),
-//            use the cache (u8: 0 or 1), then the document
+//            use the cache (u8: 0 or 1), document seconds (u32),
+//            then the document
 //   progress: "KPP1", pages done (u32), page count (u32)
 //   answer:  "KPA1", text bytes (u64), message block bytes (u32),
 //            then the text, then the message block
@@ -16,7 +17,11 @@
 // A request with `recognise` set (PROFILE_OCR) is answered with progress
 // frames first: one when the document is open (0 pages done), then one
 // after each page, then the answer; the engine's time bound runs from one
-// frame to the next. The text is what the profile wrote, at most `capacity`
+// frame to the next. Before each further page the worker looks at the
+// time the document has taken (its own CPU time; on Windows, where it has
+// no CPU bound, the clock): once `document seconds` are spent it reads no
+// more pages and answers with the text so far and PdfAbortedMessage(). The
+// text is what the profile wrote, at most `capacity`
 // bytes, without a terminator; the messages are CP932, in the order they
 // were reported.
 #pragma once
@@ -33,7 +38,7 @@
 
 namespace extract::pdf_worker_protocol {
 
-inline constexpr std::size_t kRequestHeaderBytes = 4 + 8 + 4 + 1 + 1 + 1;
+inline constexpr std::size_t kRequestHeaderBytes = 4 + 8 + 4 + 1 + 1 + 1 + 4;
 inline constexpr std::size_t kTagBytes = 4;
 inline constexpr std::size_t kProgressBytes = 4 + 4 + 4;
 inline constexpr std::size_t kAnswerHeaderBytes = 4 + 8 + 4;
@@ -57,6 +62,9 @@ struct RequestHeader {
   bool add_newline = true;
   bool recognise = false;
   bool use_cache = true;
+  // Recognition: the document's bound (DOCUMENT_TIMEOUT), counted by the
+  // worker; 0 for none.
+  std::uint32_t document_seconds = 0;
 };
 
 struct Progress {

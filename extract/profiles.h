@@ -20,9 +20,10 @@ void ExtractTabHex(const ByteSource& document, TextOutput& text);
 using AreaAllocator = void* (*)(std::size_t bytes);
 
 // Both compressed-stream profiles; they differ only in the line-break
-// trigger. `allocate` is malloc except in tests that make it fail.
+// trigger. `allocate` is malloc except in tests that make it fail;
+// `second_thread` as ExtractOptions::second_thread.
 void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
                   LineBreakTrigger trigger, TextOutput& text, MessageSink& sink,
-                  AreaAllocator allocate);
+                  AreaAllocator allocate, bool second_thread = false);
 
 }  // namespace extract

@@ -7,7 +7,8 @@
 // 2. as one stream whose data start at its first byte: a stream that the
 //    fast inflater claims is one that the zlib path alone inflates, with the
 //    same bytes in the area; for any other, the zlib path behind the fast one
-//    gives the zlib path's result, zlib text and area;
+//    gives the zlib path's result, zlib text and area; so with the walk
+//    first and with the walk beside libdeflate on a second thread;
 //    With the small capacities most streams that inflate are larger than
 //    the area, so the fast path inflates them whole in a room of its own
 //    and keeps the area's part; a stream cut or damaged past the first
@@ -81,8 +82,10 @@ void CompareStreamPaths(const extract::ByteSource& document, std::uint32_t capac
   Require(area.Allocate(capacity, &std::malloc));
   extract::FastInflater fast;
   // Twice over the same area: the second time the room the first grew is
-  // kept, as it is from one stream to the next.
-  for (int pass = 0; pass < 2; ++pass) {
+  // kept, as it is from one stream to the next. Then twice more with the
+  // walk beside libdeflate, on a second thread.
+  for (int pass = 0; pass < 4; ++pass) {
+    fast.WalkBeside(pass >= 2);
     extract::ZlibInflater fallback;
     Require(fallback.Init());
     const bool claimed = fast.Inflate(document, 0, area);

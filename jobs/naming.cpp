@@ -11,6 +11,8 @@ bool GenerateNames(const NamingInput& input, const NamingHooks& hooks,
   const std::vector<NamingDocument>& documents = input.documents;
   const rules::RuleTable& table = *input.rules;
   std::vector<std::string> generated(documents.size());
+  // Written by the worker of its index.
+  std::vector<char> gave_text(documents.size(), 0);
   std::vector<rules::NameExplanation> explanations(input.explain ? documents.size() : 0);
   pipeline::PipelineOptions reading = input.reading;
   // The rules are applied on the worker that read the document; the text is
@@ -19,6 +21,7 @@ bool GenerateNames(const NamingInput& input, const NamingHooks& hooks,
     generated[index] = rules::GenerateName(document.text.c_str(), table.keywords, table.templates, table.count,
                                            input.date, documents[index].current_cp932,
                                            input.explain ? &explanations[index] : nullptr);
+    gave_text[index] = !document.text.empty();
     document.text = std::string();
   };
   std::vector<std::string> paths;
@@ -33,6 +36,7 @@ bool GenerateNames(const NamingInput& input, const NamingHooks& hooks,
     row.index = index;
     row.loaded = result->loaded;
     row.messages = std::move(result->messages);
+    row.gave_text = gave_text[index] != 0;
     row.taken = row.loaded && rules::IsNameTaken(generated[index]);
     row.generated_cp932 = std::move(generated[index]);
     if (input.explain) row.explanation = std::move(explanations[index]);

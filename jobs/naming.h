@@ -31,6 +31,8 @@ struct NamedRow {
   std::vector<extract::Message> messages;
   // The name generation gave (perhaps empty, or too short to be taken).
   std::string generated_cp932;
+  // Whether extraction gave any text at all.
+  bool gave_text = false;
   // Whether it replaces the current name: the document was loaded and the
   // name is longer than 4 bytes (rules::IsNameTaken).
   bool taken = false;

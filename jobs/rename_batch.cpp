@@ -82,7 +82,10 @@ bool RunRenameBatch(RenameBatch& batch, std::span<const RenameRow> rows, std::sp
                     const BatchHooks& hooks) {
   for (std::size_t index = 0; index < rows.size(); ++index) {
     if (hooks.cancelled && hooks.cancelled()) break;
-    if (!skipped.empty() && skipped[index] != files::NameProblem::kNone) continue;
+    if (!skipped.empty() && skipped[index] != files::NameProblem::kNone) {
+      if (hooks.passed_over) hooks.passed_over(index);
+      continue;
+    }
     if (hooks.before_row) hooks.before_row(index);
     const RowOutcome outcome = batch.Rename(rows[index]);
     if (hooks.after_row) hooks.after_row(index, outcome);

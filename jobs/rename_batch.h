@@ -84,6 +84,8 @@ class RenameBatch {
 struct BatchHooks {
   // Looked at before each row; true stops the batch there.
   std::function<bool()> cancelled;
+  // For a row that `skipped` flags, when the batch reaches it.
+  std::function<void(std::size_t index)> passed_over;
   // Before a row is tried.
   std::function<void(std::size_t index)> before_row;
   // After a row was tried.

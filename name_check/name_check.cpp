@@ -51,13 +51,20 @@ bool HoldsControlByte(std::string_view text) {
   return false;
 }
 
-// What Windows refuses in one component of a native name: the characters
+// What Windows refuses in one component of a name: the characters
 // < > : " | ? *, a last character that is a space or a dot (the system would
 // drop it and reach another name), and the device names (CON, NUL, COM1 ...,
-// with any extension).
+// with any extension). The component's double-byte characters are passed
+// over whole: none of these bytes is ever the second byte of one.
 bool IsRefusedWindowsComponent(std::string_view component) {
   if (component.empty() || component == "." || component == "..") return false;
-  if (component.find_first_of("<>:\"|?*") != std::string_view::npos) return true;
+  for (std::size_t index = 0; index < component.size(); ++index) {
+    if (encoding::IsDoubleByteFirstByte(static_cast<unsigned char>(component[index]))) {
+      ++index;
+    } else if (std::string_view("<>:\"|?*").find(component[index]) != std::string_view::npos) {
+      return true;
+    }
+  }
   if (component.back() == ' ' || component.back() == '.') return true;
   std::string base(component.substr(0, component.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
@@ -73,19 +80,27 @@ bool IsRefusedWindowsComponent(std::string_view component) {
 bool IsHoldable(const PlannedName& row) {
   if (HoldsControlByte(row.new_cp932) || HoldsControlByte(row.new_native)) return false;
   if (!IsExactCp932(row.new_cp932)) return false;
-  if (kWindowsNames) {
-    std::string_view rest = row.new_native;
-    for (;;) {
-      const std::size_t separator = rest.find_first_of("\\/");
-      if (IsRefusedWindowsComponent(rest.substr(0, separator))) return false;
-      if (separator == std::string_view::npos) break;
-      rest.remove_prefix(separator + 1);
-    }
-  }
-  return true;
+  return FitsFileSystemNames(row.new_cp932, kWindowsNames ? NamePlatform::kWindows : NamePlatform::kLinux);
 }
 
 }  // namespace
+
+bool FitsFileSystemNames(std::string_view new_cp932, NamePlatform platform) {
+  // '/' is never the second byte of a double-byte character.
+  if (new_cp932.find('/') != std::string_view::npos) return false;
+  if (platform == NamePlatform::kLinux) return true;
+  std::size_t start = 0;
+  for (std::size_t index = 0; index <= new_cp932.size(); ++index) {
+    if (index < new_cp932.size() && encoding::IsDoubleByteFirstByte(static_cast<unsigned char>(new_cp932[index]))) {
+      ++index;
+      continue;
+    }
+    if (index < new_cp932.size() && new_cp932[index] != '\\') continue;
+    if (IsRefusedWindowsComponent(new_cp932.substr(start, index - start))) return false;
+    start = index + 1;
+  }
+  return true;
+}
 
 std::vector<NameProblem> CheckNewNames(std::span<const PlannedName> rows, std::span<const FolderEntry> entries) {
   // The entries by both forms of their names.

@@ -33,8 +33,20 @@ enum class NameProblem {
   kNone,
   kDuplicate,    // an earlier row of the batch has the same new name
   kTaken,        // another entry of the folder has it, or shows it
-  kNotHoldable,  // not CP932 text, a control byte; on Windows also a character or device name it refuses
+  kNotHoldable,  // not CP932 text, a control byte, '/'; on Windows also a character or device name it refuses
 };
+
+enum class NamePlatform { kLinux, kWindows };
+
+// Whether a new name (CP932, ".pdf" added) is one the platform's file
+// system can hold, its backslashes (those that are not the second byte of a
+// double-byte character) being folder separators: never a '/' (on Linux
+// the separator, on Windows a second one that would split the name); on
+// Windows also none of < > : " | ? * in any part, no part ending in a space
+// or a dot, and no part that is a device name (CON, PRN, AUX, NUL, COM1-9,
+// LPT1-9, with any extension). CheckNewNames asks it for the platform it
+// runs on.
+bool FitsFileSystemNames(std::string_view new_cp932, NamePlatform platform);
 
 // One verdict per row, in the rows' order. A row whose new name is its
 // current one changes nothing and is never flagged. Rows are renamed in

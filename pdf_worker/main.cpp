@@ -76,7 +76,7 @@ bool ServeOne(bool& input_ended) {
     static files::OcrCache cache(files::DefaultOcrCacheFolder());
     bool written = true;
     static const std::uint32_t page_cpu_seconds = PageCpuSeconds();
-    pdf_worker::RecognisedPages pages(bytes, request->use_cache ? &cache : nullptr, sink,
+    pdf_worker::RecognisedPages pages(bytes, request->use_cache ? &cache : nullptr, sink, request->document_seconds,
                                       [&](std::uint32_t done, std::uint32_t count) {
                                         written = written && pdf_worker::WriteAll(
                                                                  kAnswerFd, protocol::EncodeProgress({done, count}));

@@ -39,6 +39,21 @@ std::string CleanLines(std::string_view utf8) {
   return lines;
 }
 
+// A line the recogniser found on the page.
+struct Line {
+  std::string text;  // cleaned
+  float confidence;
+  int left, top, right, bottom;
+};
+
+// Whether at least four fifths of `piece`'s box lies within `whole`'s.
+bool MostlyInside(const Line& piece, const Line& whole) {
+  const long long across = std::max(0, std::min(piece.right, whole.right) - std::max(piece.left, whole.left));
+  const long long down = std::max(0, std::min(piece.bottom, whole.bottom) - std::max(piece.top, whole.top));
+  const long long area = static_cast<long long>(piece.right - piece.left) * (piece.bottom - piece.top);
+  return area > 0 && across * down * 5 >= area * 4;
+}
+
 }  // namespace
 
 struct PageRecognizer::Engines {
@@ -176,11 +191,6 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
   api.SetPageSegMode(tesseract::PSM_AUTO);
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
   api.SetSourceResolution(dpi);
-  struct Line {
-    std::string text;  // cleaned
-    float confidence;
-    int left, top, right, bottom;
-  };
   std::vector<Line> lines;
   if (api.Recognize(nullptr) == 0) {
     // Every line read is kept (LooksLikeText alone leaves out a line of
@@ -198,12 +208,12 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
     }
   }
   api.Clear();
-  // A title: a line at least kTitleHeight times as tall as the page's
-  // median line and at least 1.5 times kLineHeight (so that it is made at
-  // least twice smaller). Tesseract misreads such
-  // characters ("納品書" as "iA on ="), which read right made smaller; the
-  // second reading replaces the first only when its confidence is higher.
-  // Lines of ordinary height are never read again.
+  // A title: a line at least kTitleHeightTenths / 10 times as tall as the
+  // page's median line and at least 1.5 times kLineHeight (so that it is
+  // made at least twice smaller). Tesseract misreads such characters
+  // ("納品書" as "iA on =", "請求書" as "請 ok 書"), which read right made
+  // smaller; the second reading replaces the first only when its confidence
+  // is higher. Lines of ordinary height are never read again.
   std::vector<int> heights;
   for (const Line& line : lines) heights.push_back(line.bottom - line.top);
   int median = 0;
@@ -211,19 +221,27 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     median = heights[heights.size() / 2];
   }
-  std::string text;
-  for (Line& line : lines) {
+  std::vector<bool> part_of_a_title(lines.size(), false);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Line& line = lines[i];
     const int height = line.bottom - line.top;
-    if (height * 2 >= 3 * kLineHeight && height * 10 >= median * kTitleHeightTenths) {
-      const int margin = height / 4;
-      Reading again = ReadLine(image, std::max(0, line.left - margin), std::max(0, line.top - margin),
-                               std::min(image.width, line.right + margin), std::min(image.height, line.bottom + margin),
-                               dpi, height);
-      if (!again.text.empty() && static_cast<float>(again.confidence) > line.confidence) {
-        line.text = std::move(again.text);
-      }
+    if (height * 2 < 3 * kLineHeight || height * 10 < median * kTitleHeightTenths) continue;
+    const int margin = height / 4;
+    Reading again = ReadLine(image, std::max(0, line.left - margin), std::max(0, line.top - margin),
+                             std::min(image.width, line.right + margin), std::min(image.height, line.bottom + margin),
+                             dpi, height);
+    if (again.text.empty() || static_cast<float>(again.confidence) <= line.confidence) continue;
+    line.text = std::move(again.text);
+    // Tesseract may also find a shorter line in the title's top strokes
+    // ("St こじ" above "請求書"): a shorter line at least four fifths inside
+    // the title's box is a piece of the title, now read whole.
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      if (j != i && lines[j].bottom - lines[j].top < height && MostlyInside(lines[j], line)) part_of_a_title[j] = true;
     }
-    text += line.text;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!part_of_a_title[i]) text += lines[i].text;
   }
   return text;
 }

@@ -52,9 +52,12 @@ class PageRecognizer : public Recognizer {
   // How much better (in confidence) a turned strip must read than upright.
   static constexpr int kTurnMargin = 15;
   // A title is read again alone at about kLineHeight pixels when it is at
-  // least kTitleHeightTenths / 10 times the page's median line height.
+  // least kTitleHeightTenths / 10 times the page's median line height (a
+  // title of 28 points over lines of 16 is 1.75 times as tall; read at its
+  // full size its reading is a toss-up: 「請求書」 or 「請 ok 書」 with
+  // another maths library).
   static constexpr int kLineHeight = 48;
-  static constexpr int kTitleHeightTenths = 18;
+  static constexpr int kTitleHeightTenths = 15;
 
   PageRecognizer();
   ~PageRecognizer() override;

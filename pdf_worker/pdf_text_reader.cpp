@@ -140,6 +140,7 @@ void ReadPdfText(std::span<const unsigned char> document, std::uint32_t capacity
   const int page_count = pdf->pages();
   if (pages) pages->DocumentOpened(page_count);
   for (int index = 0; index < page_count && !Full(text, capacity); ++index) {
+    if (pages && !pages->ReadsPage(index)) break;
     const std::unique_ptr<poppler::page> page(pdf->create_page(index));
     if (!page) continue;
     // The non-physical, non-raw layout is poppler's reading order: columns

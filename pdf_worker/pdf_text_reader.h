@@ -31,12 +31,14 @@ class page;
 
 namespace pdf_worker {
 
-// What PROFILE_OCR adds to the reading: told of the pages, and asked for
-// the text of each page that has no text layer.
+// What PROFILE_OCR adds to the reading: told of the pages, asked before
+// each page whether to read it (no: the reading ends there, with the text
+// so far), and asked for the text of each page that has no text layer.
 class PageHandler {
  public:
   virtual ~PageHandler() = default;
   virtual void DocumentOpened(int pages) = 0;
+  virtual bool ReadsPage(int index) = 0;
   // UTF-8 lines, each ending in '\n', of page `index`, which has no text.
   virtual std::string TextOfPageWithoutText(const poppler::page& page, int index) = 0;
   virtual void PageDone(int index) = 0;

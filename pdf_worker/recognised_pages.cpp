@@ -10,6 +10,7 @@
 
 #include "extract/pdf_text_profile.h"
 #include "ocr_cache/sha256.h"
+#include "pdf_worker/worker_setup.h"
 
 namespace pdf_worker {
 namespace {
@@ -49,8 +50,19 @@ bool FitsImageBounds(double width_points, double height_points, int dpi) {
 }
 
 RecognisedPages::RecognisedPages(std::span<const unsigned char> document, files::OcrCache* cache,
-                                 extract::MessageSink& sink, std::function<void(std::uint32_t, std::uint32_t)> report)
-    : document_(document), cache_(cache), sink_(sink), report_(std::move(report)) {}
+                                 extract::MessageSink& sink, std::uint32_t document_seconds,
+                                 std::function<void(std::uint32_t, std::uint32_t)> report)
+    : document_(document), cache_(cache), sink_(sink), report_(std::move(report)) {
+  if (document_seconds > 0) document_end_ = DocumentClock() + std::chrono::seconds(document_seconds);
+}
+
+bool RecognisedPages::ReadsPage(int) {
+  if (!document_time_spent_ && document_end_ && DocumentClock() >= *document_end_) {
+    document_time_spent_ = true;
+    sink_.Report(extract::PdfAbortedMessage());
+  }
+  return !document_time_spent_;
+}
 
 void RecognisedPages::DocumentOpened(int pages) {
   page_count_ = pages > 0 ? static_cast<std::uint32_t>(pages) : 0;

@@ -1,7 +1,10 @@
 // The pages without a text layer of one PROFILE_OCR document, as the worker
 // reads them: each page's text from the cache when it is there, else from
 // its image, recognised (pdf_worker/page_recognizer.h), and then kept in the
-// cache; the progress reported after every page.
+// cache; the progress reported after every page. Before each page the
+// document's time is looked at (DocumentClock, pdf_worker/worker_setup.h):
+// once the document's seconds are spent, no further page is read, and the
+// document keeps the text so far with extract::PdfAbortedMessage(), once.
 //
 // The image of a page is its one scanned image as the PDF stores it, where
 // the page is one (pdf_worker/page_image.h), else the page rendered through
@@ -13,6 +16,7 @@
 // once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,10 +41,12 @@ bool FitsImageBounds(double width_points, double height_points, int dpi);
 class RecognisedPages : public PageHandler {
  public:
   // `cache` may be null (no cache). `report` sends one progress frame.
+  // `document_seconds` counts from now; 0: no bound.
   RecognisedPages(std::span<const unsigned char> document, files::OcrCache* cache, extract::MessageSink& sink,
-                  std::function<void(std::uint32_t done, std::uint32_t count)> report);
+                  std::uint32_t document_seconds, std::function<void(std::uint32_t done, std::uint32_t count)> report);
 
   void DocumentOpened(int pages) override;
+  bool ReadsPage(int index) override;
   std::string TextOfPageWithoutText(const poppler::page& page, int index) override;
   void PageDone(int index) override;
 
@@ -51,6 +57,8 @@ class RecognisedPages : public PageHandler {
   files::OcrCache* cache_;
   extract::MessageSink& sink_;
   std::function<void(std::uint32_t, std::uint32_t)> report_;
+  std::optional<std::chrono::nanoseconds> document_end_;  // on DocumentClock
+  bool document_time_spent_ = false;
   std::uint32_t page_count_ = 0;
   std::uint32_t pages_done_ = 0;
   std::optional<std::string> document_hash_;

@@ -1,8 +1,10 @@
 // What the worker program does to its own process, per platform
 // (worker_setup_posix.cpp, worker_setup_windows.cpp): its set-up before the
-// first request, and the memory bound of each document.
+// first request, the memory bound of each document, and the time bounds of
+// recognition.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -35,5 +37,12 @@ void BoundMemory(std::uint64_t document_bytes, bool recognise);
 // for the general text row. On Windows nothing is set: there the engine's
 // clock bounds a recognised page by the same number of seconds.
 void BoundPageCpuTime(std::optional<std::uint32_t> seconds);
+
+// The clock of a recognised document's bound (DOCUMENT_TIMEOUT), read
+// before each page: on Linux this process's own CPU time, user and system,
+// as the page's bound counts it, so that a busy machine does not use it up;
+// on Windows, where no CPU bound is set, the time on the clock. Only the
+// difference of two readings means anything.
+std::chrono::nanoseconds DocumentClock();
 
 }  // namespace pdf_worker

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <csignal>
 
 #include "pdf_worker/worker_setup.h"
@@ -77,6 +78,12 @@ void BoundPageCpuTime(std::optional<std::uint32_t> seconds) {
   if (limit.rlim_max != RLIM_INFINITY && (wanted == RLIM_INFINITY || wanted > limit.rlim_max)) wanted = limit.rlim_max;
   limit.rlim_cur = wanted;
   setrlimit(RLIMIT_CPU, &limit);
+}
+
+std::chrono::nanoseconds DocumentClock() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 }  // namespace pdf_worker

@@ -82,4 +82,6 @@ void BoundMemory(std::uint64_t document_bytes, bool recognise) {
 
 void BoundPageCpuTime(std::optional<std::uint32_t>) {}
 
+std::chrono::nanoseconds DocumentClock() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
 }  // namespace pdf_worker

@@ -57,6 +57,9 @@ PipelineOptions DocumentPipeline::WithHooks(PipelineOptions options, PageCounts&
                                             const std::atomic<bool>& stop) {
   options.extraction.page_progress = &counts;
   options.extraction.cancel = &stop;
+  // The workers keep the processors busy: a second thread for one stream
+  // would only take a processor from another worker.
+  options.extraction.second_thread = false;
   return options;
 }
 
@@ -66,24 +69,27 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_lookAhead(2 * static_cast<std::size_t>(std::max(1u, options.workers))),
       m_results(m_paths.size()),
       m_failures(m_paths.size()) {
-  const std::size_t wanted = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
-  m_threads.reserve(wanted);
-  for (std::size_t t = 0; t < wanted; ++t) {
-    // A thread the system refuses (a task limit) is no failure: the work goes
-    // on with those that started, or on the calling thread.
-    try {
-      if (!MayStartThread()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-      m_threads.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  if (m_threads.empty()) m_inlineReader.emplace(m_options.extraction);
+  m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
+  if (m_workers > 0) m_firstWorker = StartWorker(0);
+  if (!m_firstWorker.joinable()) m_inlineReader.emplace(m_options.extraction);
 }
 
 DocumentPipeline::~DocumentPipeline() {
   Cancel();
-  for (std::thread& thread : m_threads) thread.join();
+  if (m_firstWorker.joinable()) m_firstWorker.join();
+}
+
+std::thread DocumentPipeline::StartWorker(std::size_t worker) {
+  // A thread the system refuses (a task limit) is no failure: the work goes
+  // on with those that started, or on the calling thread.
+  if (!MayStartThread()) return {};
+  try {
+    std::thread thread([this, worker] { Work(worker); });
+    ++m_startedWorkers;
+    return thread;
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 void DocumentPipeline::Cancel() {
@@ -134,7 +140,23 @@ DocumentResult DocumentPipeline::ReadAndExamine(DocumentReader& reader, std::siz
   return result;
 }
 
-void DocumentPipeline::Work() {
+void DocumentPipeline::Work(std::size_t worker) {
+  // Each start takes some tens of microseconds, at times milliseconds on a
+  // busy machine: started by the workers, two each, they run side by side
+  // rather than one after the other on the caller's thread, which meanwhile
+  // hands out the first results and so frees their look-ahead.
+  std::thread children[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::size_t child = 2 * worker + 1 + i;
+    if (child < m_workers) children[i] = StartWorker(child);
+  }
+  ReadDocuments();
+  for (std::thread& child : children) {
+    if (child.joinable()) child.join();
+  }
+}
+
+void DocumentPipeline::ReadDocuments() {
   DocumentReader reader(m_options.extraction);
   for (;;) {
     std::size_t index;

@@ -69,8 +69,11 @@ class DocumentPipeline {
   DocumentPipeline& operator=(const DocumentPipeline&) = delete;
 
   std::size_t size() const { return m_paths.size(); }
-  // The worker threads that could be started (0: everything runs in Next).
-  unsigned started_workers() const { return static_cast<unsigned>(m_threads.size()); }
+  // The worker threads started so far (0 after the constructor: everything
+  // runs in Next). The first is started by the constructor, the others by
+  // the workers, so the count may still grow while the first documents are
+  // read.
+  unsigned started_workers() const { return m_startedWorkers.load(); }
 
   // Waits at most `timeout` for the next result in list order. True when
   // Next will not wait: the result is ready, or there is none to come (the
@@ -107,7 +110,9 @@ class DocumentPipeline {
   };
 
   static PipelineOptions WithHooks(PipelineOptions options, PageCounts& counts, const std::atomic<bool>& stop);
-  void Work();
+  std::thread StartWorker(std::size_t worker);
+  void Work(std::size_t worker);
+  void ReadDocuments();
   void HandOutOnce(DocumentResult& result);
   DocumentResult ReadAndExamine(DocumentReader& reader, std::size_t index, std::exception_ptr& failure) const;
   std::uint64_t FileBytes(std::size_t index) const;
@@ -137,7 +142,12 @@ class DocumentPipeline {
   bool m_cancelled = false;
   bool m_dataMissingHandedOut = false;
 
-  std::vector<std::thread> m_threads;
+  // Worker k starts workers 2k + 1 and 2k + 2 (below m_workers) before its
+  // first document, and joins them after its last; the pipeline joins the
+  // first.
+  std::size_t m_workers = 0;
+  std::atomic<unsigned> m_startedWorkers{0};
+  std::thread m_firstWorker;
   std::optional<DocumentReader> m_inlineReader;  // when no thread could be started
 };
 

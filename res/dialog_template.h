@@ -10,14 +10,28 @@ namespace ui {
 
 enum class ControlKind { PushButton, CheckBox, Edit, Static, ListView, ComboBox, ProgressBar };
 
+// How a control follows a window that the user made larger than its
+// template (ui/layout.h): its width and height grow with the window's, and
+// a control along the bottom moves down with it. Flags; kFixed stays where
+// the template puts it.
+enum Anchor : std::uint32_t {
+  kFixed = 0,
+  kGrowWidth = 1,
+  kGrowHeight = 2,
+  kFollowBottom = 4,
+};
+
 struct ControlTemplate {
   int id;  // -1 for labels that no code addresses
   ControlKind kind;
   const char* text;
   int x, y, width, height;
   std::uint32_t style;
+  std::uint32_t anchors = kFixed;
 };
 
+// A template whose style has WS_THICKFRAME can be resized and maximised by
+// the user, never below the template's size.
 struct DialogTemplate {
   int id;
   int x, y, width, height;  // (0, 0) means: centred by the framework

@@ -9,30 +9,35 @@ namespace {
 
 using ui::ControlKind;
 using ui::ControlTemplate;
+using ui::kFollowBottom;
+using ui::kGrowHeight;
+using ui::kGrowWidth;
 
 constexpr std::uint32_t kTab = WS_TABSTOP;
 
 constexpr std::array kMainControls = {
     ControlTemplate{IDC_SELECT_FOLDER, ControlKind::PushButton, "選択", 5, 16, 45, 10, kTab},
     ControlTemplate{IDC_TARGET_FOLDER, ControlKind::Edit, "", 50, 15, 320, 12,
-                    WS_BORDER | ES_AUTOHSCROLL | kTab},
+                    WS_BORDER | ES_AUTOHSCROLL | kTab, kGrowWidth},
     ControlTemplate{IDC_RENAME_LIST, ControlKind::ListView, "List1", 5, 71, 365, 129,
-                    LVS_REPORT | LVS_EDITLABELS | LVS_SHOWSELALWAYS | WS_BORDER | kTab},
+                    LVS_REPORT | LVS_EDITLABELS | LVS_SHOWSELALWAYS | WS_BORDER | kTab, kGrowWidth | kGrowHeight},
     ControlTemplate{IDC_REFRESH_LIST, ControlKind::PushButton, "リスト更新＆初期化(F5)", 229, 59, 141, 12,
                     kTab},
     ControlTemplate{IDC_GENERATE_NAMES, ControlKind::PushButton,
                     "リネーム条件から名称を自動生成\n(選択しない場合は全てを対象)", 160, 200, 130, 30,
-                    BS_MULTILINE | kTab},
-    ControlTemplate{IDC_EXECUTE_RENAME, ControlKind::PushButton, "リネーム実行", 295, 200, 75, 30, kTab},
+                    BS_MULTILINE | kTab, kFollowBottom},
+    ControlTemplate{IDC_EXECUTE_RENAME, ControlKind::PushButton, "リネーム実行", 295, 200, 75, 30, kTab, kFollowBottom},
     ControlTemplate{IDC_STATIC, ControlKind::Static, "対象フォルダ", 5, 6, 49, 8, 0},
     ControlTemplate{IDC_STATIC, ControlKind::Static,
                     "リネームリスト (CTRL+クリック=任意選択 / CTRL+A=全選択)", 5, 61, 222, 8, 0},
     ControlTemplate{IDC_STATIC, ControlKind::Static, "PDF生成に使用したコピー複合機", 5, 34, 118, 8, 0},
     ControlTemplate{IDC_DEVICE, ControlKind::ComboBox, "", 5, 43, 365, 135,
-                    CBS_DROPDOWNLIST | WS_VSCROLL | kTab},
-    ControlTemplate{IDC_VIEW_TEXT, ControlKind::PushButton, "テキストを抽出して閲覧", 5, 200, 145, 20, kTab},
+                    CBS_DROPDOWNLIST | WS_VSCROLL | kTab, kGrowWidth},
+    ControlTemplate{IDC_VIEW_TEXT, ControlKind::PushButton, "テキストを抽出して閲覧", 5, 200, 145, 20, kTab, kFollowBottom},
     ControlTemplate{IDC_ADD_NEWLINE, ControlKind::CheckBox, "抽出テキストに改行を含める(不完全)", 5, 220,
-                    150, 10, BS_AUTOCHECKBOX | kTab},
+                    150, 10, BS_AUTOCHECKBOX | kTab, kFollowBottom},
+    // What the last command did, below the buttons.
+    ControlTemplate{IDC_STATUS_LINE, ControlKind::Static, "", 5, 234, 365, 9, 0, kFollowBottom | kGrowWidth},
 };
 
 constexpr std::array kSearchControls = {
@@ -53,9 +58,9 @@ constexpr std::array kProgressControls = {
 };
 
 constexpr ui::DialogTemplate kMainDialog{
-    IDD_KESTRUNE_DIALOG, 0, 0, 377, 234,
+    IDD_KESTRUNE_DIALOG, 0, 0, 377, 246,
     "ケストルーン for VELMOR ST/TX/PL series - Ver1.50", "System", 14,
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME,
     WS_EX_APPWINDOW | WS_EX_CLIENTEDGE, IDR_MENU, IDR_MAINFRAME, kMainControls};
 
 constexpr ui::DialogTemplate kSearchDialog{

@@ -17,6 +17,7 @@ inline constexpr int IDC_EXECUTE_RENAME = 1005;
 inline constexpr int IDC_DEVICE = 1006;
 inline constexpr int IDC_VIEW_TEXT = 1007;
 inline constexpr int IDC_ADD_NEWLINE = 1008;
+inline constexpr int IDC_STATUS_LINE = 1009;  // what the last command did
 inline constexpr int IDC_STATIC = -1;
 
 // Search dialog (dialog 133).

@@ -117,33 +117,41 @@ unsigned ParseRuleFile(std::string_view file_bytes,
   return rule_count;
 }
 
-std::string RuleFileTextAsCp932(std::string_view file_bytes) {
-  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (file_bytes.starts_with(kByteOrderMark)) {
-    return encoding::Utf8ToCp932(file_bytes.substr(kByteOrderMark.size())).text;
-  }
+RuleFileEncoding DetectRuleFileEncoding(std::string_view file_bytes) {
+  if (file_bytes.starts_with(kUtf8ByteOrderMark)) return RuleFileEncoding::kUtf8;
   const bool beyond_ascii =
       std::any_of(file_bytes.begin(), file_bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (!beyond_ascii || !encoding::IsValidUtf8(file_bytes)) return std::string(file_bytes);
+  if (!beyond_ascii) return RuleFileEncoding::kAscii;
+  if (!encoding::IsValidUtf8(file_bytes)) return RuleFileEncoding::kCp932;
   // Japanese in UTF-8 is mostly valid CP932 too (請 is E8 AB 8B: a CP932
   // character and the lead of another), so validity alone cannot tell a
   // UTF-8 file. The other way round, CP932 that forms valid UTF-8 reads as
   // Latin letters ("ﾃｽ" is C3 BD, "ý"). A file valid as both is UTF-8 when
   // that reading is Japanese throughout.
   if (!encoding::Cp932ToUtf8(file_bytes).exact || IsJapaneseBeyondAscii(file_bytes)) {
-    return encoding::Utf8ToCp932(file_bytes).text;
+    return RuleFileEncoding::kUtf8;
   }
-  return std::string(file_bytes);
+  return RuleFileEncoding::kCp932;
+}
+
+std::string RuleFileTextAsCp932(std::string_view file_bytes) {
+  if (DetectRuleFileEncoding(file_bytes) != RuleFileEncoding::kUtf8) return std::string(file_bytes);
+  if (file_bytes.starts_with(kUtf8ByteOrderMark)) file_bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return encoding::Utf8ToCp932(file_bytes).text;
 }
 
 std::string TooManyRulesMessage() {
   return encoding::Sjis("リネーム条件が64件を超えています。65件目以降は使われません。");
 }
 
-std::string MissingRuleFileMessage(std::string_view file_name) {
-  // The name is put in place of %s as it stands (it may hold a '%').
-  std::string text = encoding::Sjis("リネーム条件設定ファイル %s が見つかりません。\nプログラムと同じフォルダに置いて実行してください。");
-  text.replace(text.find("%s"), 2, file_name);
+std::string MissingRuleFileMessage(RuleFolder folder, std::string_view folder_path) {
+  // The path is put in place of %s as it stands (it may hold a '%').
+  std::string text = encoding::Sjis(folder == RuleFolder::kConfiguration
+                                        ? "リネーム条件設定ファイル kestrune.csv が見つかりません。\n"
+                                          "設定フォルダ %s に置いて実行してください。"
+                                        : "リネーム条件設定ファイル kestrune.csv が見つかりません。\n"
+                                          "現在のフォルダ %s に置いて実行してください。");
+  text.replace(text.find("%s"), 2, folder_path);
   return text;
 }
 

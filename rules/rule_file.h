@@ -48,13 +48,22 @@ unsigned ParseRuleFile(std::string_view file_bytes,
                        char templates[kMaxRules][kRuleFieldBytes],
                        bool* rules_beyond_limit = nullptr);
 
-// The rule file's bytes as the CP932 text that ParseRuleFile reads. The
-// desktop's text editors on Linux save UTF-8: a file that starts with the
-// UTF-8 byte-order mark, or that is valid UTF-8 with characters beyond ASCII
-// and either is not valid CP932 or reads as Japanese throughout in UTF-8
-// (kana, kanji, full-width forms, CJK punctuation and symbols), is converted
-// from UTF-8 (the mark dropped; a character without a CP932 form becomes
-// '?'). Any other file is CP932 and stays exactly as it is.
+// The UTF-8 byte-order mark, with which a rule file saved as UTF-8 may start.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// How a rule file's bytes are written. The desktop's text editors on Linux
+// save UTF-8: a file that starts with the UTF-8 byte-order mark, or that is
+// valid UTF-8 with characters beyond ASCII and either is not valid CP932 or
+// reads as Japanese throughout in UTF-8 (kana, kanji, full-width forms, CJK
+// punctuation and symbols), is UTF-8. Any other file with bytes beyond ASCII
+// is CP932 (Shift_JIS), whether or not all of them form characters.
+enum class RuleFileEncoding { kAscii, kUtf8, kCp932 };
+RuleFileEncoding DetectRuleFileEncoding(std::string_view file_bytes);
+
+// The rule file's bytes as the CP932 text that ParseRuleFile reads: a UTF-8
+// file (DetectRuleFileEncoding) is converted from UTF-8 (the mark dropped; a
+// character without a CP932 form becomes '?'). Any other file stays exactly
+// as it is.
 std::string RuleFileTextAsCp932(std::string_view file_bytes);
 
 // "リネーム条件が64件を超えています。65件目以降は使われません。" (more than 64
@@ -62,8 +71,16 @@ std::string RuleFileTextAsCp932(std::string_view file_bytes);
 // with caption "確認".
 std::string TooManyRulesMessage();
 
-// The text (CP932) that tells a rule file is missing, naming the file by
-// its name alone (CP932); the window shows it with caption "確認".
-std::string MissingRuleFileMessage(std::string_view file_name);
+// Where the rule file kestrune.csv is looked for: the current folder (a start
+// from a terminal, and the command line) or the user's configuration folder
+// (a start from the desktop's menu).
+enum class RuleFolder { kCurrent, kConfiguration };
+
+// The text (CP932) that tells that kestrune.csv is missing from its folder,
+// naming the folder and its path (CP932):
+// "リネーム条件設定ファイル kestrune.csv が見つかりません。\n現在のフォルダ PATH
+// に置いて実行してください。" (設定フォルダ for the configuration folder). The
+// window shows it with caption "確認".
+std::string MissingRuleFileMessage(RuleFolder folder, std::string_view folder_path);
 
 }  // namespace rules

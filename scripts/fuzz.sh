@@ -7,6 +7,7 @@
 # the crashing input is left in build/fuzz/artifacts/.
 #
 #   bash scripts/fuzz.sh SECONDS
+# KESTRUNE_JOBS sets the number of build jobs (default: the processors).
 set -euo pipefail
 
 seconds="${1:?usage: scripts/fuzz.sh SECONDS}"
@@ -16,7 +17,7 @@ cd "$root"
 # The preset instruments the core library for coverage too, not only the
 # fuzzers' own sources: without it libFuzzer would be blind inside the engine.
 cmake --preset fuzz -G Ninja > /dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target extract_fuzzer inflate_paths_fuzzer pdf_text_fuzzer rule_file_fuzzer journal_fuzzer
+cmake --build --preset fuzz -j"${KESTRUNE_JOBS:-$(nproc)}" --target extract_fuzzer inflate_paths_fuzzer pdf_text_fuzzer rule_file_fuzzer journal_fuzzer
 
 # The seeds: small documents of every device family from the tests' writer,
 # and bare zlib streams.

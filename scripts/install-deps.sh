@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that kestrune needs, when they are missing.
-# Usage: scripts/install-deps.sh run|test|bench|windows|package
+# Usage: scripts/install-deps.sh run|test|bench|windows|package|screenshot
 # As root it runs apt-get itself; any other user is told the one line to run.
 set -euo pipefail
 
@@ -15,7 +15,8 @@ common=(cmake ninja-build g++ pkgconf zlib1g-dev libdeflate-dev qt6-base-dev qt6
         tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
-  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev) ;;
+  # desktop-file-utils: the desktop entry's check among the tests.
+  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils) ;;
   # tesseract-ocr: the tesseract command, the recognition benchmark's peer;
   # Pillow, NumPy, img2pdf and dpkg-dev make its evaluation set of scans
   # (bench/make_ocr_eval_set.sh), python3-levenshtein scores it.
@@ -38,7 +39,10 @@ case "${1:-run}" in
   # dpkg-buildflags (dpkg-dev), manual pages compressed with gzip, and the
   # checks of the desktop entry, the AppStream metadata and the package.
   package) wanted=("${common[@]}" librsvg2-bin dpkg-dev gzip desktop-file-utils appstream lintian) ;;
-  *) echo "usage: $0 run|test|bench|windows|package" >&2; exit 2 ;;
+  # The README's screenshot of the window (scripts/screenshot.sh): a virtual
+  # display, a window manager, the clicks, the capture as PNG and a fixed date.
+  screenshot) wanted=("${common[@]}" xvfb xauth x11-utils openbox xdotool x11-apps netpbm faketime) ;;
+  *) echo "usage: $0 run|test|bench|windows|package|screenshot" >&2; exit 2 ;;
 esac
 
 missing=()

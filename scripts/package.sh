@@ -42,7 +42,7 @@ cmake --build --preset windows -j "$jobs" --target kestrune kestrune-cli kestrun
 (cd build/windows && cpack -G ZIP -B "$source_dir/$out" >/dev/null)
 
 echo "== checks"
-desktop-file-validate packaging/linux/kestrune.desktop
+packaging/check/check_desktop_entry.sh --require-validator packaging/linux/kestrune.desktop
 appstreamcli validate --no-net build/package-linux/packaging/io.github.kestrune.metainfo.xml
 deb=$(ls "$out"/kestrune_*_amd64.deb)
 lintian --fail-on error "$deb"

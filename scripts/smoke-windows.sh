@@ -3,11 +3,12 @@
 # starts kestrune.exe in a program folder whose kestrune.ini names a folder
 # of PDF files, checks the main window from outside (texts, the rename list,
 # the device list, F5, typing, the check box, the in-place edit, the search
-# dialog, a message box, Ctrl+A, the double click that opens a document, a
-# name generation stopped with キャンセル in its progress window), saves
-# screenshots and ends the program with Esc; then the settings file
-# the program wrote on its way out must be byte for byte the one it started
-# with.
+# dialog, a message box, Ctrl+A, the double click that opens a document, the
+# question before F5 drops a proposed name, the window made larger, a name
+# generation stopped with キャンセル in its progress window and the status
+# line after it), saves screenshots and ends the program with Esc; then the
+# settings file the program wrote on its way out must be byte for byte the
+# one it started with, followed by the window's new size.
 #
 #   bash scripts/smoke-windows.sh [BUILD_DIR]      (default: build/windows)
 #
@@ -96,19 +97,18 @@ printf '%%PDF-1.4\n1 0 obj\n<< /Length 22 >>\nstream\nBT <8CE49286> Tj ET\nendst
   > "$work/書類/請求書.pdf"
 printf 'not a document\n' > "$work/書類/メモ.txt"
 
-# The generation's folder: 40 documents holding 御中, which the rule file
-# names 済 and their name without ".pdf"; the first entry and the one at row
-# 20 are folders, which cannot be loaded: the driver leaves the first one's
-# message open past the half second after which the progress window opens,
-# and presses キャンセル at the second one's.
+# The generation's folder: 600 entries, documents holding 御中, which the
+# rule file names 済 and their name without ".pdf"; the first two entries
+# are folders, which cannot be loaded and are named in one box after the
+# generation. The driver holds the program past the half second after which
+# the progress window opens and presses キャンセル in it.
 generation=生成
 mkdir -p "$work/$generation"
-for number in $(seq -w 1 39); do
+for number in $(seq -w 2 599); do
   printf '%%PDF-1.4\n1 0 obj\n<< /Length 40 >>\nstream\nBT\n<8CE49286> Tj\n0 Tc\nET\nendstream\nendobj\n%%%%EOF\n' \
     > "$work/$generation/gen_$number.pdf"
 done
-rm "$work/$generation/gen_20.pdf"
-mkdir "$work/$generation/gen_00.pdf" "$work/$generation/gen_20.pdf"
+mkdir "$work/$generation/gen_000.pdf" "$work/$generation/gen_001.pdf"
 # The recognition row's folder: six scans without a text layer, drawn by
 # the preset dev's make_scan (KESTRUNE_MAKE_SCAN), and one document with a
 # text layer; the rules name them from their words.
@@ -134,7 +134,6 @@ printf '御中,済%%F\r\n請求書,請%%F\r\nInvoice,inv_%%F\r\n' | iconv -f UTF
 folder_cp932=$(printf '書類' | iconv -f UTF-8 -t CP932)
 printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=%d\r\nBUFFER=%d\r\nADD_NEWLINE=%d' \
   "$folder_cp932" 0 1048576 1 > "$work/kestrune.ini"
-cp "$work/kestrune.ini" "$build_dir/smoke-expected.ini"
 
 rm -f "$artifacts"/main-window.* "$artifacts"/search-dialog.* "$artifacts"/generation.*
 # A recognition cache of this run's own: pages recognised by an earlier run
@@ -163,10 +162,8 @@ timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build_dir/kestrune_sm
 wait_for_wine
 finished=$(date +%s%N)
 
-if ! cmp "$build_dir/smoke-expected.ini" "$work/kestrune.ini"; then
-  echo "smoke-windows: the settings file written at the end differs from the one read at the start" >&2
-  exit 1
-fi
+# The driver compares the settings file written at the end with the one
+# read at the start, followed by the window size it gave the window.
 if command -v bmptopnm > /dev/null && command -v pnmtopng > /dev/null; then
   for picture in main-window search-dialog generation; do
     bmptopnm "$artifacts/$picture.bmp" 2> /dev/null | pnmtopng > "$artifacts/$picture.png" 2> /dev/null

@@ -64,7 +64,8 @@ std::uint32_t ParseTimeout(const char* text, std::uint32_t fallback) {
 
 std::string FormatSettingsFile(std::string_view target_folder, int scanner, std::uint32_t buffer,
                                int add_newline, std::optional<std::uint32_t> timeout,
-                               std::optional<std::uint32_t> document_timeout) {
+                               std::optional<std::uint32_t> document_timeout,
+                               std::optional<WindowSize> window_size) {
   // The folder is written up to its first zero byte, as "%s" writes it.
   const std::string_view folder = target_folder.substr(0, target_folder.find('\0'));
   std::string bytes = "[CONFIG]\r\nTARGET_FOLDER=";
@@ -76,15 +77,20 @@ std::string FormatSettingsFile(std::string_view target_folder, int scanner, std:
   if (document_timeout) {
     bytes += "\r\n" + std::string(kDocumentTimeout.name) + "=" + std::to_string(*document_timeout);
   }
+  if (window_size) {
+    bytes += "\r\n" + std::string(kWindowWidth.name) + "=" + std::to_string(window_size->width);
+    bytes += "\r\n" + std::string(kWindowHeight.name) + "=" + std::to_string(window_size->height);
+  }
   return bytes;
 }
 
 bool WriteSettingsFile(std::string_view cp932_path, std::string_view target_folder, int scanner,
                        std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout,
-                       std::optional<std::uint32_t> document_timeout) {
+                       std::optional<std::uint32_t> document_timeout,
+                       std::optional<WindowSize> window_size) {
   std::FILE* file = files::OpenFile(cp932_path, "wt");
   if (!file) return false;
-  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline, timeout, document_timeout);
+  const std::string bytes = FormatSettingsFile(target_folder, scanner, buffer, add_newline, timeout, document_timeout, window_size);
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }

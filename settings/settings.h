@@ -1,9 +1,10 @@
-// The settings file kestrune.ini: one section, six keys, each declared once
+// The settings file kestrune.ini: one section, eight keys, each declared once
 // here with its default and the capacity it is read with. The window reads
 // it key by key at start and writes it whole when it closes; the command line
 // reads the same keys with the same rules. TIMEOUT and DOCUMENT_TIMEOUT are
-// written back only when the file read had them, so that a file without
-// them keeps its exact bytes.
+// written back only when the file read had them (WINDOW_WIDTH and
+// WINDOW_HEIGHT also once the user changed the window's size), so that a
+// file without them keeps its exact bytes.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,14 @@ inline constexpr Key kTimeout{"TIMEOUT", 256};
 // Seconds the recognition row may take over one whole document (TIMEOUT
 // bounds each of its pages).
 inline constexpr Key kDocumentTimeout{"DOCUMENT_TIMEOUT", 256};
+// The main window's client size in pixels, kept once the user changed it.
+inline constexpr Key kWindowWidth{"WINDOW_WIDTH", 256};
+inline constexpr Key kWindowHeight{"WINDOW_HEIGHT", 256};
+
+struct WindowSize {
+  long width;
+  long height;
+};
 
 // The values of a first start, when the file or a key is missing.
 inline constexpr int kDefaultScanner = 0;
@@ -60,15 +69,18 @@ std::uint32_t ParseTimeout(const char* text, std::uint32_t fallback = kDefaultTi
 // The file's exact bytes: five lines, CR LF after the first four and nothing
 // after the ADD_NEWLINE value; BUFFER written as a signed 32-bit number. With
 // a timeout, a sixth line TIMEOUT after a CR LF, and nothing after it; with a
-// document timeout, DOCUMENT_TIMEOUT the same way after that.
+// document timeout, DOCUMENT_TIMEOUT the same way after that; with a window
+// size, WINDOW_WIDTH and WINDOW_HEIGHT after those.
 std::string FormatSettingsFile(std::string_view target_folder, int scanner, std::uint32_t buffer,
                                int add_newline, std::optional<std::uint32_t> timeout,
-                               std::optional<std::uint32_t> document_timeout = std::nullopt);
+                               std::optional<std::uint32_t> document_timeout = std::nullopt,
+                               std::optional<WindowSize> window_size = std::nullopt);
 
 // Creates or truncates the file and writes it. False when it cannot be
 // written.
 bool WriteSettingsFile(std::string_view cp932_path, std::string_view target_folder, int scanner,
                        std::uint32_t buffer, int add_newline, std::optional<std::uint32_t> timeout,
-                       std::optional<std::uint32_t> document_timeout = std::nullopt);
+                       std::optional<std::uint32_t> document_timeout = std::nullopt,
+                       std::optional<WindowSize> window_size = std::nullopt);
 
 }  // namespace settings

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "encoding/cp932.h"
@@ -58,7 +59,11 @@ TEST_P(CliRunTest, ExitStatusAndMessages) {
   MakeProgramFolder(program, row.rule_file);
   const test_support::CliRun run = test_support::RunCli(row.arguments, program.Path());
   EXPECT_EQ(run.out, row.expected_out);
-  EXPECT_EQ(run.err, row.expected_err);
+  std::string expected_err = row.expected_err;
+  if (const std::size_t folder = expected_err.find("PROGRAM_FOLDER"); folder != std::string::npos) {
+    expected_err.replace(folder, std::string_view("PROGRAM_FOLDER").size(), program.Path());
+  }
+  EXPECT_EQ(run.err, expected_err);
   EXPECT_EQ(run.exit_status, row.expected_status);
 }
 
@@ -67,8 +72,11 @@ TEST_P(CliRunTest, ExitStatusAndMessages) {
 const std::string& kNotice = test_support::kNoDeviceRowNotice;
 const std::string kCannotOpenE = "e.pdf: 原因不明のエラー: ファイルを開けません。\n";
 const std::string kNoFolder = "フォルダが見つかりません: nosuch\n";
+// The start folder's rule file is looked for in the current folder, named
+// by the message: PROGRAM_FOLDER stands for the folder the test runs in.
 const std::string kStartFolderRuleFile =
-    "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\\nプログラムと同じフォルダに置いて実行してください。\n";
+    "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\\n現在のフォルダ PROGRAM_FOLDER "
+    "に置いて実行してください。\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, CliRunTest,

@@ -110,14 +110,24 @@ TEST(DocumentPipeline, TheByteBudgetKeepsLargeDocumentsApart) {
 
 TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
   const Folder folder(20, {3});
-  for (const int starts : {0, 1, 2}) {
+  for (const int starts : {0, 1, 2, 3}) {
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(starts);
-    pipeline::DocumentPipeline documents(folder.paths, Options(4));
+    {
+      pipeline::DocumentPipeline documents(folder.paths, Options(4));
+      // The constructor starts the first worker; the workers start the
+      // others before their first document.
+      EXPECT_EQ(documents.started_workers() > 0, starts > 0);
+      std::vector<std::string> texts;
+      while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
+      EXPECT_EQ(texts, folder.texts) << starts << " threads";
+      // A start refused ends that branch, and the work goes on without it.
+      // Up to two starts the count is whole once a document is read.
+      if (starts <= 2) {
+        EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
+      }
+      EXPECT_LE(documents.started_workers(), static_cast<unsigned>(starts));
+    }
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
-    EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
-    std::vector<std::string> texts;
-    while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
-    EXPECT_EQ(texts, folder.texts) << starts << " threads";
   }
 }
 

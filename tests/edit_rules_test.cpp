@@ -1,5 +1,5 @@
 // Rule file editing: opening "kestrune.csv", the question when it is
-// missing, its creation and the failure to create it.
+// missing, its creation with the example rules and the failure to create it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #ifndef _WIN32
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/support/desktop_files.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -18,8 +19,14 @@ namespace {
 using test::DialogTest;
 
 constexpr const char* kRuleFile = "kestrune.csv";
-const std::string kQuestion = "確認: リネーム条件定義ファイル kestrune.csv が見つかりません。\n作成しますか？";
-const std::string kCreationFailed = "Error: リネーム条件定義ファイルの作成に失敗しました。";
+const std::string kCreationFailed = "Error: リネーム条件設定ファイルの作成に失敗しました。";
+
+// The question names the folder the file is looked for in: for a start from
+// a terminal the current folder.
+std::string Question(const std::string& folder) {
+  return "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\n現在のフォルダ " + folder +
+         " に作成しますか？";
+}
 
 enum class Folder {
   RuleFileExists,
@@ -33,7 +40,7 @@ struct EditCase {
   const char* name;
   Folder folder;
   int answer;  // to the question, or 0 when none is expected
-  std::vector<std::string> messages;
+  bool creation_fails;
   bool opened;
   friend void PrintTo(const EditCase& row, std::ostream* out) { *out << row.name; }
 };
@@ -66,7 +73,12 @@ TEST_P(EditRulesTest, Table) {
     dialog.m_programDir = program_folder;
   });
 
-  ASSERT_EQ(MessageLines(), row.messages);
+  std::vector<std::string> messages;
+  if (row.answer != 0) {
+    messages.push_back(Question(row.folder == Folder::ProgramFolderGone ? program_dir.Join("gone") : program_dir.Path()));
+  }
+  if (row.creation_fails) messages.push_back(kCreationFailed);
+  ASSERT_EQ(MessageLines(), messages);
   if (row.answer != 0) {
     EXPECT_EQ(backend.Messages()[0].type, MB_YESNO);
   }
@@ -81,9 +93,8 @@ TEST_P(EditRulesTest, Table) {
     case Folder::RuleFileExists: EXPECT_EQ(program_dir.ReadFile(kRuleFile), "keyword,template\r\n"); break;
     case Folder::RuleFileMissing:
       EXPECT_EQ(program_dir.Exists(kRuleFile), row.answer == IDYES);
-      if (row.answer == IDYES) {
-        EXPECT_EQ(program_dir.ReadFile(kRuleFile), "");
-      }
+      // The example rules, as the first start from the menu writes them.
+      if (row.answer == IDYES) test_support::ExpectExampleRuleFile(program_dir.ReadFile(kRuleFile));
       break;
     case Folder::ProgramFolderGone: EXPECT_FALSE(program_dir.Exists("gone")); break;
     case Folder::ProgramFolderReadOnly: EXPECT_FALSE(program_dir.Exists(kRuleFile)); break;
@@ -93,16 +104,13 @@ TEST_P(EditRulesTest, Table) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EditRulesTest,
-    ::testing::Values(EditCase{"ExistingFileOpensWithoutQuestion", Folder::RuleFileExists, 0, {}, true},
-                      EditCase{"MissingAnsweredNo", Folder::RuleFileMissing, IDNO, {kQuestion}, false},
-                      EditCase{"MissingAnsweredYesCreatesEmptyFile", Folder::RuleFileMissing, IDYES, {kQuestion}, true},
-                      EditCase{"FolderInTheWayCannotBeCreated", Folder::RuleFileIsFolder, IDYES,
-                               {kQuestion, kCreationFailed}, false},
-                      EditCase{"FolderInTheWayAnsweredNo", Folder::RuleFileIsFolder, IDNO, {kQuestion}, false},
-                      EditCase{"ProgramFolderGoneCannotBeCreated", Folder::ProgramFolderGone, IDYES,
-                               {kQuestion, kCreationFailed}, false},
-                      EditCase{"ReadOnlyProgramFolder", Folder::ProgramFolderReadOnly, IDYES,
-                               {kQuestion, kCreationFailed}, false}),
+    ::testing::Values(EditCase{"ExistingFileOpensWithoutQuestion", Folder::RuleFileExists, 0, false, true},
+                      EditCase{"MissingAnsweredNo", Folder::RuleFileMissing, IDNO, false, false},
+                      EditCase{"MissingAnsweredYesCreatesTheExample", Folder::RuleFileMissing, IDYES, false, true},
+                      EditCase{"FolderInTheWayCannotBeCreated", Folder::RuleFileIsFolder, IDYES, true, false},
+                      EditCase{"FolderInTheWayAnsweredNo", Folder::RuleFileIsFolder, IDNO, false, false},
+                      EditCase{"ProgramFolderGoneCannotBeCreated", Folder::ProgramFolderGone, IDYES, true, false},
+                      EditCase{"ReadOnlyProgramFolder", Folder::ProgramFolderReadOnly, IDYES, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

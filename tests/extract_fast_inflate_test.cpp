@@ -119,18 +119,23 @@ TEST_P(FastInflateTest, SameAreaAndResultAsTheZlibPath) {
   const bool zlib_result = zlib_alone.InflateStream(source, data_start, zlib_area);
   EXPECT_EQ(zlib_result, row.zlib_inflates);
 
-  OutputArea area;
-  ASSERT_TRUE(area.Allocate(row.capacity_bytes, &std::malloc));
-  extract::FastInflater fast;
-  extract::ZlibInflater fallback;
-  ASSERT_TRUE(fallback.Init());
-  const bool claimed = fast.Inflate(source, data_start, area);
-  EXPECT_EQ(claimed, row.claimed);
-  const bool result = claimed || fallback.InflateStream(source, data_start, area);
-  EXPECT_EQ(result, zlib_result);
-  EXPECT_EQ(fallback.error_text(), zlib_alone.error_text());
-  EXPECT_EQ(AreaBytes(area), AreaBytes(zlib_area));
-  EXPECT_LE(area.Data().size(), area.data_limit());
+  // The walk first, and beside libdeflate on a second thread (streams of
+  // more than one block), claim the same streams.
+  for (const bool beside : {false, true}) {
+    OutputArea area;
+    ASSERT_TRUE(area.Allocate(row.capacity_bytes, &std::malloc));
+    extract::FastInflater fast;
+    fast.WalkBeside(beside);
+    extract::ZlibInflater fallback;
+    ASSERT_TRUE(fallback.Init());
+    const bool claimed = fast.Inflate(source, data_start, area);
+    EXPECT_EQ(claimed, row.claimed) << (beside ? "beside" : "first");
+    const bool result = claimed || fallback.InflateStream(source, data_start, area);
+    EXPECT_EQ(result, zlib_result);
+    EXPECT_EQ(fallback.error_text(), zlib_alone.error_text());
+    EXPECT_EQ(AreaBytes(area), AreaBytes(zlib_area));
+    EXPECT_LE(area.Data().size(), area.data_limit());
+  }
 
   // libdeflate on its own, on the same bytes and the same room.
   libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
@@ -190,13 +195,14 @@ struct Extracted {
 
 constexpr std::uint32_t kSmallCapacity = 1000;
 
-Extracted ExtractWith(const std::string& document, extract::InflatePath path, bool kept) {
+Extracted ExtractWith(const std::string& document, extract::InflatePath path, bool kept, bool second_thread = false) {
   const ByteSource source(std::span(reinterpret_cast<const unsigned char*>(document.data()), document.size()));
   std::vector<char> buffer(kSmallCapacity + 1);
   extract::TextOutput text(buffer.data(), kSmallCapacity, true);
   extract::CollectingSink sink;
   if (kept) {
-    extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc);
+    extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc,
+                          second_thread);
   } else {
     extract::ExtractFlate(source, kSmallCapacity, extract::LineBreakTrigger::kTc, text, sink, &std::malloc, path);
   }
@@ -225,10 +231,11 @@ TEST_P(FastInflateDocumentTest, SameTextAndMessagesAsTheZlibPath) {
     const Extracted fresh = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, false);
     EXPECT_EQ(fresh.text, zlib.text);
     EXPECT_EQ(fresh.messages, zlib.messages);
-    for (int reading = 0; reading < 2; ++reading) {
-      const Extracted kept = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, true);
-      EXPECT_EQ(kept.text, zlib.text);
-      EXPECT_EQ(kept.messages, zlib.messages);
+    // With the walk first, and beside libdeflate in the largest room.
+    for (int reading = 0; reading < 4; ++reading) {
+      const Extracted kept = ExtractWith(bytes, extract::InflatePath::kFastThenZlib, true, reading >= 2);
+      EXPECT_EQ(kept.text, zlib.text) << reading;
+      EXPECT_EQ(kept.messages, zlib.messages) << reading;
     }
     // The whole document reads without a message; the cut or changed one
     // ends with zlib's.

@@ -103,14 +103,17 @@ TEST_F(SevenDocumentsTest, DialogThenF3StopsAtTheEndAndStartsOverAtTheTop) {
     EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 5);
     EXPECT_EQ(backend.VisibleRow(list), 5);
 
-    // The end of the list: nothing changes on screen, the position is reset.
+    // The end of the list: the selection is cleared, the status line says
+    // so, the position is reset.
     PressF3(dialog);
-    EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{5});
+    EXPECT_TRUE(SelectedItems(dialog.m_renameList).empty());
+    EXPECT_EQ(dialog.StatusText().str(), "\"" + invoice + Sjis("\" は見つかりませんでした"));
     EXPECT_EQ(dialog.m_search.m_lastHit, -1);
 
     PressF3(dialog);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{2});
     EXPECT_EQ(dialog.m_search.m_lastHit, 2);
+    EXPECT_EQ(dialog.StatusText().str(), "");
   });
   EXPECT_TRUE(MessageLines().empty());
   EXPECT_EQ(words_shown, std::vector<std::string>{""});
@@ -180,22 +183,22 @@ INSTANTIATE_TEST_SUITE_P(Endings, DialogEndingTest,
                                            EndingCase{"CtrlFEmptyWord", Opening::CtrlF, "", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SevenDocumentsTest, UnopenableDocumentEndsTheSearchAndKeepsThePosition) {
+// A document that cannot be opened is passed over and named once the
+// search has ended; a search of one document shows its message as it is.
+TEST_F(SevenDocumentsTest, UnopenableDocumentIsPassedOverAndNamedAfterTheSearch) {
   RunMainWindow([&](CRenameDlg& dialog) {
     Search(dialog, invoice);
     const std::string missing = program_dir.Join(DocumentName(3));
-    const std::string kept = test::ReadFileBytes(missing);
     std::remove(missing.c_str());
     PressF3(dialog);
-    PressF3(dialog);
-    EXPECT_EQ(dialog.m_search.m_lastHit, 2);
-    EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{2});
-    program_dir.WriteFile(DocumentName(3), kept);
-    PressF3(dialog);
+    EXPECT_EQ(dialog.m_search.m_lastHit, 5);
     EXPECT_EQ(SelectedItems(dialog.m_renameList), std::vector<int>{5});
+    std::remove(program_dir.Join(DocumentName(6)).c_str());
+    PressF3(dialog);
+    EXPECT_EQ(dialog.m_search.m_lastHit, -1);
   });
-  const std::string cannot_open = "原因不明のエラー: ファイルを開けません。";
-  EXPECT_EQ(MessageLines(), (std::vector<std::string>{cannot_open, cannot_open}));
+  EXPECT_EQ(MessageLines(), (std::vector<std::string>{"確認: 1 件の文書を読めませんでした。\ndoc3.pdf: ファイルを開けません。",
+                                                      "原因不明のエラー: ファイルを開けません。"}));
 }
 
 TEST_F(SearchTest, EmptyListEndsAtOnce) {

@@ -28,7 +28,8 @@ constexpr int kDocuments = 40;
 constexpr int kFailedRow = 17;
 const std::string kQuestion =
     "確認: 全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
-const std::string kCannotOpen = "原因不明のエラー: ファイルを開けません。";
+// The one box after a command of several documents.
+const std::string kCannotOpen = "確認: 1 件の文書を読めませんでした。\ndoc17.pdf: ファイルを開けません。";
 
 std::string Name(int row) {
   const std::string number = std::to_string(row);
@@ -112,8 +113,8 @@ TEST_P(GenerationWorkersTest, NamesEveryRowInListOrderPastTheOneThatCannotBeLoad
   RunMainWindow([&](CRenameDlg& dialog) {
     GenerateForAll(dialog);
     EXPECT_EQ(Column(dialog, 0), expected);
-    // Its row was scrolled into view for its message.
-    EXPECT_EQ(backend.VisibleRow(*dialog.m_renameList.Control()), kFailedRow);
+    EXPECT_EQ(encoding::Cp932ToUtf8(dialog.StatusText().view()).text,
+              "40 件中 39 件に新しい名前を付けました (1 件は条件に合いませんでした)");
   });
   EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kCannotOpen}));
   EXPECT_TRUE(backend.ModelessViews().empty());
@@ -184,8 +185,8 @@ TEST_P(ProgressActionTest, TheWindowSaysWhatTheCommandDoesAndHowFarItGot) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, ProgressActionTest,
     ::testing::Values(
-        // No document holds the word; the search ends at the one that cannot
-        // be loaded.
+        // No document holds the word; the search goes past the one that
+        // cannot be loaded to the end.
         ActionCase{"Search",
                    [](CRenameDlg& dialog, ui::headless::HeadlessBackend& backend) {
                      backend.QueueModal([](CDialog& search) {
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                      dialog.SendCommand(ID_FULL_TEXT_SEARCH, 0);
                    },
-                   "全文検索しています (17 / 40) bar 17/40"},
+                   "全文検索しています (40 / 40) bar 40/40"},
         ActionCase{"Rename",
                    [](CRenameDlg& dialog, ui::headless::HeadlessBackend& backend) {
                      backend.QueueAnswer(IDYES);
@@ -223,6 +224,8 @@ TEST_P(GenerationCancelTest, RowsAfterTheCancelKeepTheirNamesAndNothingMoreIsSai
     EXPECT_EQ(Column(dialog, 0), expected);
     EXPECT_EQ(backend.OpenModelessWindows(), 0);
     EXPECT_FALSE(dialog.IsModalEnded());
+    EXPECT_EQ(encoding::Cp932ToUtf8(dialog.StatusText().view()).text,
+              "キャンセルしました (" + std::to_string(row.cancel_at) + " / 40)");
   });
   EXPECT_EQ(MessageLines(), row.messages);
   EXPECT_EQ(ProgressLines().back(),
@@ -244,7 +247,8 @@ std::vector<int> SelectedRows(const CListCtrl& list) {
 }
 
 // The hits are rows 3 and 12; the workers read ahead of a hit, past the row
-// that cannot be loaded, which the search must not reach.
+// that cannot be loaded, which the search must not reach before the third
+// search, which passes over it and names it when it ends without a hit.
 TEST_F(LongCommandTest, SearchStopsAtTheFirstHitInListOrderAndF3GoesOnAfterIt) {
   for (const int row : {3, 12}) program_dir.WriteFile("scans/" + Name(row), test_support::TextLayerDocument({"ZEPHYR"}));
   RunMainWindow([&](CRenameDlg& dialog) {
@@ -259,10 +263,10 @@ TEST_F(LongCommandTest, SearchStopsAtTheFirstHitInListOrderAndF3GoesOnAfterIt) {
     EXPECT_EQ(SelectedRows(dialog.m_renameList), std::vector<int>{12});
     EXPECT_EQ(dialog.m_search.m_lastHit, 12);
     EXPECT_TRUE(MessageLines().empty());
-    // The next one meets the row that cannot be loaded: the position stays.
     dialog.m_renameList.Control()->UserKeyDown(VK_F3);
-    EXPECT_EQ(dialog.m_search.m_lastHit, 12);
-    EXPECT_EQ(backend.VisibleRow(*dialog.m_renameList.Control()), kFailedRow);
+    EXPECT_EQ(dialog.m_search.m_lastHit, -1);
+    EXPECT_TRUE(SelectedRows(dialog.m_renameList).empty());
+    EXPECT_EQ(encoding::Cp932ToUtf8(dialog.StatusText().view()).text, "\"ZEPHYR\" は見つかりませんでした");
   });
   EXPECT_EQ(MessageLines(), std::vector<std::string>{kCannotOpen});
 }
@@ -281,7 +285,14 @@ TEST_F(LongCommandTest, RenameCancelStopsBeforeTheNextFileAndRefreshesTheList) {
     for (int row = 5; row < kDocuments; ++row) names.push_back(Name(row));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(Column(dialog, 1), names);
-    EXPECT_EQ(Column(dialog, 0), names);
+    // The rows not reached keep their proposed names.
+    for (int row = 0; row < kDocuments; ++row) {
+      const std::string current = Column(dialog, 1)[row];
+      const std::string expected = current.starts_with("new") ? current : "new" + std::to_string(std::stoi(current.substr(3)));
+      EXPECT_EQ(Column(dialog, 0)[row], expected);
+    }
+    EXPECT_EQ(encoding::Cp932ToUtf8(dialog.StatusText().view()).text,
+              "キャンセルしました (5 / 40)。5 件をリネームしました");
   });
   EXPECT_EQ(MessageLines().size(), 1u) << "the question alone";
   EXPECT_EQ(ProgressLines().back(), "リネームしています (5 / 40) bar 5/40");

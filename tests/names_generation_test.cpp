@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "rules/clock.h"
 #include "tests/support/text_layer.h"
+#include "window/desktop/desktop_text.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -48,9 +49,14 @@ std::vector<std::string> NewNames(const CRenameDlg& dialog) {
 
 const std::string kQuestion =
     "確認: 全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
-const std::string kRulesMissing =
-    "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\nプログラムと同じフォルダに置いて実行してください。";
-const std::string kCannotOpen = "原因不明のエラー: ファイルを開けません。";
+// The rule file is looked for in the current folder, which the message names.
+std::string RulesMissing(const std::string& folder) {
+  return "確認: リネーム条件設定ファイル kestrune.csv が見つかりません。\n現在のフォルダ " + folder +
+         " に置いて実行してください。";
+}
+// The one box after a generation of several documents, naming those that
+// could not be read.
+const std::string kCannotOpen = "確認: 1 件の文書を読めませんでした。\nb.pdf: ファイルを開けません。";
 
 // Four rows in list order:
 //   a.pdf  invoice: "%Y%M%D_%F" gives 081210_a (set)
@@ -89,7 +95,7 @@ TEST_F(NameGenerationTest, MissingRuleFileEndsBeforeTheFirstDocument) {
   RunMainWindow([&](CRenameDlg& dialog) {
     Generate(dialog);
     // No "cannot open" message: the folder b.pdf was never loaded.
-    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kRulesMissing}));
+    EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, RulesMissing(program_dir.Path())}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf", "d.pdf"}));
   });
 }
@@ -99,7 +105,7 @@ TEST_F(NameGenerationTest, FolderInPlaceOfTheRuleFileIsNotARuleFile) {
   RunMainWindow([&](CRenameDlg& dialog) {
     dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     Generate(dialog);
-    EXPECT_EQ(MessageLines(), std::vector<std::string>{kRulesMissing});
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{RulesMissing(program_dir.Path())});
   });
 }
 
@@ -115,8 +121,22 @@ TEST_F(NameGenerationTest, AUtf8RuleFileOfMoreThan64RulesSaysSoOnceAndApplies) {
     Generate(dialog);
     EXPECT_EQ(MessageLines(),
               (std::vector<std::string>{kQuestion, "確認: リネーム条件が64件を超えています。65件目以降は使われません。",
-                                        "原因不明のエラー: ファイルを開けません。"}));
+                                        kCannotOpen}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"請求書081210", "b.pdf", "c.pdf", "d.pdf"}));
+  });
+}
+
+// The example rule file that kestrune writes names an invoice as the
+// introduction of the README says: "請求書" gives 081210_請求書 on 10
+// December 2008 (the renaming adds ".pdf").
+TEST_F(NameGenerationTest, TheExampleRulesNameAnInvoiceByTheDay) {
+  program_dir.WriteFile("kestrune.csv", app::NewRuleFileBytes());
+  program_dir.WriteFile("scans/a.pdf", TextDocument({"御請求書", "合計 10,500円"}));
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.m_renameList.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Generate(dialog);
+    EXPECT_TRUE(MessageLines().empty());
+    EXPECT_EQ(NewNames(dialog)[0], "081210_請求書");
   });
 }
 
@@ -128,6 +148,8 @@ TEST_F(NameGenerationTest, AllDocumentsPastOneThatCannotBeOpened) {
     EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, kCannotOpen}));
     EXPECT_EQ(NewNames(dialog), (std::vector<std::string>{"081210_a", "b.pdf", "c.pdf", "10.12"}));
     EXPECT_EQ(dialog.m_renameList.GetItemText(0, 1).str(), "a.pdf");
+    EXPECT_EQ(encoding::Cp932ToUtf8(dialog.StatusText().view()).text,
+              "4 件中 2 件に新しい名前を付けました (2 件は条件に合いませんでした)");
   });
 }
 

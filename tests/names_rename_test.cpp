@@ -42,8 +42,12 @@ std::vector<std::string> Column(const CRenameDlg& dialog, int column) {
   return texts;
 }
 
-std::string Failure(const std::string& current, const std::string& renamed) {
-  return "Error: 旧:scans\\" + current + "\n新:scans\\" + renamed + "\nのリネームに失敗しました。";
+// A failed renaming as the window names it: the platform's separator, in
+// the new name too, and the reason.
+std::string Failure(const std::string& current, std::string renamed, const std::string& reason) {
+  const std::string folder = std::string("scans") + test::TempDir::kSeparator;
+  for (char& c : renamed) c = c == '\\' ? test::TempDir::kSeparator : c;
+  return "Error: 旧:" + folder + current + "\n新:" + folder + renamed + "\nのリネームに失敗しました。 (" + reason + ")";
 }
 
 class RenameTest : public test::DialogTest {
@@ -84,6 +88,8 @@ struct RenameCase {
   std::vector<std::pair<std::string, std::string>> rows;  // current name -> column 0, UTF-8, all selected
   Folder after;                                            // the folder's files afterwards
   std::vector<std::string> messages;
+  // Column 0 after the list is rebuilt; empty: each row's current name.
+  std::vector<std::string> column0_after = {};
   friend void PrintTo(const RenameCase& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -103,8 +109,9 @@ TEST_P(RenameTableTest, SelectedRows) {
     Rename(dialog);
     EXPECT_EQ(MessageLines(), row.messages);
     EXPECT_EQ(Content(), row.after);
-    // The list is rebuilt from the folder.
-    EXPECT_EQ(Column(dialog, 0), Column(dialog, 1));
+    // The list is rebuilt from the folder; a row that failed keeps its
+    // proposed name.
+    EXPECT_EQ(Column(dialog, 0), row.column0_after.empty() ? Column(dialog, 1) : row.column0_after);
     EXPECT_EQ(dialog.m_renameList.GetNextItem(-1, LVNI_SELECTED), -1);
   });
 }
@@ -125,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         RenameCase{"BackslashIntoMissingFolder",
                    {{"a.pdf", "none\\x"}},
                    {{"a.pdf", "a.pdf"}},
-                   {Failure("a.pdf", "none\\x.pdf")}}),
+                   {Failure("a.pdf", "none\\x.pdf", "ファイルまたはフォルダが見つかりません")},
+                   {"none\\x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // New names that would fail for certain are found before the batch and
@@ -275,7 +283,7 @@ TEST_F(RenameTest, AppendedExtensionIsShownInColumnZero) {
     Select(dialog, "b.pdf");
     Select(dialog, "c.pdf");
     Rename(dialog);
-    dialog.SendCommand(IDCANCEL, BN_CLICKED);
+    dialog.EndDialog(IDCANCEL);
   });
   dialog.DoModal();
   ui::SetBackend(&backend);
@@ -311,7 +319,7 @@ TEST_F(RenameTest, YesToTheQuestionRenamesEveryRow) {
   });
 }
 
-TEST_F(RenameTest, UnselectedRowsAreLeftAndLoseTheirNewNames) {
+TEST_F(RenameTest, UnselectedRowsAreLeftAndKeepTheirNewNames) {
   Fill({"a.pdf", "b.pdf"});
   RunMainWindow([&](CRenameDlg& dialog) {
     SetNewName(dialog, "a.pdf", "x");
@@ -320,7 +328,8 @@ TEST_F(RenameTest, UnselectedRowsAreLeftAndLoseTheirNewNames) {
     Rename(dialog);
     EXPECT_TRUE(MessageLines().empty());
     EXPECT_EQ(Content(), (Folder{{"a.pdf", "a.pdf"}, {"y.pdf", "b.pdf"}}));
-    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"a.pdf", "y.pdf"}));
+    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"x", "y.pdf"}));
+    EXPECT_EQ(Utf8(dialog.StatusText()), "1 件をリネームしました");
   });
 }
 

@@ -112,6 +112,9 @@ TEST_F(OcrProfileTest, ScanIsRecognisedWithItsWords) {
   for (const char* word : {"請求書", "株式会社ABC 御中", "2024年4月1日"}) {
     EXPECT_TRUE(Has(reading.text, word)) << word << " in " << encoding::Cp932ToUtf8(reading.text).text;
   }
+  // The title (1.75 times as tall as the other lines) read whole, and
+  // nothing of its top strokes read as a line of its own above it.
+  EXPECT_EQ(reading.text.rfind(Sjis("請求書\n"), 0), 0u) << encoding::Cp932ToUtf8(reading.text).text;
 }
 
 // The image turned clockwise by `degrees` (90, 180 or 270), as a scanner
@@ -144,8 +147,12 @@ TEST_F(OcrProfileTest, TurnedPagesReadAsUpright) {
   }
 }
 
+#ifndef _WIN32
 // The page bound counts the worker's own CPU time: a bound of 0 s ends the
 // worker on its first page, the document is aborted, and `extract` fails.
+// Linux only: on Windows the worker sets no CPU bound and the engine's clock
+// bounds a recognised page (BoundsOfADocumentBeyondItsPages covers an
+// aborted document there).
 TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
   const ScopedVariable bound("KESTRUNE_OCR_PAGE_CPU_SECONDS", "0");
   const Reading reading = Read(test_support::ScanDocument({ImagePage(Words())}), false);
@@ -159,6 +166,7 @@ TEST_F(OcrProfileTest, PagePastItsCpuBoundAbortsTheDocumentAndExtractFails) {
       test_support::RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
   EXPECT_EQ(run.exit_status, 1) << run.err;
 }
+#endif
 
 TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
   const ScanPage layer = test_support::TextLayerPage("Invoice No. 1024");
@@ -263,32 +271,56 @@ TEST_F(OcrProfileTest, BoundsOfADocumentBeyondItsPages) {
     const char* name;
     std::vector<ScanPage> pages;
     std::function<void(extract::ExtractOptions&)> adjust;
-    bool words;            // the words of the scan read
-    bool aborted;          // PdfAbortedMessage, else no message
-    std::size_t entries;   // cache entries after
+    bool words;                  // the words of the scan read
+    bool aborted;                // PdfAbortedMessage, else no message
+    std::size_t fewest_entries;  // cache entries after: the pages recognised
+    std::size_t most_entries;
   };
   const ScanPage words = ImagePage(Words());
   const Case cases[] = {
+      // The document's second is spent in its first page or two: the words
+      // read so far are kept, and the pages after them are not recognised.
       {"eight pages, one second for the document",
        std::vector<ScanPage>(8, words),
-       [](extract::ExtractOptions& options) { options.document_timeout_seconds = 1; }, false, true, 0},
+       [](extract::ExtractOptions& options) { options.document_timeout_seconds = 1; }, true, true, 1, 7},
       {"an image declared past the pixel bound", {DeclaredHugeImagePage(), words},
-       [](extract::ExtractOptions& options) { options.timeout_seconds = 2; }, true, false, 1},
+       [](extract::ExtractOptions& options) { options.timeout_seconds = 2; }, true, false, 1, 1},
       {"the text full after the first page", {words, words, words},
-       [](extract::ExtractOptions& options) { options.capacity_bytes = 24; }, true, false, 1},
+       [](extract::ExtractOptions& options) { options.capacity_bytes = 24; }, true, false, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) std::filesystem::remove(entry.path());
-    // The first case keeps nothing: every page is recognised anew.
-    const Reading reading = Read(test_support::ScanDocument(c.pages), c.entries > 0, c.adjust);
+    const Reading reading = Read(test_support::ScanDocument(c.pages), true, c.adjust);
     EXPECT_EQ(Has(reading.text, "請求書"), c.words) << encoding::Cp932ToUtf8(reading.text).text;
     ASSERT_EQ(reading.messages.size(), c.aborted ? 1u : 0u);
     if (c.aborted) {
       EXPECT_EQ(reading.messages[0].text, extract::PdfAbortedMessage().text);
     }
-    EXPECT_EQ(CacheEntries(cache.Path()), c.entries);
+    EXPECT_GE(CacheEntries(cache.Path()), c.fewest_entries);
+    EXPECT_LE(CacheEntries(cache.Path()), c.most_entries);
   }
+}
+
+// The command line with a document cut at its bound: its text so far is
+// printed and its message given, and it counts as not read in full; names
+// names it from that text.
+TEST_F(OcrProfileTest, CommandLineKeepsTheTextOfADocumentCutAtItsBound) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  folder.WriteFile("kestrune.csv", Sjis("請求書,%L2\r\n"));
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument(std::vector<ScanPage>(8, ImagePage(Words()))));
+  const std::string aborted = "PDFの解析に時間がかかりすぎるため中止しました。";
+  const test_support::CliRun extracted = test_support::RunCli(
+      {"extract", "--profile", "6", "--no-cache", "--document-timeout", "1", "docs/scan.pdf"}, folder.Path());
+  EXPECT_EQ(extracted.exit_status, 1) << extracted.err;
+  EXPECT_NE(extracted.out.find("請求書"), std::string::npos) << extracted.out;
+  EXPECT_NE(extracted.err.find(aborted), std::string::npos) << extracted.err;
+  const test_support::CliRun named = test_support::RunCli(
+      {"names", "--profile", "6", "--no-cache", "--document-timeout", "1", "docs"}, folder.Path());
+  EXPECT_EQ(named.exit_status, 1) << named.err;
+  EXPECT_EQ(named.out.rfind("scan.pdf\t請求書", 0), 0u) << named.out;
+  EXPECT_NE(named.err.find(aborted), std::string::npos) << named.err;
 }
 
 TEST_F(OcrProfileTest, CommandLineExtractsWithProfileSixAndNoCache) {

@@ -261,4 +261,41 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenWorkerCase{"TakesAllButNeverAnswers", "#!/bin/sh\ncat >/dev/null\n", Said::kTimedOut}),
     [](const testing::TestParamInfo<BrokenWorkerCase>& info) { return std::string(info.param.name); });
 
+// A recognition worker that opens the document and reports page after page
+// but never answers: past the document's second, and a page's clock guard
+// (one second here) after it, the engine kills it, and the document gives no
+// text and the time-out message. Left alone, it would end after four seconds
+// without an answer: the parse failure.
+TEST(PdfTextWorkerTest, RecognitionWorkerThatNeverAnswersIsKilledPastTheDocumentBound) {
+  test::TempDir folder;
+  folder.WriteFile("worker",
+                   "#!/bin/sh\n"
+                   "printf 'KPP1\\000\\000\\000\\000\\010\\000\\000\\000'\n"
+                   "i=0\n"
+                   "while [ $i -lt 20 ]; do\n"
+                   "  sleep 0.2\n"
+                   "  printf 'KPP1\\001\\000\\000\\000\\010\\000\\000\\000'\n"
+                   "  i=$((i + 1))\n"
+                   "done\n");
+  std::filesystem::permissions(folder.Join("worker"), std::filesystem::perms::owner_all);
+  const ScopedWorkerProgram chosen(folder.Join("worker"));
+  struct ScopedPageClock {
+    ScopedPageClock() { extract::SetRecognisedPageClockForTesting(1); }
+    ~ScopedPageClock() { extract::SetRecognisedPageClockForTesting(0); }
+  } page_clock;
+  OnFreshThread([] {
+    extract::ExtractOptions options;
+    options.profile = extract::PROFILE_OCR;
+    options.use_cache = false;
+    options.timeout_seconds = 30;
+    options.document_timeout_seconds = 1;
+    std::string buffer(options.capacity_bytes + 1, '\0');
+    extract::CollectingSink sink;
+    const std::string& document = ReadableDocument();
+    const std::size_t length = extract::ExtractText(
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+    ExpectOnlyMessage({buffer.substr(0, length), sink.messages}, extract::PdfAbortedMessage());
+  });
+}
+
 }  // namespace

@@ -119,13 +119,18 @@ TEST(PdfTextWorkerWindowsTest, CommandLineGoesOnAfterAHangingDocument) {
   EXPECT_EQ(run.err.find(message, first + 1), std::string::npos) << run.err;
 }
 
+enum class Said { kUnavailable, kFailed, kTimedOut };
+
 // The failures of tests/win32/broken_worker.cpp; each document is larger
 // than the pipe holds, so that writing it to a worker that has gone meets
 // the closed pipe.
 struct BrokenWorkerCase {
   const char* name;
   const char* mode;  // nothing: no program at the worker's path
-  bool unavailable;  // PdfTextUnavailableMessage rather than PdfAbortedMessage
+  // PdfTextUnavailableMessage, PdfUnreadableMessage (a worker that went or
+  // talked nonsense) or PdfAbortedMessage (the time bound, one second, only),
+  // as on Linux.
+  Said said;
 };
 
 void PrintTo(const BrokenWorkerCase& row, std::ostream* out) { *out << row.name; }
@@ -138,8 +143,9 @@ TEST_P(BrokenWorkerWindowsTest, EachDocumentGivesNoTextAndOneMessage) {
   const ScopedVariable chosen("KESTRUNE_PDF_WORKER",
                               row.mode ? std::string(KESTRUNE_BROKEN_WORKER_PATH) : folder.Join("worker.exe"));
   const ScopedVariable mode("KESTRUNE_BROKEN_WORKER", row.mode ? row.mode : "");
-  const extract::Message expected =
-      row.unavailable ? extract::PdfTextUnavailableMessage() : extract::PdfAbortedMessage();
+  const extract::Message expected = row.said == Said::kUnavailable ? extract::PdfTextUnavailableMessage()
+                                     : row.said == Said::kFailed    ? extract::PdfUnreadableMessage()
+                                                                    : extract::PdfAbortedMessage();
   const std::string document = ReadableDocument() + std::string(256 * 1024, '\n');
   OnFreshThread([&] {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -151,12 +157,12 @@ TEST_P(BrokenWorkerWindowsTest, EachDocumentGivesNoTextAndOneMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BrokenWorkerWindowsTest,
-    testing::Values(BrokenWorkerCase{"Missing", nullptr, true},
-                    BrokenWorkerCase{"ExitsAtOnce", "exits-at-once", false},
-                    BrokenWorkerCase{"KilledWhileReading", "killed-while-reading", false},
-                    BrokenWorkerCase{"AnswersSomethingElse", "answers-something-else", false},
-                    BrokenWorkerCase{"TakesNothing", "takes-nothing", false},
-                    BrokenWorkerCase{"TakesAllButNeverAnswers", "takes-all-but-never-answers", false}),
+    testing::Values(BrokenWorkerCase{"Missing", nullptr, Said::kUnavailable},
+                    BrokenWorkerCase{"ExitsAtOnce", "exits-at-once", Said::kFailed},
+                    BrokenWorkerCase{"KilledWhileReading", "killed-while-reading", Said::kFailed},
+                    BrokenWorkerCase{"AnswersSomethingElse", "answers-something-else", Said::kFailed},
+                    BrokenWorkerCase{"TakesNothing", "takes-nothing", Said::kTimedOut},
+                    BrokenWorkerCase{"TakesAllButNeverAnswers", "takes-all-but-never-answers", Said::kTimedOut}),
     [](const testing::TestParamInfo<BrokenWorkerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

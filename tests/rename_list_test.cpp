@@ -59,15 +59,18 @@ TEST_F(RenameListTest, TypingAndPickingTheFolderRefresh) {
     dialog.GetDlgItem(IDC_SELECT_FOLDER)->UserClick();
     EXPECT_EQ(dialog.m_targetFolder.str(), program_dir.Join("scans"));
   });
-  // The picker opens at the target folder when it exists, else at its own
-  // start.
+  // The picker opens at the target folder when it exists, else at the
+  // user's home (the table of FolderPickerStartTest).
   ASSERT_EQ(backend.FolderBrowserStarts().size(), 2u);
-  EXPECT_EQ(backend.FolderBrowserStarts()[0], "");
+  EXPECT_NE(backend.FolderBrowserStarts()[0], "");
   EXPECT_EQ(backend.FolderBrowserStarts()[1], program_dir.Join("scans"));
 }
 
 TEST_F(RenameListTest, RefreshDropsNewNamesAndSelection) {
   program_dir.WriteFile("kestrune.ini", "[CONFIG]\r\nTARGET_FOLDER=scans\r\n");
+  // はい to both questions about the name not renamed.
+  backend.QueueAnswer(IDYES);
+  backend.QueueAnswer(IDYES);
   RunMainWindow([&](CRenameDlg& dialog) {
     dialog.m_renameList.SetItemText(1, 0, "generated.pdf");
     dialog.m_renameList.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);

@@ -1,5 +1,6 @@
-// The extracted-text viewer: the bytes of "kestrune_temp.txt", the file
-// handed to the desktop, and the cases that leave the old file alone.
+// The extracted-text viewer: the bytes of "kestrune_temp.txt" (UTF-8 on
+// Linux, Shift_JIS on Windows), the file handed to the desktop, and the
+// cases that leave the old file alone.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,12 +11,14 @@
 
 #include "encoding/cp932.h"
 #include "res/resource.h"
+#include "tests/support/desktop_files.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"
 
 namespace {
 
 using encoding::Sjis;
+using test_support::DesktopFileBytes;
 using test::DialogTest;
 using test_support::TextLayerDocument;
 
@@ -90,9 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ViewedTextTest,
     ::testing::Values(
         // Line breaks inserted at "Tc" and one from the document itself.
+        // UTF-8 on Linux, Shift_JIS on Windows.
         ViewCase{"LineFeedsBecomeCrLf", TextLayerDocument({Sjis("請求書"), "A\nB"}), true,
-                 Sjis("請求書") + "\r\nA\r\nB\r\n"},
-        ViewCase{"NoLineBreaksWhenOff", TextLayerDocument({Sjis("請求書"), "AB"}), false, Sjis("請求書") + "AB"},
+                 DesktopFileBytes("請求書\r\nA\r\nB\r\n")},
+        ViewCase{"NoLineBreaksWhenOff", TextLayerDocument({Sjis("請求書"), "AB"}), false, DesktopFileBytes("請求書AB")},
+        ViewCase{"KanaSymbolsAndBackslash", TextLayerDocument({Sjis("ｶﾅ・①～㈱"), "C:\\scan"}), true,
+                 DesktopFileBytes("ｶﾅ・①～㈱\r\nC:\\scan\r\n")},
         ViewCase{"ZeroByteEndsTheText", TextLayerDocument({std::string("AB\0CD", 5), "EF"}), true, "AB"},
         ViewCase{"EmptyDocumentGivesEmptyFile", "", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });

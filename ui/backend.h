@@ -30,6 +30,14 @@ class DialogPeer {
   virtual void FocusFirstTabStop() = 0;
   virtual void SetIcon(HICON icon, BOOL big) = 0;
   virtual bool IsIconic() const = 0;
+  // The size of the window's client area (below its menu bar) in the
+  // backend's pixels, as it is when not maximised. A size the user gives
+  // the window (its frame, the maximise button) reaches the dialog as
+  // WM_SIZE; one set here does not.
+  virtual SIZE ClientSize() const = 0;
+  // Taken as is when it is not below the template's size, else that size;
+  // on a resizable template only.
+  virtual void SetClientSize(SIZE size) = 0;
 };
 
 class Backend {

@@ -214,6 +214,7 @@ class CListCtrl {
   BOOL SetItemState(int row, UINT state, UINT mask) { return m_list->SetItemState(row, state, mask); }
   UINT GetItemState(int row, UINT mask) const { return m_list->GetItemState(row, mask); }
   int GetSelectionMark() const { return m_list->GetSelectionMark(); }
+  int SetSelectionMark(int row) { return m_list->SetSelectionMark(row); }
   BOOL DeleteAllItems() { return m_list->DeleteAllItems(); }
   void EditLabel(int row) { m_list->EditLabel(row); }
   BOOL EnsureVisible(int row, BOOL /*partial_ok*/) { return m_list->EnsureVisible(row); }

@@ -161,6 +161,12 @@ void CDialog::SetIcon(HICON icon, BOOL big) {
 
 BOOL CDialog::IsIconic() const { return m_peer && m_peer->IsIconic(); }
 
+SIZE CDialog::GetClientSize() const { return m_peer ? m_peer->ClientSize() : SIZE{0, 0}; }
+
+void CDialog::SetClientSize(SIZE size) {
+  if (m_peer) m_peer->SetClientSize(size);
+}
+
 // --- Data exchange ------------------------------------------------------------
 
 void DDX_Control(CDataExchange* dx, int id, CListCtrl& list) {

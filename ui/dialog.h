@@ -132,6 +132,10 @@ class CDialog {
 
   void SetIcon(HICON icon, BOOL big);
   BOOL IsIconic() const;
+  // The client area's size in the backend's pixels (see ui::DialogPeer);
+  // zero before the window exists.
+  SIZE GetClientSize() const;
+  void SetClientSize(SIZE size);
 
  protected:
   // The default handlers of the base window.

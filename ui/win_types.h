@@ -24,8 +24,14 @@ struct POINT {
   long y = 0;
 };
 
+struct SIZE {
+  long cx = 0;
+  long cy = 0;
+};
+
 // Window messages.
 inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_SIZE = 0x0005;  // here: the user changed the window's size
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_NOTIFY = 0x004E;

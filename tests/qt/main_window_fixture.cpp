@@ -15,7 +15,10 @@ const std::vector<std::string> MainWindowTest::kPdfNames = {"report.pdf", "è¦‹ç©
 
 int RecordingQtBackend::ShowMessageBox(const CString& text, const CString& caption, UINT) {
   messages.push_back(encoding::Cp932ToUtf8(caption.view()).text + ": " + encoding::Cp932ToUtf8(text.view()).text);
-  return IDNO;
+  if (answers.empty()) return IDNO;
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
 }
 
 std::optional<std::string> RecordingQtBackend::BrowseForFolder(const CString&, const std::string&) {

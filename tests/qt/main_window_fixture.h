@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,7 +21,8 @@ namespace test {
 
 // The Qt backend with the desktop's own dialogs and opener replaced, so a
 // test never waits for a person: opened files and folder requests are
-// recorded, message boxes recorded and answered with No.
+// recorded, message boxes recorded and answered from `answers`, then with
+// No.
 class RecordingQtBackend : public ui::qt::QtBackend {
  public:
   int ShowMessageBox(const CString& text, const CString& caption, UINT type) override;
@@ -28,6 +30,7 @@ class RecordingQtBackend : public ui::qt::QtBackend {
   void OpenWithDesktop(const std::string& native_path, bool owned_by_main_window) override;
 
   std::vector<std::string> messages;      // UTF-8 "caption: text"
+  std::deque<int> answers;                // the next boxes' answers, before No
   std::vector<std::string> opened_files;  // native paths
   int folder_requests = 0;
 };

@@ -25,6 +25,7 @@
 #include "ui/qt/japanese_translations.h"
 #include "ui/qt/text_conversion.h"
 #include "user_input.h"
+#include "window/desktop/start_options.h"
 
 namespace test {
 namespace {
@@ -70,8 +71,7 @@ TEST_F(MainWindowTest, ShowsEveryControlTextAndMenuCommandOfTheMainDialog) {
   RunMainWindow([&](MainWindow& main) {
     QDialog* window = main.window;
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ケストルーン for VELMOR ST/TX/PL series - Ver1.50"));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the window has a fixed size";
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     // Every text of the template is on a widget of its kind.
     QStringList texts;
@@ -449,6 +449,73 @@ TEST_F(MainWindowTest, EnterDoesNotCloseTheWindowWhileEscAndTheCloseBoxCloseItAn
   }
 }
 
+// The window grows: the list takes the room, the folder box and the device
+// list grow in width, the buttons and the status line keep their place along
+// the bottom; never below the template's size; the size is kept.
+TEST_F(MainWindowTest, TheWindowGrowsAndKeepsItsSize) {
+  WriteSettingsNamingPdfFolder();
+  const int kGrowX = 200, kGrowY = 120;
+  QSize template_size;
+  RunMainWindow([&](MainWindow& main) {
+    QDialog* window = main.window;
+    template_size = window->size();
+    EXPECT_EQ(window->minimumSize(), template_size);
+    EXPECT_NE(window->maximumSize(), template_size);
+    auto* devices = window->findChild<QComboBox*>();
+    QLabel* status = nullptr;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      if (label->geometry().y() > main.list->geometry().bottom()) status = label;
+    }
+    ASSERT_NE(status, nullptr) << "a status line below the list";
+    QWidget* rename_button = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+      if (button->text() == QStringLiteral("リネーム実行")) rename_button = button;
+    }
+    ASSERT_NE(rename_button, nullptr);
+    const QRect list = main.list->geometry(), edit = main.folder_edit->geometry(), combo = devices->geometry();
+    const QRect button = rename_button->geometry(), line = status->geometry();
+
+    window->resize(template_size + QSize(kGrowX, kGrowY));
+    QApplication::processEvents();
+    EXPECT_EQ(main.list->geometry(), list.adjusted(0, 0, kGrowX, kGrowY));
+    EXPECT_EQ(main.folder_edit->geometry(), edit.adjusted(0, 0, kGrowX, 0));
+    EXPECT_EQ(devices->geometry(), combo.adjusted(0, 0, kGrowX, 0));
+    EXPECT_EQ(rename_button->geometry(), button.translated(0, kGrowY));
+    EXPECT_EQ(status->geometry(), line.translated(0, kGrowY).adjusted(0, 0, kGrowX, 0));
+    EXPECT_EQ(status->geometry().bottom(), line.bottom() + kGrowY);
+
+    // The status line says what a command did.
+    main.folder_edit->setFocus();
+    TypeText(main.folder_edit, QStringLiteral("x"));
+    QApplication::processEvents();
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("フォルダが見つかりません: "))) << status->text().toStdString();
+  });
+  const std::string settings = ReadFile(program_dir / "kestrune.ini");
+  const SIZE expected{template_size.width() + kGrowX, template_size.height() + kGrowY};
+  EXPECT_NE(settings.find("WINDOW_WIDTH=" + std::to_string(expected.cx)), std::string::npos) << settings;
+  RunMainWindow([&](MainWindow& main) {
+    EXPECT_EQ(main.window->size(), template_size + QSize(kGrowX, kGrowY)) << "the size kept from the last run";
+  });
+}
+
+// A proposed name not renamed: the close box asks first; いいえ keeps the
+// window and the name, はい closes it.
+TEST_F(MainWindowTest, TheCloseBoxAsksBeforeProposedNamesAreDropped) {
+  WriteSettingsNamingPdfFolder();
+  RunMainWindow([&](MainWindow& main) {
+    main.dialog.m_renameList.SetItemText(1, 0, "proposed");
+    main.window->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(main.dialog.IsModalEnded());
+    EXPECT_TRUE(main.window->isVisible());
+    EXPECT_EQ(Cell(*main.list, 1, 0), "proposed");
+    backend.answers.push_back(IDYES);
+    main.window->close();
+    EXPECT_TRUE(main.dialog.IsModalEnded());
+  });
+  EXPECT_EQ(backend.messages, (std::vector<std::string>(2, "確認: リネームしていない名前が 1 件あります。破棄しますか？")));
+}
+
 TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt) {
   RunMainWindow([&](MainWindow& main) {
     QPushButton* choose = nullptr;
@@ -607,6 +674,22 @@ TEST_F(MainWindowTest, TheMenuCommandsReachTheirHandlers) {
     actions[2]->trigger();
     EXPECT_EQ(backend.messages, std::vector<std::string>{"確認: 元に戻すリネームはありません。"});
   });
+}
+
+// A PDF opened with kestrune (the desktop entry's %f): the window opens on
+// its folder with its row selected in the view and scrolled into it.
+TEST_F(MainWindowTest, APdfGivenAtTheStartIsSelectedAndShown) {
+  for (int number = 0; number < 40; ++number) AddPdf("page" + std::to_string(100 + number) + ".pdf");
+  app::SetStartOptions({false, (pdf_folder / "page135.pdf").string()});
+  RunMainWindow([&](MainWindow& main) {
+    ListTable& list = *main.list;
+    const int row = 35;
+    ASSERT_EQ(Cell(list, row, 1), "page135.pdf");
+    EXPECT_EQ(RowsSelectedInView(list), std::vector<int>{row});
+    EXPECT_EQ(list.currentIndex().row(), row);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(list.model()->index(row, 0))));
+  });
+  app::SetStartOptions({});
 }
 
 }  // namespace

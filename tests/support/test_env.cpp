@@ -60,7 +60,9 @@ void DialogTest::RunMainWindow(const std::function<void(CRenameDlg&)>& body) {
   CRenameDlg dialog;
   backend.QueueModal([&](CDialog&) {
     body(dialog);
-    if (!dialog.IsModalEnded()) dialog.SendCommand(IDCANCEL, BN_CLICKED);
+    // Ended as Esc ends it once any question about proposed names is
+    // answered: the tests of that question press Esc themselves.
+    if (!dialog.IsModalEnded()) dialog.EndDialog(IDCANCEL);
   });
   dialog.DoModal();
 }

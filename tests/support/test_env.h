@@ -52,8 +52,9 @@ class DialogTest : public ::testing::Test {
   DialogTest();
   ~DialogTest() override;
 
-  // Runs the main window: `body` plays the user, then Esc closes the window
-  // (which writes the settings file).
+  // Runs the main window: `body` plays the user, then the window is ended
+  // (which writes the settings file), as Esc ends it once a question about
+  // proposed names has been answered はい.
   void RunMainWindow(const std::function<void(CRenameDlg&)>& body);
 
   // The messages shown so far, as UTF-8 "caption: text" lines.

@@ -87,6 +87,8 @@ constexpr int kRenameListId = 1002;
 constexpr int kDeviceComboId = 1006;
 constexpr int kViewTextId = 1007;
 constexpr int kAddNewlineId = 1008;
+constexpr int kStatusLineId = 1009;
+constexpr int kExecuteRenameId = 1005;
 constexpr int kMessageTextId = 0xFFFF;  // the static text of a system message box
 constexpr int kCurrentNameColumn = 1;
 constexpr int kSearchWordId = 1000;  // the search dialog's edit
@@ -478,12 +480,15 @@ void CheckFolderTyping(Program& program) {
   PostMessageW(edit, WM_CHAR, L'x', 1);
   WaitUntil([&] { return Send(program.list, LVM_GETITEMCOUNT, 0, 0) == 0; },
             L"typing a character after the folder does not empty the list");
+  ExpectText(WindowText(Control(program.window, kStatusLineId)), L"フォルダが見つかりません: " + folder + L"x",
+             L"the status line for a folder that is not there");
   PostMessageW(edit, WM_CHAR, VK_BACK, 1);
   WaitUntil([&] { return Send(program.list, LVM_GETITEMCOUNT, 0, 0) == static_cast<LRESULT>(program.rows.size()); },
             L"Backspace does not list the folder again");
   ExpectText(WindowText(edit), folder, L"folder edit after typing");
+  ExpectText(WindowText(Control(program.window, kStatusLineId)), L"", L"the status line once the folder is there");
   CheckListRows(program.list, *program.remote, program.rows);
-  Say(L"typing in the folder edit refreshes the list");
+  Say(L"typing in the folder edit refreshes the list; the status line said the folder was not there");
 }
 
 // The check box toggles once per click: its state is the model's, which the
@@ -830,8 +835,118 @@ HWND ProgressWindowNow(const Program& program) {
   return search.found;
 }
 
-// Generation over a folder whose first and some later document are folders
-// (they cannot be loaded): the progress window, its count, and キャンセル.
+// Sets the folder edit's text while the list holds `proposed` names not
+// renamed: the question comes up during the text's EN_CHANGE, so the text is
+// sent from a thread of its own while this one answers はい.
+void SetFolderDroppingNames(Program& program, const std::wstring& folder, int proposed) {
+  struct Sending {
+    HWND edit;
+    const std::wstring* text;
+  } sending{Control(program.window, kFolderEditId), &folder};
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](void* parameter) -> DWORD {
+        auto* job = static_cast<Sending*>(parameter);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(job->edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(job->text->c_str()), SMTO_NORMAL,
+                            kStepTimeoutMs, &result);
+        return 0;
+      },
+      &sending, 0, nullptr);
+  Expect(thread != nullptr, L"cannot start a thread");
+  HWND question = WaitForOwnedWindow(program, program.window, L"確認", L"no question before the names are dropped");
+  ExpectText(WindowText(GetDlgItem(question, kMessageTextId)),
+             L"リネームしていない名前が " + std::to_wstring(proposed) + L" 件あります。破棄しますか？",
+             L"the question before another folder drops names");
+  PostMessageW(Control(question, IDYES), BM_CLICK, 0, 0);
+  WaitForSingleObject(thread, kStepTimeoutMs);
+  CloseHandle(thread);
+}
+
+// F5 with a name not renamed asks first: いいえ keeps the name, はい drops it.
+void CheckDropQuestion(Program& program, int row) {
+  const std::wstring proposed = ListCell(program.list, *program.remote, row, 0);
+  Expect(proposed != program.rows[row], L"row " + std::to_wstring(row) + L" holds no proposed name");
+  for (const int answer : {IDNO, IDYES}) {
+    PressKey(program.list, VK_F5);
+    HWND question = WaitForOwnedWindow(program, program.window, L"確認", L"F5 does not ask about the proposed name");
+    ExpectText(WindowText(GetDlgItem(question, kMessageTextId)),
+               L"リネームしていない名前が 1 件あります。破棄しますか？", L"the question before F5");
+    PostMessageW(Control(question, answer), BM_CLICK, 0, 0);
+    WaitUntil([&] { return !IsWindow(question) && IsWindowEnabled(program.window); }, L"the question does not close");
+    const std::wstring expected = answer == IDNO ? proposed : program.rows[row];
+    WaitUntil([&] { return ListCell(program.list, *program.remote, row, 0) == expected; },
+              answer == IDNO ? L"いいえ does not keep the proposed name" : L"はい does not drop the proposed name");
+  }
+  Say(L"F5 asks before a proposed name is dropped: いいえ kept it, はい dropped it");
+}
+
+// A control's rectangle in its dialog's client area.
+RECT ClientRectOf(HWND dialog, HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The frame made larger: the list takes the room, the folder edit grows in
+// width, the buttons and the status line move down; never smaller than the
+// template. Returns the client size, which the settings file keeps.
+SIZE CheckResize(Program& program) {
+  HWND window = program.window;
+  const RECT list = ClientRectOf(window, program.list);
+  const RECT edit = ClientRectOf(window, Control(window, kFolderEditId));
+  const RECT button = ClientRectOf(window, Control(window, kExecuteRenameId));
+  const RECT status = ClientRectOf(window, Control(window, kStatusLineId));
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  // At the desktop's corner, so that the grown window stays on the screen
+  // and in the screenshot.
+  constexpr int kWider = 200, kTaller = 140;
+  Expect(SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + kWider, frame.bottom - frame.top + kTaller,
+                      SWP_NOZORDER) != 0,
+         L"cannot resize the main window");
+  WaitUntil([&] { return ClientRectOf(window, program.list).right == list.right + kWider; },
+            L"the list does not grow with the window");
+  const RECT grown_list = ClientRectOf(window, program.list);
+  Expect(grown_list.bottom == list.bottom + kTaller && grown_list.left == list.left && grown_list.top == list.top,
+         L"the list does not take the new room");
+  const RECT grown_edit = ClientRectOf(window, Control(window, kFolderEditId));
+  Expect(grown_edit.right == edit.right + kWider && grown_edit.top == edit.top, L"the folder edit does not grow in width");
+  const RECT moved_button = ClientRectOf(window, Control(window, kExecuteRenameId));
+  Expect(moved_button.top == button.top + kTaller && moved_button.left == button.left,
+         L"リネーム実行 does not keep its place along the bottom");
+  const RECT moved_status = ClientRectOf(window, Control(window, kStatusLineId));
+  Expect(moved_status.top == status.top + kTaller && moved_status.right == status.right + kWider,
+         L"the status line does not keep its place along the bottom");
+  RECT client{};
+  GetClientRect(window, &client);
+  // Smaller than the template: held at the template's size.
+  SetWindowPos(window, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+  RECT least{};
+  GetWindowRect(window, &least);
+  Expect(least.right - least.left == frame.right - frame.left && least.bottom - least.top == frame.bottom - frame.top,
+         L"the window goes below its template's size");
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + kWider, frame.bottom - frame.top + kTaller,
+               SWP_NOMOVE | SWP_NOZORDER);
+  Say(L"the window grew by " + std::to_wstring(kWider) + L" x " + std::to_wstring(kTaller) +
+      L" pixels: the list took the room, the buttons and the status line moved down");
+  return SIZE{client.right, client.bottom};
+}
+
+// The program's thread held still (SuspendThread) while `step` runs, so
+// that what the step posts is all the program finds when it goes on.
+template <class Step>
+void WithProgramHeld(const Program& program, Step step) {
+  Expect(SuspendThread(program.process.hThread) != static_cast<DWORD>(-1), L"cannot hold the program's thread");
+  step();
+  ResumeThread(program.process.hThread);
+}
+
+// Generation over a folder whose first two entries are folders (they cannot
+// be loaded) and many documents after them: held past half a second, the
+// generation opens its progress window; キャンセル stops it; one box then
+// names the two folders, and the status line says where it stopped.
 void CheckGenerationCancel(Program& program, const Arguments& arguments) {
   HWND edit = Control(program.window, kFolderEditId);
   const std::wstring folder = WindowText(edit);
@@ -846,55 +961,54 @@ void CheckGenerationCancel(Program& program, const Arguments& arguments) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) folders.push_back(row);
   }
-  Expect(folders.size() == 2 && folders[0] == 0 && folders[1] > 1,
-         L"the generation folder must hold a folder as first entry and one more further down");
-  const int stop = folders[1];
+  Expect(folders == std::vector<int>{0, 1} && rows > 100,
+         L"the generation folder must hold two folders as first entries and many documents after them");
 
   PostMessageW(Control(program.window, kGenerateNamesId), BM_CLICK, 0, 0);
   HWND question = WaitForOwnedWindow(program, program.window, L"確認", L"the generation does not ask about every file");
   PostMessageW(Control(question, IDYES), BM_CLICK, 0, 0);
-  HWND first = WaitForOwnedWindow(program, program.window, L"原因不明のエラー",
-                                  L"the folder in the first row gives no message over the main window");
-  Expect(ProgressWindowNow(program) == nullptr, L"a progress window before the generation has run half a second");
-  // Past the half second, the next document opens the progress window.
-  Sleep(600);
-  PostMessageW(Control(first, IDOK), BM_CLICK, 0, 0);
-  HWND progress = WaitForOwnedWindow(program, program.window, L"処理中", L"no progress window after half a second");
-  HWND second = WaitForOwnedWindow(program, progress, L"原因不明のエラー",
-                                   L"the second folder gives no message over the progress window");
-  ExpectText(WindowText(Control(progress, kProgressTextId)),
-             L"名称を生成しています (" + std::to_wstring(stop) + L" / " + std::to_wstring(rows) + L")",
-             L"the progress window's line");
-  Expect(Send(Control(progress, kProgressBarId), PBM_GETPOS, 0, 0) == stop &&
-             Send(Control(progress, kProgressBarId), PBM_GETRANGE, FALSE, 0) == rows,
-         L"the progress bar does not stand at " + std::to_wstring(stop) + L" of " + std::to_wstring(rows));
-  ExpectText(WindowText(Control(progress, IDCANCEL)), L"キャンセル", L"the progress window's button");
-  Expect(!IsWindowEnabled(program.window), L"the main window takes input while the progress window is open");
-  const int top = static_cast<int>(Send(program.list, LVM_GETTOPINDEX, 0, 0));
-  const int page = static_cast<int>(Send(program.list, LVM_GETCOUNTPERPAGE, 0, 0));
-  Expect(top <= stop && stop < top + page, L"the row of the message is not scrolled into view");
-  LetPaint(progress);
-  SaveScreenshot(program.window, arguments.screenshots + L"\\generation.bmp");
-
-  // In the queue's order: the message's OK, an F5 for the list while the
-  // work goes on, and キャンセル.
-  PostMessageW(Control(second, IDOK), BM_CLICK, 0, 0);
-  PressKey(program.list, VK_F5);
-  PostMessageW(Control(progress, IDCANCEL), BM_CLICK, 0, 0);
+  WaitUntil([&] { return !IsWindow(question); }, L"the question does not close");
+  // Held past the half second: the next document opens the progress window.
+  WithProgramHeld(program, [] { Sleep(600); });
+  HWND progress = nullptr;
+  const ULONGLONG deadline = GetTickCount64() + kStepTimeoutMs;
+  while (!(progress = ProgressWindowNow(program))) {
+    Expect(GetTickCount64() < deadline, L"no progress window after half a second");
+  }
+  WithProgramHeld(program, [&] { PostMessageW(Control(progress, IDCANCEL), BM_CLICK, 0, 0); });
+  HWND summary = WaitForOwnedWindow(program, program.window, L"確認", L"no box names the folders after キャンセル");
+  ExpectText(WindowText(GetDlgItem(summary, kMessageTextId)),
+             L"2 件の文書を読めませんでした。\n" + names[0] + L": ファイルを開けません。\n" + names[1] +
+                 L": ファイルを開けません。",
+             L"the summary of the documents that could not be read");
+  PostMessageW(Control(summary, IDOK), BM_CLICK, 0, 0);
   WaitUntil([&] { return !IsWindow(progress) && IsWindowEnabled(program.window); },
             L"キャンセル does not close the progress window and give the main window back");
+  // The grown window with the names and the status line.
+  LetPaint(program.window);
+  SaveScreenshot(program.window, arguments.screenshots + L"\\generation.bmp");
   Expect(OwnedWindow(program) == nullptr, L"a window over the main window after キャンセル");
+
+  // "キャンセルしました (STOP / ROWS)": the rows before STOP named, the others not.
+  const std::wstring status = WindowText(Control(program.window, kStatusLineId));
+  const std::wstring prefix = L"キャンセルしました (", suffix = L" / " + std::to_wstring(rows) + L")";
+  Expect(status.rfind(prefix, 0) == 0 && status.size() > prefix.size() + suffix.size() &&
+             status.compare(status.size() - suffix.size(), suffix.size(), suffix) == 0,
+         L"the status line after キャンセル was \"" + status + L"\"");
+  const int stop = std::stoi(status.substr(prefix.size()));
+  Expect(stop >= 2 && stop < rows, L"the generation stopped at " + std::to_wstring(stop));
   for (int row = 0; row < rows; ++row) {
     const std::wstring& name = names[row];
-    const bool named = row > 0 && row < stop;
+    const bool named = row >= 2 && row < stop;
     ExpectText(ListCell(program.list, *program.remote, row, 0),
                named ? arguments.generated_prefix + name.substr(0, name.size() - 4) : name,
                L"row " + std::to_wstring(row) + L" after キャンセル at row " + std::to_wstring(stop));
   }
-  Say(L"the progress window opened after half a second, showed " + std::to_wstring(stop) + L" / " +
-      std::to_wstring(rows) + L" and キャンセル stopped the generation there");
+  Say(L"the progress window opened after half a second, キャンセル stopped the generation at " +
+      std::to_wstring(stop) + L" / " + std::to_wstring(rows) + L", one box named the two folders");
 
-  Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  // The names generated are asked about before another folder drops them.
+  SetFolderDroppingNames(program, folder, stop - 2);
   CheckListRows(program.list, *program.remote, program.rows);
 }
 
@@ -963,8 +1077,14 @@ void CloseWithEscape(Program& program) {
   Expect(exit_code == 0, L"the program ended with exit code " + std::to_wstring(exit_code));
 }
 
+std::string ReadBytes(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 void Run(const Arguments& arguments) {
   const Settings settings = ReadSettings(arguments.work_folder + L"\\kestrune.ini");
+  const std::string settings_bytes = ReadBytes(arguments.work_folder + L"\\kestrune.ini");
   const std::wstring pdf_folder = settings.target_folder.find(L':') == std::wstring::npos
                                       ? arguments.work_folder + L"\\" + settings.target_folder
                                       : settings.target_folder;
@@ -999,10 +1119,20 @@ void Run(const Arguments& arguments) {
     CheckUndoMenu(program);
     CheckSelectAll(program);
     CheckDoubleClick(program, 2, pdf_folder, arguments.opened_record, text_file);
+    CheckDropQuestion(program, 1);
+    const SIZE size = CheckResize(program);
     CheckGenerationCancel(program, arguments);
     if (!arguments.ocr_folder.empty()) CheckRecognitionGeneration(program, arguments);
     program.remote.reset();
     CloseWithEscape(program);
+    // The settings file as it was read, and the size the user gave the
+    // window.
+    const std::string written = ReadBytes(arguments.work_folder + L"\\kestrune.ini");
+    const std::string expected = settings_bytes + "\r\nWINDOW_WIDTH=" + std::to_string(size.cx) +
+                                 "\r\nWINDOW_HEIGHT=" + std::to_string(size.cy);
+    Expect(written == expected, L"the settings file written at the end is not the one read with the window's size");
+    Say(L"the settings file kept its lines and added WINDOW_WIDTH=" + std::to_wstring(size.cx) + L", WINDOW_HEIGHT=" +
+        std::to_wstring(size.cy));
     Say(L"Esc ended the program (exit code 0) after " + std::to_wstring(GetTickCount64() - started) + L" ms");
   } catch (...) {
     // The program is ours: it does not outlive a failed check.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/layout.h"
+
 namespace ui::headless {
 namespace {
 
@@ -65,7 +67,8 @@ class ModelessWatch : public ControlObserver {
 
 class HeadlessDialogPeer : public DialogPeer {
  public:
-  HeadlessDialogPeer(HeadlessBackend& backend, CDialog& dialog) : m_backend(backend), m_dialog(dialog) {
+  HeadlessDialogPeer(HeadlessBackend& backend, CDialog& dialog)
+      : m_backend(backend), m_dialog(dialog), m_size{dialog.Template().width, dialog.Template().height} {
     for (const auto& control : dialog.Controls()) {
       if (auto* list = dynamic_cast<ListView*>(control.get())) {
         m_lists.push_back(std::make_unique<HeadlessListPeer>(backend, *list));
@@ -96,6 +99,11 @@ class HeadlessDialogPeer : public DialogPeer {
   void FocusFirstTabStop() override {}
   void SetIcon(HICON, BOOL) override {}
   bool IsIconic() const override { return false; }
+  SIZE ClientSize() const override { return m_size; }
+  void SetClientSize(SIZE size) override {
+    if (!IsResizable(m_dialog.Template())) return;
+    m_size = SIZE{std::max<long>(size.cx, m_dialog.Template().width), std::max<long>(size.cy, m_dialog.Template().height)};
+  }
 
  private:
   HeadlessBackend& m_backend;
@@ -103,6 +111,7 @@ class HeadlessDialogPeer : public DialogPeer {
   std::vector<std::unique_ptr<HeadlessListPeer>> m_lists;
   std::vector<std::unique_ptr<ModelessWatch>> m_watches;
   bool m_modeless = false;
+  SIZE m_size;
 };
 
 ModelessView ViewOf(const CDialog& dialog) {
@@ -152,6 +161,12 @@ void HeadlessBackend::ProcessPendingEvents(const CDialog* accepting, std::chrono
 
 void HeadlessBackend::QueueFolder(std::optional<std::string> native_path) {
   m_folders.push_back(std::move(native_path));
+}
+
+void HeadlessBackend::UserResize(CDialog& dialog, SIZE size) {
+  if (!dialog.Peer() || !IsResizable(dialog.Template())) return;
+  dialog.Peer()->SetClientSize(size);
+  dialog.SendWindowMessage(WM_SIZE);
 }
 
 POINT HeadlessBackend::CellPosition(const ListView& list, int row, int column) {

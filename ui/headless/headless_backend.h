@@ -68,6 +68,10 @@ class HeadlessBackend : public Backend {
   // soon as its progress bar shows `position` or more: the user's click
   // that the next look at the window would deliver.
   void PressWhenProgressReaches(int position, int button_id);
+  // The user drags the window's frame to this client size (in the headless
+  // backend one pixel is one dialog unit of the template): clamped to the
+  // template's size, then WM_SIZE, as the desktop's backends report it.
+  static void UserResize(CDialog& dialog, SIZE size);
   // The screen position of a point inside a list cell, for double clicks.
   static POINT CellPosition(const ListView& list, int row, int column);
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "ui/app.h"
+#include "ui/layout.h"
 #include "ui/qt/application_icon.h"
 #include "ui/qt/qt_backend.h"
 
@@ -25,8 +27,9 @@ Qt::WindowFlags WindowFlagsOf(const DialogTemplate& resource) {
   // WS_EX_APPWINDOW: a window of its own in the task bar, not a dialog
   // that hangs on another window.
   Qt::WindowFlags flags = (resource.extended_style & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
-  // No maximise box and no sizing border in any template: a fixed size.
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  // A resizable template has a maximise button; any other a fixed size.
+  if (IsResizable(resource)) flags |= Qt::WindowMaximizeButtonHint;
   if (resource.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (resource.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
@@ -78,6 +81,11 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
   m_dialog.SendCommand(IDCANCEL, BN_CLICKED);
 }
 
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (m_onResize) m_onResize();
+}
+
 // --- QtDialogPeer -------------------------------------------------------------
 
 QtDialogPeer::QtDialogPeer(QtBackend& backend, CDialog& dialog, QWidget* owner)
@@ -98,12 +106,15 @@ QtDialogPeer::QtDialogPeer(QtBackend& backend, CDialog& dialog, QWidget* owner)
     menu_bar = m_window->findChild<QMenuBar*>();
   }
   const QSize client = m_units.ToPixels(0, 0, resource.width, resource.height).size();
+  m_templateClient = client;
+  m_menuBar = menu_bar;
   const int menu_height = menu_bar ? menu_bar->sizeHint().height() : 0;
   if (menu_bar) menu_bar->setGeometry(0, 0, client.width(), menu_height);
 
   // The dialog's surface carries the program's dialog colours; its labels
   // and check boxes take them from it, the other controls keep the system's.
   auto* surface = new QWidget(m_window.get());
+  m_surface = surface;
   surface->setObjectName(QStringLiteral("dialogSurface"));
   surface->setGeometry(0, menu_height, client.width(), client.height());
   const DialogColors& colours = CurrentDialogColors();
@@ -117,7 +128,15 @@ QtDialogPeer::QtDialogPeer(QtBackend& backend, CDialog& dialog, QWidget* owner)
     surface->setAutoFillBackground(true);
   }
   CreateControls(surface);
-  m_window->setFixedSize(client.width(), client.height() + menu_height);
+  const QSize window_size(client.width(), client.height() + menu_height);
+  if (IsResizable(resource)) {
+    m_window->setMinimumSize(window_size);
+    m_window->resize(window_size);
+  } else {
+    m_window->setFixedSize(window_size);
+  }
+  m_knownSize = window_size;
+  m_window->SetResizeHandler([this] { Resized(); });
   m_backend.Register(this);
 }
 
@@ -169,6 +188,7 @@ void QtDialogPeer::CreateControls(QWidget* surface) {
       geometry.setWidth(std::min(std::max(geometry.width(), text_width), surface->width() - geometry.x()));
     }
     widget->setGeometry(geometry);
+    m_templateRects.push_back(geometry);
     // The template order is the tab order.
     if (resource.style & WS_TABSTOP) {
       widget->setFocusPolicy(Qt::StrongFocus);
@@ -243,5 +263,40 @@ void QtDialogPeer::SetIcon(HICON icon, BOOL) {
 }
 
 bool QtDialogPeer::IsIconic() const { return m_window->isMinimized(); }
+
+void QtDialogPeer::Resized() {
+  const QSize size = m_window->size();
+  const int menu_height = m_menuBar ? m_menuBar->height() : 0;
+  if (m_menuBar) m_menuBar->setGeometry(0, 0, size.width(), menu_height);
+  m_surface->setGeometry(0, menu_height, size.width(), size.height() - menu_height);
+  const int grown_x = size.width() - m_templateClient.width();
+  const int grown_y = size.height() - menu_height - m_templateClient.height();
+  for (std::size_t index = 0; index < m_bindings.size(); ++index) {
+    const QRect& at = m_templateRects[index];
+    const LayoutRect placed = AnchoredRect({at.x(), at.y(), at.width(), at.height()},
+                                           m_bindings[index]->Model().Resource().anchors, grown_x, grown_y);
+    m_bindings[index]->Widget()->setGeometry(placed.x, placed.y, placed.width, placed.height);
+  }
+  if (size == m_knownSize) return;
+  m_knownSize = size;
+  m_dialog.SendWindowMessage(WM_SIZE);
+}
+
+SIZE QtDialogPeer::ClientSize() const {
+  QSize size = m_window->size();
+  if (m_window->isMaximized() && m_window->normalGeometry().isValid()) size = m_window->normalGeometry().size();
+  const int menu_height = m_menuBar ? m_menuBar->height() : 0;
+  return SIZE{size.width(), size.height() - menu_height};
+}
+
+void QtDialogPeer::SetClientSize(SIZE size) {
+  if (!IsResizable(m_dialog.Template())) return;
+  const int menu_height = m_menuBar ? m_menuBar->height() : 0;
+  const QSize window_size(std::max<int>(static_cast<int>(size.cx), m_templateClient.width()),
+                          std::max<int>(static_cast<int>(size.cy), m_templateClient.height()) + menu_height);
+  // Set by the code, not the user: no WM_SIZE.
+  m_knownSize = window_size;
+  m_window->resize(window_size);
+}
 
 }  // namespace ui::qt

@@ -1,5 +1,8 @@
-// The window of one dialog: a fixed-size QDialog laid out from the dialog's
-// template, with the controls' widgets, the menu bar and the dialog's keys.
+// The window of one dialog: a QDialog laid out from the dialog's template,
+// with the controls' widgets, the menu bar and the dialog's keys. A
+// resizable template makes a window that grows from its template's size
+// (never below it), its controls following their anchors (ui/layout.h);
+// any other keeps its template's size.
 //
 // Keys as a Win32 dialog has them: Enter presses the focused push button
 // (as Space does) and anywhere else sends IDOK to the dialog, whose OnOK
@@ -10,6 +13,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,13 +36,17 @@ class DialogWindow : public QDialog {
 
   void accept() override;
   void reject() override;
+  // Called after every change of the window's size.
+  void SetResizeHandler(std::function<void()> handler) { m_onResize = std::move(handler); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   CDialog& m_dialog;
+  std::function<void()> m_onResize;
 };
 
 class QtDialogPeer : public DialogPeer {
@@ -53,6 +61,8 @@ class QtDialogPeer : public DialogPeer {
   void FocusFirstTabStop() override;
   void SetIcon(HICON icon, BOOL big) override;
   bool IsIconic() const override;
+  SIZE ClientSize() const override;
+  void SetClientSize(SIZE size) override;
 
   CDialog& Dialog() const { return m_dialog; }
   DialogWindow* Window() const { return m_window.get(); }
@@ -62,12 +72,20 @@ class QtDialogPeer : public DialogPeer {
   void CreateMenuBar(int menu_id);
   void CreateControls(QWidget* surface);
   void PlaceWindow();
+  // The controls placed for the window's present size; a size that the
+  // code did not set reaches the dialog as WM_SIZE.
+  void Resized();
 
   QtBackend& m_backend;
   CDialog& m_dialog;
   QPointer<QWidget> m_owner;
   std::unique_ptr<DialogWindow> m_window;
   std::vector<std::unique_ptr<ControlBinding>> m_bindings;
+  std::vector<QRect> m_templateRects;  // each binding's widget at the template's size
+  QWidget* m_surface = nullptr;
+  QWidget* m_menuBar = nullptr;
+  QSize m_templateClient;  // the client area at the template's size
+  QSize m_knownSize;       // the window's size as last set or reported
   DialogUnits m_units;
   QPointer<QWidget> m_firstFocus;
   QEventLoop m_loop;

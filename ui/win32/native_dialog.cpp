@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -53,6 +54,11 @@ class Win32Dialog final : public NativeDialog {
   void FocusControl(int control) override;
   void SetIcon(NativeIcon icon, bool big) override;
   bool IsIconic() const override { return ::IsIconic(m_window); }
+  NativeSize TemplateClientSize() const override { return m_templateClient; }
+  NativeRect TemplateRect(int control) const override;
+  void PlaceControl(int control, NativeRect rect) override;
+  NativeSize ClientSize() const override;
+  void SetClientSize(NativeSize size) override;
 
   void SetText(int control, const std::string& text_cp932) override;
   void SetCheck(int control, int check) override;
@@ -92,6 +98,9 @@ class Win32Dialog final : public NativeDialog {
   bool HandleNotify(const NMHDR& header, LRESULT& result);
   INT_PTR ControlColour(UINT message, HDC dc, HWND from) const;
   void ReportListStates(int control, const NMLISTVIEW& change);
+  void HandleSize(WPARAM kind, LPARAM size);
+  // The frame's extents around a client area, with the menu bar.
+  RECT FrameOf(RECT client) const;
   void SuspendListDrawing(int control, HWND list);
   void ResumeListDrawing(int control);
 
@@ -111,6 +120,10 @@ class Win32Dialog final : public NativeDialog {
   std::vector<NativeControlKind> m_kinds;
   std::vector<HWND> m_controls;
   std::vector<bool> m_drawingSuspended;  // per control: a list changed with drawing off
+  std::vector<NativeRect> m_templateRects;
+  NativeSize m_templateClient;
+  NativeSize m_knownClient;  // the client size last reported
+  POINT m_minimumWindow{0, 0};  // the window's size at its template's; zero until known
   HBRUSH m_background = nullptr;
   COLORREF m_backgroundColour = 0;
   COLORREF m_textColour = 0;
@@ -146,6 +159,66 @@ Win32Dialog::Win32Dialog(const NativeDialogTemplate& layout, HWND owner, DialogE
     throw;
   }
   AttachMenu(layout);
+  for (const NativeControlTemplate& control : layout.controls) {
+    RECT rect{control.x, control.y, control.x + control.width, control.y + control.height};
+    MapDialogRect(m_window, &rect);
+    m_templateRects.push_back(NativeRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
+  }
+  RECT client{};
+  GetClientRect(m_window, &client);
+  m_templateClient = NativeSize{client.right, client.bottom};
+  m_knownClient = m_templateClient;
+  RECT window{};
+  GetWindowRect(m_window, &window);
+  m_minimumWindow = POINT{window.right - window.left, window.bottom - window.top};
+}
+
+NativeRect Win32Dialog::TemplateRect(int control) const { return m_templateRects.at(control); }
+
+void Win32Dialog::PlaceControl(int control, NativeRect rect) {
+  SetWindowPos(ControlWindow(control), nullptr, rect.x, rect.y, rect.width, rect.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(ControlWindow(control), nullptr, TRUE);
+}
+
+RECT Win32Dialog::FrameOf(RECT client) const {
+  AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_STYLE)), GetMenu(m_window) != nullptr,
+                     static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_EXSTYLE)));
+  return client;
+}
+
+NativeSize Win32Dialog::ClientSize() const {
+  if (!IsZoomed(m_window)) {
+    RECT client{};
+    GetClientRect(m_window, &client);
+    return NativeSize{client.right, client.bottom};
+  }
+  // Maximised: the size it goes back to.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(m_window, &placement);
+  const RECT frame = FrameOf(RECT{0, 0, 0, 0});
+  const RECT& normal = placement.rcNormalPosition;
+  return NativeSize{static_cast<int>((normal.right - normal.left) - (frame.right - frame.left)),
+                    static_cast<int>((normal.bottom - normal.top) - (frame.bottom - frame.top))};
+}
+
+void Win32Dialog::SetClientSize(NativeSize size) {
+  if (!(GetWindowLongPtrW(m_window, GWL_STYLE) & WS_THICKFRAME)) return;
+  const RECT frame = FrameOf(RECT{0, 0, std::max(size.width, m_templateClient.width),
+                                  std::max(size.height, m_templateClient.height)});
+  const CodeChange sizing(*this);
+  SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Dialog::HandleSize(WPARAM kind, LPARAM size) {
+  if (kind == SIZE_MINIMIZED || m_templateRects.empty()) return;
+  const NativeSize client{LOWORD(size), HIWORD(size)};
+  const bool changed = client.width != m_knownClient.width || client.height != m_knownClient.height;
+  m_knownClient = client;
+  m_events.Resized(client, Reporting() && changed);
+  RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Win32Dialog::~Win32Dialog() {
@@ -499,6 +572,13 @@ INT_PTR Win32Dialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case kResumeListDrawing:
       ResumeListDrawing(static_cast<int>(wparam));
+      return TRUE;
+    case WM_SIZE:
+      HandleSize(wparam, lparam);
+      return TRUE;
+    case WM_GETMINMAXINFO:
+      // Never smaller than the template.
+      if (m_minimumWindow.x > 0) reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = m_minimumWindow;
       return TRUE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:

@@ -45,6 +45,14 @@ struct NativeControlTemplate {
   std::uint32_t style;      // the template's styles, Windows' own values
 };
 
+struct NativeRect {
+  int x = 0, y = 0, width = 0, height = 0;  // pixels of the dialog's client area
+};
+
+struct NativeSize {
+  int width = 0, height = 0;  // pixels
+};
+
 struct NativeMenuItem {
   int command_id;
   std::string text_utf8;
@@ -112,6 +120,10 @@ class DialogEvents {
   // LVN_ENDLABELEDIT of an edit that was not cancelled. The native label
   // keeps its old text: the model sets the new one if its handler accepts.
   virtual void ListLabelEdited(int control, int row, const std::string& text_cp932) = 0;
+  // WM_SIZE of a window not minimised: the controls are to be placed for
+  // its new client size (PlaceControl); `by_user`: the user (the frame, the
+  // maximise button) changed the size, not SetClientSize or the first show.
+  virtual void Resized(NativeSize client, bool by_user) = 0;
 };
 
 // One dialog's window, made from its template in memory and modeless, with
@@ -133,6 +145,18 @@ class NativeDialog {
   virtual void FocusControl(int control) = 0;
   virtual void SetIcon(NativeIcon icon, bool big) = 0;
   virtual bool IsIconic() const = 0;
+
+  // A resizable template (WS_THICKFRAME) makes a window the user can make
+  // larger, never smaller than its template's size.
+  // The client area (below the menu bar) as the template sizes it, and a
+  // control's place in it then (the template's dialog units in pixels).
+  virtual NativeSize TemplateClientSize() const = 0;
+  virtual NativeRect TemplateRect(int control) const = 0;
+  virtual void PlaceControl(int control, NativeRect rect) = 0;
+  // The client area's size, as it is when not maximised.
+  virtual NativeSize ClientSize() const = 0;
+  // Not below the template's size; reported as Resized, not by the user.
+  virtual void SetClientSize(NativeSize size) = 0;
 
   // Model to native: every call mirrors a change the framework made.
   virtual void SetText(int control, const std::string& text_cp932) = 0;

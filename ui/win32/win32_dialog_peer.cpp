@@ -2,6 +2,7 @@
 
 #include "res/resource.h"
 #include "ui/app.h"
+#include "ui/layout.h"
 #include "ui/win32/win32_backend.h"
 
 namespace ui::win32 {
@@ -97,6 +98,32 @@ void Win32DialogPeer::SetIcon(HICON icon, BOOL big) {
 }
 
 bool Win32DialogPeer::IsIconic() const { return m_native->IsIconic(); }
+
+SIZE Win32DialogPeer::ClientSize() const {
+  const NativeSize size = m_native->ClientSize();
+  return SIZE{size.width, size.height};
+}
+
+void Win32DialogPeer::SetClientSize(SIZE size) {
+  if (IsResizable(m_dialog.Template())) {
+    m_native->SetClientSize(NativeSize{static_cast<int>(size.cx), static_cast<int>(size.cy)});
+  }
+}
+
+void Win32DialogPeer::Resized(NativeSize client, bool by_user) {
+  if (!IsResizable(m_dialog.Template())) return;
+  const NativeSize at_template = m_native->TemplateClientSize();
+  const auto& controls = m_dialog.Controls();
+  for (int index = 0; index < static_cast<int>(controls.size()); ++index) {
+    const std::uint32_t anchors = controls[index]->Resource().anchors;
+    if (anchors == kFixed) continue;
+    const NativeRect rect = m_native->TemplateRect(index);
+    const LayoutRect placed = AnchoredRect({rect.x, rect.y, rect.width, rect.height}, anchors,
+                                           client.width - at_template.width, client.height - at_template.height);
+    m_native->PlaceControl(index, NativeRect{placed.x, placed.y, placed.width, placed.height});
+  }
+  if (by_user) m_dialog.SendWindowMessage(WM_SIZE);
+}
 
 void Win32DialogPeer::ButtonClicked(int control) { ControlAt(control).UserClick(); }
 

@@ -33,6 +33,8 @@ class Win32DialogPeer : public DialogPeer, private DialogEvents {
   void FocusFirstTabStop() override;
   void SetIcon(HICON icon, BOOL big) override;
   bool IsIconic() const override;
+  SIZE ClientSize() const override;
+  void SetClientSize(SIZE size) override;
 
   CDialog& Dialog() const { return m_dialog; }
   WindowHandle Window() const { return m_native->Window(); }
@@ -46,6 +48,7 @@ class Win32DialogPeer : public DialogPeer, private DialogEvents {
   void ListKeyDown(int control, int virtual_key) override;
   void ListDoubleClick(int control) override;
   void ListLabelEdited(int control, int row, const std::string& text_cp932) override;
+  void Resized(NativeSize client, bool by_user) override;
 
   Control& ControlAt(int control) const { return *m_dialog.Controls()[control]; }
   ListView& ListAt(int control) const { return static_cast<ListView&>(ControlAt(control)); }

@@ -6,6 +6,7 @@
 #include "settings/profile_reader.h"
 #include "encoding/cp932.h"
 #include "ui/backend.h"
+#include "window/desktop/start_options.h"
 
 int ShowMessage(const CString& text, const CString& caption, UINT buttons) {
   return ui::CurrentBackend().ShowMessageBox(text, caption, buttons);
@@ -25,6 +26,14 @@ std::optional<CString> PickFolder(const CString& title, const CString& start_fol
   // everything else the window does with it.
   std::string start = start_folder.view().empty() ? std::string() : files::NativePathForNewName(start_folder.view());
   start = files::IsExistingFolder(start) ? files::AbsoluteNativePath(start) : std::string();
+  // Without a target folder the picker would open at the current directory,
+  // which for a start from the menu is the configuration folder: the user's
+  // home is where documents are looked for. Nor does it open inside the
+  // configuration folder when the target folder text leads there.
+  if (start.empty() || app::IsInDesktopProgramFolder(start)) {
+    start = app::HomeFolder();
+    if (!files::IsExistingFolder(start)) start.clear();
+  }
   std::optional<std::string> folder = ui::CurrentBackend().BrowseForFolder(title, start);
   if (!folder) return std::nullopt;
   return CString(files::Cp932FolderPath(*folder));

@@ -1,6 +1,5 @@
 #include "window/desktop/start_options.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "files/file_system.h"
 #include "kestrune_version.h"
 #include "rules/rule_table.h"
+#include "window/desktop/desktop_text.h"
 
 namespace app {
 namespace {
@@ -77,7 +77,8 @@ std::string StartUsageText() {
              "folder that holds it. The target folder in force when the window closes is\n"
              "written to kestrune.ini, as a folder chosen in the window is.\n"
              "\n"
-             "  --desktop    keep kestrune.ini, kestrune.csv and kestrune_temp.txt in\n"
+             "  --desktop    keep kestrune.ini, kestrune.csv, kestrune_temp.txt and\n"
+             "               kestrune_history.txt in\n"
              "               ") +
          kDesktopFolderText +
          ",\n"
@@ -104,11 +105,7 @@ bool EnterDesktopProgramFolder() {
   if (!std::filesystem::exists(FsPath(rule_file), error) && !error) {
     // A failure to write the example is no reason to stop: generation then
     // says that the rule file is missing, as it does anywhere.
-    if (std::FILE* file = files::OpenNativeFile(rule_file, "wb")) {
-      const std::string text = ExampleRuleFile();
-      std::fwrite(text.data(), 1, text.size(), file);
-      std::fclose(file);
-    }
+    WriteNewRuleFile(rule_file);
   }
   std::filesystem::current_path(FsPath(folder), error);
   return !error;
@@ -118,7 +115,7 @@ std::string ExampleRuleFile() {
   // No comma in a comment line: a line without one makes no rule. The
   // Japanese comma (、) is another character.
   const std::string text = encoding::Sjis(
-      "# kestrune のリネーム条件ファイルです。1行に1件、キーワードとテンプレートをカンマで区切って書きます。\n"
+      "# kestrune のリネーム条件設定ファイルです。1行に1件、キーワードとテンプレートをカンマで区切って書きます。\n"
       "# 文書のテキストにキーワードがあると、テンプレートが新しい名前に書き足されます (ファイルの順に、最大64件)。\n"
       "# この行のようにカンマのない行は条件になりません。\n"
       "# テンプレートのコード (大文字でも小文字でも):\n"
@@ -130,7 +127,7 @@ std::string ExampleRuleFile() {
       "#   %L3             キーワードのある行全体\n"
       "# 下の3件は例です。書き換えて使ってください。\n"
       "株式会社,%L2_\n"
-      "請求書,請求書%Y%M%D\n"
+      "請求書,%Y%M%D_請求書\n"
       "納品書,%TG%TM%TD_納品書\n");
   std::string crlf;
   for (const char byte : text) {
@@ -138,6 +135,25 @@ std::string ExampleRuleFile() {
     crlf += byte;
   }
   return crlf;
+}
+
+bool IsInDesktopProgramFolder(const std::string& native_folder) {
+  const std::string desktop_folder = DesktopProgramFolder();
+  if (desktop_folder.empty() || native_folder.empty()) return false;
+  // Both as the file system resolves them (links, "..", a trailing
+  // separator), then compared part by part.
+  std::error_code error;
+  const std::filesystem::path inner = std::filesystem::weakly_canonical(FsPath(native_folder), error);
+  if (error) return false;
+  const std::filesystem::path outer = std::filesystem::weakly_canonical(FsPath(desktop_folder), error);
+  if (error) return false;
+  auto part = inner.begin();
+  for (const std::filesystem::path& outer_part : outer) {
+    if (outer_part.empty()) continue;  // the empty last part of a trailing separator
+    if (part == inner.end() || *part != outer_part) return false;
+    ++part;
+  }
+  return true;
 }
 
 std::string StartTargetFolder(const std::string& path) {
@@ -149,6 +165,22 @@ std::string StartTargetFolder(const std::string& path) {
   // The root's own separator stays: "/scan.pdf" is in "/".
   const bool at_root = separator == 0 || (separator == 2 && absolute[1] == ':');
   return absolute.substr(0, at_root ? separator + 1 : separator);
+}
+
+RuleFolderPlace PlaceOfProgramFolder(std::string_view cp932_program_folder) {
+  const std::string native = files::AbsoluteNativePath(files::NativePath(cp932_program_folder));
+  RuleFolderPlace place;
+  if (IsInDesktopProgramFolder(native)) place.folder = rules::RuleFolder::kConfiguration;
+  place.path = files::Cp932FolderPath(native);
+  return place;
+}
+
+std::string StartDocumentName(const std::string& path) {
+  if (path.empty()) return std::string();
+  const std::string absolute = files::AbsoluteNativePath(path);
+  if (files::IsExistingFolder(absolute)) return std::string();
+  const std::size_t separator = absolute.find_last_of(kSeparators);
+  return separator == std::string::npos ? absolute : absolute.substr(separator + 1);
 }
 
 }  // namespace app

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/rule_file.h"
+
 namespace app {
 
 struct StartOptions {
@@ -60,13 +62,35 @@ std::string DesktopProgramFolder();
 // stays as it was.
 bool EnterDesktopProgramFolder();
 
-// The example rule file that a desktop start writes: comment lines, which
-// hold no comma and so make no rule, then three rules. CP932, CR LF.
+// The example rule file of every rule file kestrune creates (at the first
+// desktop start, and from [ リネーム条件の編集 ]): comment lines, which hold no
+// comma and so make no rule, then three rules. CP932, CR LF; written in the
+// desktop's encoding (NewRuleFileBytes, window/desktop/desktop_text.h).
 std::string ExampleRuleFile();
+
+// The user's home folder, native: $HOME on Linux, %USERPROFILE% on Windows.
+// Empty when the variable is not set.
+std::string HomeFolder();
+
+// Whether a native folder path is DesktopProgramFolder or a folder inside it.
+bool IsInDesktopProgramFolder(const std::string& native_folder);
 
 // The target folder that a start path names, absolute and native: the path
 // itself when it is a folder, else the folder that holds it. Empty for an
 // empty path.
 std::string StartTargetFolder(const std::string& path);
+
+// The program folder (CP932, as the main window holds it) as the messages
+// about its rule file name it: the configuration folder when it is
+// DesktopProgramFolder, else the current folder; its absolute path, CP932.
+struct RuleFolderPlace {
+  rules::RuleFolder folder = rules::RuleFolder::kCurrent;
+  std::string path;
+};
+RuleFolderPlace PlaceOfProgramFolder(std::string_view cp932_program_folder);
+
+// The name (native, without folder) of the document a start path names, the
+// row to select in the list; empty for a folder or an empty path.
+std::string StartDocumentName(const std::string& path);
 
 }  // namespace app

@@ -14,4 +14,9 @@ std::string DesktopProgramFolder() {
   return std::string();
 }
 
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) : std::string();
+}
+
 }  // namespace app

@@ -13,4 +13,9 @@ std::string DesktopProgramFolder() {
   return std::string();
 }
 
+std::string HomeFolder() {
+  const wchar_t* profile = _wgetenv(L"USERPROFILE");
+  return profile && *profile ? encoding::Utf8FromWide(profile) : std::string();
+}
+
 }  // namespace app

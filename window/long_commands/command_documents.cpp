@@ -5,12 +5,36 @@
 #include <string>
 #include <thread>
 
+#include "encoding/cp932.h"
 #include "window/desktop/desktop.h"
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
 
 namespace app {
 namespace {
+
+// The summary of the documents a command could not read.
+std::string UnreadableHeadline(std::size_t count) {
+  return encoding::Sjis(std::to_string(count) + " 件の文書を読めませんでした。");
+}
+std::string MoreDocuments(std::size_t count) { return encoding::Sjis("ほか " + std::to_string(count) + " 件"); }
+constexpr std::size_t kListedDocuments = 10;
+
+// A message on one line: its control bytes (line breaks) as spaces.
+std::string OneLine(std::string_view cp932) {
+  std::string line;
+  for (std::size_t index = 0; index < cp932.size(); ++index) {
+    const unsigned char byte = static_cast<unsigned char>(cp932[index]);
+    if (encoding::IsDoubleByteFirstByte(byte) && index + 1 < cp932.size()) {
+      line += cp932.substr(index, 2);
+      ++index;
+    } else {
+      line += byte < 0x20 || byte == 0x7F ? ' ' : static_cast<char>(byte);
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
 
 // How long the command waits for a document before the windows are looked
 // at again.
@@ -69,6 +93,28 @@ void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::M
   for (const extract::Message& message : messages) {
     ShowMessage(message.text.c_str(), message.caption.c_str(), MB_OK);
   }
+}
+
+void DocumentMessages::Add(int row, const CString& name, const std::vector<extract::Message>& messages) {
+  if (messages.empty()) return;
+  if (m_documents <= 1) {
+    ShowDocumentMessages(m_list, row, messages);
+    return;
+  }
+  ++m_count;
+  if (m_lines.size() >= kListedDocuments) return;
+  std::string line = name.str() + ":";
+  for (const extract::Message& message : messages) line += " " + OneLine(message.text);
+  m_lines.push_back(std::move(line));
+}
+
+void DocumentMessages::ShowSummary() {
+  if (m_shown || m_count == 0) return;
+  m_shown = true;
+  std::string text = UnreadableHeadline(m_count);
+  for (const std::string& line : m_lines) text += "\n" + line;
+  if (m_count > m_lines.size()) text += "\n" + MoreDocuments(m_count - m_lines.size());
+  ShowMessage(text.c_str(), encoding::Sjis("確認").c_str(), MB_OK);
 }
 
 }  // namespace app

@@ -60,4 +60,29 @@ std::optional<pipeline::DocumentResult> NextDrawing(pipeline::DocumentPipeline& 
 // user sees which document they are about.
 void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::Message>& messages);
 
+// The messages of the documents a command could not read. A command of one
+// document shows them at once, as ShowDocumentMessages does; a command of
+// more collects them and shows one box after it (caption "確認"):
+// "N 件の文書を読めませんでした。", then a line "NAME: MESSAGE" for each of the
+// first ten documents (its messages one after the other) and "ほか M 件"
+// for the rest.
+class DocumentMessages {
+ public:
+  DocumentMessages(CListCtrl& list, std::size_t documents) : m_list(list), m_documents(documents) {}
+
+  // `name`: the document's file name (CP932), `row` its row.
+  void Add(int row, const CString& name, const std::vector<extract::Message>& messages);
+  // The box of the collected messages, if any; once.
+  void ShowSummary();
+  // Documents with messages so far.
+  std::size_t Count() const { return m_count; }
+
+ private:
+  CListCtrl& m_list;
+  std::size_t m_documents;
+  std::size_t m_count = 0;
+  std::vector<std::string> m_lines;  // CP932, the first ten
+  bool m_shown = false;
+};
+
 }  // namespace app

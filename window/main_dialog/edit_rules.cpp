@@ -1,12 +1,16 @@
 // Rule file editing: "kestrune.csv" in the program folder opened in the
-// desktop's application for .csv files, created empty first on request when
-// it is missing.
+// desktop's application for .csv files. A missing file is created on request
+// with the example rules; on Linux a Shift_JIS file is first offered its
+// UTF-8 form (window/desktop/desktop_text.h).
 
 #include <cstdio>
+#include <string>
 
 #include "window/desktop/desktop.h"
+#include "window/desktop/desktop_text.h"
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
+#include "window/desktop/start_options.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "rules/rule_table.h"
@@ -18,28 +22,35 @@ using rules::kRuleFileName;
 // Whether the rule file opens for reading. Only a regular file opens, so a
 // folder of that name counts as missing, as on Windows (and the creation then
 // fails with its message).
-bool RuleFileOpensForReading(const CString& path) {
-  std::FILE* file = files::OpenFile(path.view(), "rt");
+bool RuleFileOpensForReading(const std::string& native_path) {
+  std::FILE* file = files::OpenNativeFile(native_path, "rb");
   if (!file) return false;
   std::fclose(file);
   return true;
+}
+
+// "リネーム条件設定ファイル kestrune.csv が見つかりません。\n現在のフォルダ PATH
+// に作成しますか？" (設定フォルダ for the configuration folder).
+std::string CreationQuestion(const CString& program_dir) {
+  const app::RuleFolderPlace place = app::PlaceOfProgramFolder(program_dir.view());
+  std::string text = encoding::Sjis("リネーム条件設定ファイル kestrune.csv が見つかりません。\n");
+  text += encoding::Sjis(place.folder == rules::RuleFolder::kConfiguration ? "設定フォルダ " : "現在のフォルダ ");
+  return text + place.path + encoding::Sjis(" に作成しますか？");
 }
 
 }  // namespace
 
 void CRenameDlg::OnEditRules() {
   const CString path = JoinPath(m_programDir, kRuleFileName);
-  if (!RuleFileOpensForReading(path)) {
-    CString question;
-    question.Format(encoding::Sjis("リネーム条件定義ファイル %s が見つかりません。\n作成しますか？").c_str(),
-                    kRuleFileName);
-    if (ShowMessage(question, encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) return;
-    std::FILE* created = files::OpenFile(path.view(), "wt");
-    if (!created) {
-      ShowMessage(encoding::Sjis("リネーム条件定義ファイルの作成に失敗しました。").c_str(), "Error", MB_OK);
+  const std::string native_path = files::NativePath(path.view());
+  if (RuleFileOpensForReading(native_path)) {
+    app::OfferRuleFileConversion(native_path);
+  } else {
+    if (ShowMessage(CreationQuestion(m_programDir), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) return;
+    if (!app::WriteNewRuleFile(native_path)) {
+      ShowMessage(encoding::Sjis("リネーム条件設定ファイルの作成に失敗しました。").c_str(), "Error", MB_OK);
       return;
     }
-    std::fclose(created);
   }
   OpenWithAssociatedApplication(OpenOwner::NoWindow, path);
 }

@@ -11,6 +11,7 @@
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
+#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
@@ -41,25 +42,47 @@ void CRenameDlg::OnGenerateNames() {
     current_names.push_back(ReadListName(m_renameList, item, kCurrentNameColumn));
   }
 
-  app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
-  jobs::NamingInput input;
-  const std::vector<std::string> paths = app::NativePaths(m_targetFolder, current_names);
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    input.documents.push_back({paths[index], current_names[index].str()});
+  SetStatus("");
+  // The messages of documents that cannot be read are shown together once
+  // the progress window has gone; the others go on.
+  app::DocumentMessages messages(m_renameList, items.size());
+  std::string status;
+  {
+    app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
+    jobs::NamingInput input;
+    const std::vector<std::string> paths = app::NativePaths(m_targetFolder, current_names);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      input.documents.push_back({paths[index], current_names[index].str()});
+    }
+    input.rules = &*table;
+    input.date = date;
+    const extract::ExtractOptions extraction = ExtractionOptions();
+    input.reading = app::PipelineOptionsFor(extraction);
+    jobs::NamingHooks hooks;
+    // Nothing after a cancel: the rows not reached keep what they had.
+    hooks.take_next = [&](pipeline::DocumentPipeline& pipeline) {
+      return app::NextDrawing(pipeline, progress, extraction.profile == extract::PROFILE_OCR);
+    };
+    std::size_t named = 0;
+    bool any_text = false;
+    std::size_t index = 0;
+    jobs::GenerateNames(input, hooks, [&](const jobs::NamedRow& row) {
+      messages.Add(items[row.index], current_names[row.index], row.messages);
+      any_text = any_text || (row.loaded && row.gave_text);
+      if (row.taken) {
+        m_renameList.SetItemText(items[row.index], kNewNameColumn, row.generated_cp932.c_str());
+        ++named;
+      }
+      progress.Step();
+      index = row.index + 1;
+    });
+    if (index < items.size()) {
+      status = main_texts::CancelledStatus(index, items.size());
+    } else {
+      status = main_texts::NamedStatus(items.size(), named);
+      if (named == 0 && !items.empty() && !any_text) status += " " + main_texts::NoTextCause();
+    }
   }
-  input.rules = &*table;
-  input.date = date;
-  const extract::ExtractOptions extraction = ExtractionOptions();
-  input.reading = app::PipelineOptionsFor(extraction);
-  jobs::NamingHooks hooks;
-  // Nothing after a cancel: the rows not reached keep what they had.
-  hooks.take_next = [&](pipeline::DocumentPipeline& pipeline) {
-    return app::NextDrawing(pipeline, progress, extraction.profile == extract::PROFILE_OCR);
-  };
-  jobs::GenerateNames(input, hooks, [&](const jobs::NamedRow& row) {
-    // A document that cannot be loaded shows its message; the others go on.
-    app::ShowDocumentMessages(m_renameList, items[row.index], row.messages);
-    if (row.taken) m_renameList.SetItemText(items[row.index], kNewNameColumn, row.generated_cp932.c_str());
-    progress.Step();
-  });
+  messages.ShowSummary();
+  SetStatus(status);
 }

@@ -7,6 +7,7 @@
 #include "window/desktop/start_options.h"
 #include "window/main_dialog/rename_list.h"
 #include "extract/device_rows.h"
+#include "window/main_dialog/start_document.h"
 #include "files/file_system.h"
 #include "settings/settings.h"
 #include "encoding/cp932.h"
@@ -24,7 +25,8 @@ const std::array kRenameDlgEntries = {
     Message(WM_PAINT, &CRenameDlg::OnPaint),
     IconQuery(WM_QUERYDRAGICON, &CRenameDlg::OnQueryDragIcon),
     Command(BN_CLICKED, IDC_SELECT_FOLDER, &CRenameDlg::OnSelectFolder),
-    Command(BN_CLICKED, IDC_REFRESH_LIST, &CRenameDlg::OnRefreshList),
+    Command(BN_CLICKED, IDC_REFRESH_LIST, &CRenameDlg::OnRefreshRequest),
+    Message(WM_SIZE, &CRenameDlg::OnSize),
     Command(EN_CHANGE, IDC_TARGET_FOLDER, &CRenameDlg::OnFolderChange),
     Notify(LVN_ENDLABELEDIT, IDC_RENAME_LIST, &CRenameDlg::OnListEndLabelEdit),
     Notify(LVN_KEYDOWN, IDC_RENAME_LIST, &CRenameDlg::OnListKeyDown),
@@ -73,6 +75,7 @@ BOOL CRenameDlg::OnInitDialog() {
   // folder the program was started in.
   const app::StartOptions& start = app::CurrentStartOptions();
   const std::string start_folder = app::StartTargetFolder(start.path);
+  const std::string start_document = app::StartDocumentName(start.path);
   if (start.desktop && !app::EnterDesktopProgramFolder()) {
     std::string text = encoding::Sjis("設定を保存するフォルダ %s を作成できません。現在のフォルダを使います。");
     text.replace(text.find("%s"), 2, encoding::Utf8ToCp932(app::DesktopProgramFolder()).text);
@@ -90,6 +93,7 @@ BOOL CRenameDlg::OnInitDialog() {
     m_targetFolder = CString(files::Cp932FolderPath(start_folder));
     UpdateData(FALSE);
     OnRefreshList();
+    SelectStartDocument(m_renameList, start_document);
   }
   return TRUE;
 }
@@ -100,6 +104,7 @@ void CRenameDlg::ReadSettings() {
   std::string value;
   if (settings::ReadKey(path, settings::kTargetFolder, value)) {
     m_targetFolder = CString(value);
+    m_folderToSave = m_targetFolder;
     UpdateData(FALSE);
     OnRefreshList();
   }
@@ -119,12 +124,19 @@ void CRenameDlg::ReadSettings() {
   if (settings::ReadKey(path, settings::kDocumentTimeout, value)) {
     m_documentTimeoutSeconds = settings::ParseTimeout(value.c_str(), settings::kDefaultDocumentTimeout);
   }
+  std::string height;
+  if (settings::ReadKey(path, settings::kWindowWidth, value) && settings::ReadKey(path, settings::kWindowHeight, height)) {
+    m_windowSize = SIZE{settings::ParseInteger(value.c_str()), settings::ParseInteger(height.c_str())};
+    SetClientSize(*m_windowSize);
+  }
 }
 
 void CRenameDlg::WriteSettings() {
   const std::string path = settings::SettingsPath(m_programDir.view());
-  if (!settings::WriteSettingsFile(path, m_targetFolder.view(), m_deviceProfile, m_textBufferSize, m_addNewline,
-                                   m_timeoutSeconds, m_documentTimeoutSeconds)) {
+  std::optional<settings::WindowSize> size;
+  if (m_windowSize) size = settings::WindowSize{m_windowSize->cx, m_windowSize->cy};
+  if (!settings::WriteSettingsFile(path, m_folderToSave.view(), m_deviceProfile, m_textBufferSize, m_addNewline,
+                                   m_timeoutSeconds, m_documentTimeoutSeconds, size)) {
     ShowMessage(encoding::Sjis("設定ファイルの保存に失敗しました。").c_str(), "Error", MB_OK);
     ui::CurrentBackend().ExitProcess(1);
   }
@@ -139,7 +151,21 @@ HICON CRenameDlg::OnQueryDragIcon() { return m_hIcon; }
 // Enter never closes the main window.
 void CRenameDlg::OnOK() {}
 
-void CRenameDlg::OnCancel() { CDialog::OnCancel(); }
+// Esc and the close box.
+void CRenameDlg::OnCancel() {
+  if (MayDropProposedNames()) CDialog::OnCancel();
+}
+
+void CRenameDlg::OnSize() { m_windowSize = GetClientSize(); }
+
+void CRenameDlg::SetStatus(const std::string& text) {
+  if (ui::Control* line = GetDlgItem(IDC_STATUS_LINE)) line->SetText(CString(text));
+}
+
+CString CRenameDlg::StatusText() const {
+  const ui::Control* line = GetDlgItem(IDC_STATUS_LINE);
+  return line ? line->GetText() : CString();
+}
 
 void CRenameDlg::OnDestroy() {
   CDialog::OnDestroy();

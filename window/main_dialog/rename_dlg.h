@@ -43,6 +43,14 @@ class CRenameDlg : public CDialog {
   // The full-text search's word and its last hit, kept from one search to
   // the next.
   SearchWord m_search;
+  // The folder written back as TARGET_FOLDER: the target folder when it was
+  // last found, else the one the settings file held. A typed folder that is
+  // not there is never written.
+  CString m_folderToSave;
+  // The client size of WINDOW_WIDTH and WINDOW_HEIGHT: the settings file's,
+  // or the one the user gave the window; none (and no such keys written)
+  // otherwise.
+  std::optional<SIZE> m_windowSize;
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -56,11 +64,25 @@ class CRenameDlg : public CDialog {
   void OnDestroy();
   void OnDeviceChange();
   void OnNewlineToggle();
+  // The user changed the window's size.
+  void OnSize();
+  // The status line at the foot of the window (CP932).
+  void SetStatus(const std::string& text);
+  CString StatusText() const;
 
   // The target folder and the rename list.
   void OnSelectFolder();
   void OnFolderChange();
+  // The list rebuilt from the target folder (after a command, at start).
   void OnRefreshList();
+  // F5 and the refresh button: the same, after the question about
+  // proposed names.
+  void OnRefreshRequest();
+  // Rows whose column 0 is not their current name: names not renamed yet.
+  int ProposedNameCount() const;
+  // Before the user's action drops them: true when there are none, or the
+  // user answered はい to the question with their count.
+  bool MayDropProposedNames();
   // The list rebuilt from the target folder; `tell_unreadable`: a message
   // when the folder is there but cannot be read (not while it is typed).
   void RefreshList(bool tell_unreadable);
@@ -82,8 +104,9 @@ class CRenameDlg : public CDialog {
   // are used.
   //
   // When the file cannot be opened it shows "リネーム条件設定ファイル
-  // kestrune.csv が見つかりません。..." (the file name alone, not the path)
-  // with caption "確認" and an OK button and gives nothing. A read error
+  // kestrune.csv が見つかりません。..." naming the folder it is looked for in
+  // (rules::MissingRuleFileMessage) with caption "確認" and an OK button and
+  // gives nothing. A read error
   // part-way counts as the end of the file: the rules read until then are
   // kept.
   std::optional<rules::RuleTable> ReadRuleFile() const;

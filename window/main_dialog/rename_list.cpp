@@ -4,6 +4,7 @@
 
 #include "window/desktop/desktop.h"
 #include "window/desktop/paths.h"
+#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
@@ -17,20 +18,48 @@ CString ReadListName(const CListCtrl& list, int row, int column) {
 void CRenameDlg::OnSelectFolder() {
   const std::optional<CString> folder =
       PickFolder(encoding::Sjis("リネーム対象フォルダを指定してください").c_str(), m_targetFolder);
-  if (!folder) return;
+  if (!folder || !MayDropProposedNames()) return;
   m_targetFolder = *folder;
   UpdateData(FALSE);
   OnRefreshList();
 }
 
 void CRenameDlg::OnFolderChange() {
+  const CString before = m_targetFolder;
   UpdateData(TRUE);
+  if (!MayDropProposedNames()) {
+    // The box shows the folder of the list again.
+    m_targetFolder = before;
+    UpdateData(FALSE);
+    return;
+  }
   // Each key typed changes the folder: a folder on the way to the one meant
   // ("/home" before "/home/scans") is not worth a message.
   RefreshList(false);
 }
 
 void CRenameDlg::OnRefreshList() { RefreshList(true); }
+
+void CRenameDlg::OnRefreshRequest() {
+  if (MayDropProposedNames()) OnRefreshList();
+}
+
+int CRenameDlg::ProposedNameCount() const {
+  int count = 0;
+  for (int row = 0; row < m_renameList.GetItemCount(); ++row) {
+    if (m_renameList.GetItemText(row, kNewNameColumn).view() != m_renameList.GetItemText(row, kCurrentNameColumn).view()) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool CRenameDlg::MayDropProposedNames() {
+  const int count = ProposedNameCount();
+  if (count == 0) return true;
+  return ShowMessage(main_texts::DropProposedNamesQuestion(static_cast<std::size_t>(count)).c_str(),
+                     encoding::Sjis("確認").c_str(), MB_YESNO) == IDYES;
+}
 
 void CRenameDlg::RefreshList(bool tell_unreadable) {
   // The pattern is built whole; a folder text too long for the file system
@@ -42,11 +71,18 @@ void CRenameDlg::RefreshList(bool tell_unreadable) {
     const int inserted = m_renameList.InsertItem(row++, name);
     m_renameList.SetItemText(inserted, kCurrentNameColumn, name);
   }
+  // An empty text lists the root folder.
+  const std::string folder = files::NativePath(m_targetFolder.view());
+  if (!m_targetFolder.IsEmpty() && !files::IsExistingFolder(folder)) {
+    SetStatus(main_texts::FolderMissingStatus(m_targetFolder.str()));
+    return;
+  }
+  m_folderToSave = m_targetFolder;
+  SetStatus("");
   if (!tell_unreadable || row > 0 || m_targetFolder.IsEmpty()) return;
   // An empty list from a folder that is there but cannot be read says so,
   // rather than look like a folder without documents.
-  const std::string folder = files::NativePath(m_targetFolder.view());
-  if (files::IsExistingFolder(folder) && !files::IsReadableFolder(folder)) {
+  if (!files::IsReadableFolder(folder)) {
     ShowMessage(encoding::Sjis("フォルダを読めません: ") + m_targetFolder.str(), "Error", MB_OK);
   }
 }
@@ -83,7 +119,7 @@ void CRenameDlg::OnListKeyDown(NMHDR* header, LRESULT* result) {
       FindNext();
       break;
     case VK_F5:
-      OnRefreshList();
+      OnRefreshRequest();
       break;
     default:
       break;

@@ -1,11 +1,13 @@
 // The extracted-text viewer: the text of the one selected document written
-// to "kestrune_temp.txt" in the program folder and opened in the desktop's
+// to "kestrune_temp.txt" in the program folder (UTF-8 on Linux, CP932 on
+// Windows) and opened in the desktop's
 // application for text files. The document is read by the pipeline's
 // document reader, as every other command reads it.
 #include <cstdio>
 #include <string>
 
 #include "window/desktop/desktop.h"
+#include "window/desktop/desktop_text.h"
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
 #include "window/main_dialog/rename_dlg.h"
@@ -66,9 +68,10 @@ void CRenameDlg::OnViewText() {
     std::fclose(text_file);
     return;
   }
-  // The text ends at its first zero byte. A failed write is not reported:
-  // the viewer then shows what reached the file.
-  files::WriteText(text_file, document.text);
+  // The text ends at its first zero byte; it is written in the desktop's
+  // encoding (UTF-8 on Linux). A failed write is not reported: the viewer
+  // then shows what reached the file.
+  files::WriteText(text_file, app::DesktopText(document.text));
   std::fclose(text_file);
 
   OpenWithAssociatedApplication(OpenOwner::MainWindow, text_path);
