@@ -61,6 +61,7 @@ TEST_F(NamingJobTest, OneRowPerDocumentInListOrder) {
 
   // The date from the line of the keyword... not there: from the text, line 3.
   EXPECT_TRUE(rows[0].read());
+  EXPECT_TRUE(rows[0].gave_text);
   EXPECT_TRUE(rows[0].taken);
   EXPECT_EQ(rows[0].generated_cp932, Sjis("請求_20081210"));
   ASSERT_EQ(rows[0].explanation.applied_rules.size(), 1u);
@@ -74,6 +75,7 @@ TEST_F(NamingJobTest, OneRowPerDocumentInListOrder) {
   EXPECT_FALSE(rows[1].loaded);
   EXPECT_FALSE(rows[1].read());
   EXPECT_FALSE(rows[1].messages.empty());
+  EXPECT_FALSE(rows[1].gave_text);
   EXPECT_FALSE(rows[1].taken);
 
   // "24", the generation date's day: too short to be taken.
@@ -196,18 +198,20 @@ TEST_F(RenameBatchJobTest, OneOutcomePerRowInTheirOrder) {
 TEST_F(RenameBatchJobTest, FlaggedRowsPassedOverAndCancelStopsBetweenRows) {
   for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) folder.WriteFile(name, name);
   const std::vector<jobs::RenameRow> rows = {Row("a.pdf", "x.pdf"), Row("b.pdf", "y.pdf"), Row("c.pdf", "z.pdf")};
-  const std::vector<files::NameProblem> skipped = {files::NameProblem::kNone, files::NameProblem::kTaken,
+  const std::vector<files::NameProblem> skipped = {files::NameProblem::kTaken, files::NameProblem::kNone,
                                                    files::NameProblem::kNone};
   jobs::RenameBatch batch(Journal(), "window", rows);
-  std::vector<std::size_t> tried;
+  std::vector<std::size_t> tried, passed_over;
   jobs::BatchHooks hooks;
   hooks.cancelled = [&] { return tried.size() == 1; };
+  hooks.passed_over = [&](std::size_t index) { passed_over.push_back(index); };
   hooks.after_row = [&](std::size_t index, const jobs::RowOutcome&) { tried.push_back(index); };
   EXPECT_TRUE(jobs::RunRenameBatch(batch, rows, skipped, hooks));
   batch.End();
-  EXPECT_EQ(tried, std::vector<std::size_t>{0});
-  EXPECT_TRUE(folder.Exists("x.pdf"));
-  EXPECT_TRUE(folder.Exists("b.pdf"));
+  EXPECT_EQ(passed_over, std::vector<std::size_t>{0});
+  EXPECT_EQ(tried, std::vector<std::size_t>{1});
+  EXPECT_TRUE(folder.Exists("a.pdf"));
+  EXPECT_TRUE(folder.Exists("y.pdf"));
   EXPECT_TRUE(folder.Exists("c.pdf"));
 }
 
