@@ -1063,7 +1063,8 @@ void CheckRecognitionGeneration(Program& program, const Arguments& arguments) {
   Say(L"the recognition row named " + std::to_wstring(rows) + L" documents; the progress window showed \"" +
       pages_line + L"\"");
   choose(row_before);
-  Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+  // Every row holds a proposed name: going back to the folder asks first.
+  SetFolderDroppingNames(program, folder, rows);
   CheckListRows(program.list, *program.remote, program.rows);
 }
 
