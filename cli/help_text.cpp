@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "extract/device_rows.h"
-#include "files/settings.h"
+#include "settings/settings.h"
 
 namespace cli {
 namespace {

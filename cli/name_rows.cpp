@@ -1,13 +1,10 @@
 #include "cli/name_rows.h"
 
-#include <ctime>
-
-#include "files/file_system.h"
 #include "cli/explain.h"
 #include "cli/reading.h"
 #include "encoding/cp932.h"
-#include "pipeline/document_pipeline.h"
-#include "rules/name_generation.h"
+#include "files/file_system.h"
+#include "jobs/naming.h"
 #include "rules/rule_file.h"
 #include "rules/rule_table.h"
 
@@ -34,7 +31,7 @@ bool ReadRules(const Options& options, rules::RuleTable& table) {
 
 bool GenerateNames(const Options& options, const std::function<void(const NamedDocument&)>& on_row) {
   // The date is taken once, before anything else, as the window does.
-  const rules::GenerationDate date = options.date ? *options.date : rules::DateFromTime(std::time(nullptr));
+  const rules::GenerationDate date = options.date ? *options.date : jobs::GenerationDateNow();
   const Encoding encoding = options.raw ? Encoding::kRaw : Encoding::kUtf8;
   const std::string& folder = options.operands[0];
   if (!FolderFound(folder)) return false;
@@ -42,35 +39,29 @@ bool GenerateNames(const Options& options, const std::function<void(const NamedD
   if (!ReadRules(options, table)) return false;
 
   const std::vector<FolderDocument> documents = ListDocuments(folder);
-  std::vector<std::string> generated(documents.size());
-  std::vector<rules::NameExplanation> explanations(options.explain ? documents.size() : 0);
-  pipeline::PipelineOptions reading = PipelineOptionsOf(options);
-  // The rules are applied on the worker that read the document; the text is
-  // not needed after that.
-  reading.examine = [&](std::size_t index, pipeline::DocumentResult& document) {
-    generated[index] = rules::GenerateName(document.text.c_str(), table.keywords, table.templates, table.count, date,
-                                           documents[index].cp932_name,
-                                           options.explain ? &explanations[index] : nullptr);
-    document.text = std::string();
-  };
-  pipeline::DocumentPipeline pipeline(NativePaths(documents), reading);
-  SayWhenNoThreadStarted(pipeline);
-  for (std::size_t index = 0; index < documents.size(); ++index) {
-    const std::optional<pipeline::DocumentResult> report = pipeline.Next();
-    if (!report) break;
-    const std::string name = CurrentNameForOutput(documents[index], encoding);
-    for (const extract::Message& message : report->messages) PrintDocumentMessage(name, encoding, message);
+  jobs::NamingInput input;
+  for (const FolderDocument& document : documents) input.documents.push_back({document.native_path, document.cp932_name});
+  input.rules = &table;
+  input.date = date;
+  input.explain = options.explain;
+  input.reading = PipelineOptionsOf(options);
+  jobs::NamingHooks hooks;
+  hooks.started = SayWhenNoThreadStarted;
+  jobs::GenerateNames(input, hooks, [&](jobs::NamedRow& named) {
+    const FolderDocument& document = documents[named.index];
+    const std::string name = CurrentNameForOutput(document, encoding);
+    for (const extract::Message& message : named.messages) PrintDocumentMessage(name, encoding, message);
     NamedDocument row;
-    row.document = documents[index];
-    row.read = report->loaded && report->messages.empty();
-    row.generated = report->loaded && rules::IsNameTaken(generated[index]);
+    row.document = document;
+    row.read = named.read();
+    row.generated = named.taken;
     if (options.explain) {
       row.explanation_cp932 =
-          ExplanationLines(explanations[index], table, report->loaded, row.generated, generated[index]);
+          ExplanationLines(named.explanation, table, named.loaded, row.generated, named.generated_cp932);
     }
-    if (row.generated) row.generated_cp932 = std::move(generated[index]);
+    if (row.generated) row.generated_cp932 = std::move(named.generated_cp932);
     on_row(row);
-  }
+  });
   return true;
 }
 

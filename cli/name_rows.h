@@ -1,7 +1,7 @@
 // Name generation over a folder, shared by `names` and `rename`: every
-// document of the list, loaded and extracted (in parallel with --jobs), the
-// rules applied in file order, and the generated name kept when it is longer
-// than 4 bytes, as the window writes it into column 0.
+// document of the folder named by the engine's job (jobs::GenerateNames,
+// in parallel with --jobs), its messages printed, and the generated name
+// kept when it is longer than 4 bytes, as the window writes it into column 0.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "rules/rule_table.h"
 
 namespace cli {

@@ -9,7 +9,7 @@
 #include "cli/help_text.h"
 #include "cli/user_language.h"
 #include "extract/device_rows.h"
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "kestrune_version.h"
 
 namespace cli {

@@ -3,7 +3,7 @@
 //
 // The extraction options default to the window's settings in ./kestrune.ini
 // (SCANNER, ADD_NEWLINE, BUFFER, TIMEOUT, DOCUMENT_TIMEOUT, read with the
-// window's reader and rules), else to the defaults of files/settings.h. An
+// window's reader and rules), else to the defaults of settings/settings.h. An
 // option takes its value as the next argument or after '=' ("--jobs=4");
 // "--" ends the options.
 #pragma once

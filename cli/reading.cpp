@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 
 namespace cli {
 

@@ -4,8 +4,6 @@
 // certain (shared by two documents, taken in the folder, not a name the file
 // system holds) are listed on stderr; every renaming is written to the
 // journal before it happens.
-#include <cerrno>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,28 +11,24 @@
 #include "cli/name_rows.h"
 #include "cli/rename_plan.h"
 #include "encoding/cp932.h"
-#include "files/file_system.h"
-#include "files/journal.h"
-#include "files/name_check.h"
-#include "files/rename_file.h"
+#include "jobs/rename_batch.h"
+#include "name_check/name_check.h"
 
 namespace cli {
 namespace {
 
 // "確認: N 件の新しい名前が重複しているか、既に使われています。", then
 // "CURRENT: 確認: NEW (REASON)" for each document concerned.
-void PrintNameProblems(const std::vector<PlannedRename>& plans, const std::string& folder, Encoding encoding) {
-  std::vector<files::PlannedName> planned;
-  for (const PlannedRename& plan : plans) planned.push_back(plan.ForCheck());
-  const std::vector<files::NameProblem> problems =
-      files::CheckNewNames(planned, files::ReadFolderEntries(folder, planned));
+void PrintNameProblems(const std::vector<PlannedRename>& plans, const std::vector<jobs::RenameRow>& rows,
+                       const std::string& folder, Encoding encoding) {
+  const std::vector<files::NameProblem> problems = jobs::CheckBatch(rows, folder);
   const std::size_t count = files::CountProblems(problems);
   if (count == 0) return;
   PrintMessageUtf8("確認", files::NameProblemsHeadlineUtf8(count));
   for (std::size_t index = 0; index < plans.size(); ++index) {
     if (problems[index] == files::NameProblem::kNone) continue;
     PrintDocumentMessageUtf8(plans[index].current_output, encoding, "確認",
-                             encoding::Cp932ToUtf8(plans[index].new_cp932).text + " (" +
+                             encoding::Cp932ToUtf8(rows[index].new_cp932).text + " (" +
                                  std::string(files::NameProblemTextUtf8(problems[index])) + ")");
   }
 }
@@ -53,55 +47,36 @@ int RunRename(const Options& options) {
     plans.push_back(Plan(row, folder, encoding));
   });
   if (!rules_read) return kExitFailed;
-  PrintNameProblems(plans, folder, encoding);
+  std::vector<jobs::RenameRow> rows;
+  rows.reserve(plans.size());
+  for (const PlannedRename& plan : plans) rows.push_back(plan.row);
+  PrintNameProblems(plans, rows, folder, encoding);
 
-  // The list texts of the documents whose real names are not the plain form
-  // of their texts (raw Shift_JIS bytes, 〜, a backslash): a new name equal to
-  // one of them is taken, though the file system would take it as another
-  // name and leave two entries of one text.
-  std::set<std::string> shown_by_other_entries;
-  for (const PlannedRename& plan : plans) {
-    if (files::NativePathForNewName(plan.current_cp932) != plan.current_native) {
-      shown_by_other_entries.insert(plan.current_cp932);
-    }
+  if (options.dry_run) {
+    for (const PlannedRename& plan : plans) PrintNamePair(plan.current_output, plan.new_output, encoding);
+    return any_failed ? kExitFailed : kExitDone;
   }
-
-  files::JournalBatch journal(JournalPath(), "rename");
-  for (const PlannedRename& plan : plans) {
-    if (options.dry_run) {
-      PrintNamePair(plan.current_output, plan.new_output, encoding);
-      continue;
+  // Every document of the folder is a row of the batch: the batch knows
+  // which texts other entries show.
+  jobs::RenameBatch batch(JournalPath(), "rename", rows);
+  jobs::BatchHooks hooks;
+  hooks.after_row = [&](std::size_t index, const jobs::RowOutcome& outcome) {
+    const PlannedRename& plan = plans[index];
+    switch (outcome.outcome) {
+      case jobs::RenameOutcome::kRenamed: PrintNamePair(plan.current_output, plan.new_output, encoding); break;
+      case jobs::RenameOutcome::kNotRecorded: PrintJournalFailure(JournalPath()); break;
+      case jobs::RenameOutcome::kNotRepresentable:
+      case jobs::RenameOutcome::kTaken:
+      case jobs::RenameOutcome::kFailed:
+        any_failed = true;
+        PrintRenameFailure(plan.current_output, encoding, plan.row.current_path, plan.row.new_path, outcome.error);
+        break;
     }
-    // Requested for every row, also when both names are equal; the file
-    // system's answer is handled like any other.
-    const bool own_name = plan.OwnName();
-    const bool taken = !own_name && shown_by_other_entries.count(plan.new_cp932) > 0;
-    bool renamed = false;
-    if (plan.representable && !taken) {
-      if (own_name) {
-        renamed = files::RenameWithoutReplacing(plan.current_path, plan.current_path);
-      } else {
-        const files::JournalBatch::Outcome outcome = journal.Rename(plan.current_path, plan.new_path);
-        if (outcome == files::JournalBatch::Outcome::kNotRecorded) {
-          // No renaming without its record: the run stops here.
-          PrintJournalFailure(JournalPath());
-          return kExitFailed;
-        }
-        renamed = outcome == files::JournalBatch::Outcome::kRenamed;
-      }
-    }
-    if (renamed) {
-      if (!own_name) shown_by_other_entries.erase(plan.current_cp932);
-      PrintNamePair(plan.current_output, plan.new_output, encoding);
-    } else {
-      // A name that is no CP932 text, or one that is taken, was never handed
-      // to the file system.
-      const int error = !plan.representable ? EILSEQ : taken ? EEXIST : errno;
-      any_failed = true;
-      PrintRenameFailure(plan.current_output, encoding, plan.current_path, plan.new_path, error);
-    }
-  }
-  journal.End();
+  };
+  // No renaming without its record: the run stops at the first that could
+  // not be written.
+  if (!jobs::RunRenameBatch(batch, rows, {}, hooks)) return kExitFailed;
+  batch.End();
   return any_failed ? kExitFailed : kExitDone;
 }
 

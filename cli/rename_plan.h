@@ -1,36 +1,23 @@
 // One document's renaming as the command line plans it, shared by rename
 // and watch: the generated name with ".pdf" added and fitted to the file
-// system, its paths, and what the look before the batch compares.
+// system (jobs::NewNameAsTried), its paths, and the names as printed.
 #pragma once
 
 #include <string>
 
 #include "cli/name_rows.h"
 #include "cli/output.h"
-#include "files/journal.h"
-#include "files/name_check.h"
+#include "jobs/rename_batch.h"
 
 namespace cli {
 
 struct PlannedRename {
+  jobs::RenameRow row;         // the paths native, the names CP932
   std::string current_output;  // as printed
   std::string new_output;
-  std::string current_path;    // native
-  std::string new_path;
-  std::string current_cp932;   // the current name as the list shows it
-  std::string new_cp932;       // the generated name, when there is one
-  std::string current_native;  // the current name as the folder holds it
-  // A generated name with bytes that are not CP932 text cannot be given to
-  // the file system as it stands; its renaming fails.
-  bool representable = true;
-
-  // Whether the document keeps its name (no name generated, or the same).
-  bool OwnName() const { return new_cp932.empty() || new_cp932 == current_cp932; }
-  // The names as files::CheckNewNames takes them.
-  files::PlannedName ForCheck() const;
 };
 
-PlannedRename Plan(NamedDocument row, const std::string& folder, Encoding encoding);
+PlannedRename Plan(const NamedDocument& named, const std::string& folder, Encoding encoding);
 
 // The journal of the command line: kestrune_history.txt in the current folder.
 std::string JournalPath();

@@ -10,7 +10,7 @@
 #include "cli/output.h"
 #include "cli/user_language.h"
 #include "extract/device_rows.h"
-#include "files/settings.h"
+#include "settings/settings.h"
 
 namespace cli {
 namespace {

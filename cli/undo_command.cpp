@@ -11,7 +11,8 @@
 #include "cli/rename_failure.h"
 #include "cli/rename_plan.h"
 #include "files/file_system.h"
-#include "files/journal.h"
+#include "journal/journal.h"
+#include "journal/undo.h"
 #include "files/rename_file.h"
 
 namespace cli {

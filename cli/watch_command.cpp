@@ -6,7 +6,7 @@
 // cli/watch_loop.cpp.
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +18,9 @@
 #include "cli/watch_loop.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "files/folder_watch.h"
-#include "files/journal.h"
-#include "files/name_check.h"
-#include "files/rename_file.h"
-#include "pipeline/document_pipeline.h"
-#include "rules/clock.h"
-#include "rules/name_generation.h"
+#include "watch/folder_watch.h"
+#include "jobs/naming.h"
+#include "jobs/rename_batch.h"
 
 namespace cli {
 namespace {
@@ -48,56 +44,53 @@ class Watch {
     // The rules as the file holds them now.
     rules::RuleTable table;
     if (!ReadRules(m_options, table)) return;
-    const rules::GenerationDate date = rules::DateFromTime(std::time(nullptr));
-
-    std::string generated;
-    pipeline::PipelineOptions reading = PipelineOptionsOf(m_options);
-    reading.workers = 1;
-    reading.examine = [&](std::size_t, pipeline::DocumentResult& result) {
-      generated = rules::GenerateName(result.text.c_str(), table.keywords, table.templates, table.count, date,
-                                      document.cp932_name);
-      result.text = std::string();
-    };
-    std::optional<pipeline::DocumentResult> report;
-    {
-      pipeline::DocumentPipeline pipeline({document.native_path}, reading);
-      report = NextUnlessStopped(pipeline);
-    }
-    if (!report) return;
-    for (const extract::Message& message : report->messages) PrintDocumentMessage(shown, m_encoding, message);
+    jobs::NamingInput input;
+    input.documents = {{document.native_path, document.cp932_name}};
+    input.rules = &table;
+    input.date = jobs::GenerationDateNow();
+    input.reading = PipelineOptionsOf(m_options);
+    input.reading.workers = 1;
+    jobs::NamingHooks hooks;
+    hooks.take_next = NextUnlessStopped;
+    std::optional<jobs::NamedRow> named;
+    jobs::GenerateNames(input, hooks, [&](jobs::NamedRow& row) { named = std::move(row); });
+    if (!named) return;
+    for (const extract::Message& message : named->messages) PrintDocumentMessage(shown, m_encoding, message);
     // A document that could not be loaded is left alone.
-    if (!report->loaded) return;
+    if (!named->loaded) return;
 
     NamedDocument row;
     row.document = document;
-    row.read = report->messages.empty();
-    row.generated = rules::IsNameTaken(generated);
-    if (row.generated) row.generated_cp932 = std::move(generated);
-    const PlannedRename plan = Plan(std::move(row), m_folder, m_encoding);
-    if (plan.OwnName()) {
+    row.read = named->read();
+    row.generated = named->taken;
+    if (row.generated) row.generated_cp932 = std::move(named->generated_cp932);
+    const PlannedRename plan = Plan(row, m_folder, m_encoding);
+    if (plan.row.OwnName()) {
       PrintPair(plan);
       return;
     }
-    const files::PlannedName planned = plan.ForCheck();
-    const files::NameProblem problem =
-        files::CheckNewNames({&planned, 1}, files::ReadFolderEntries(m_folder, {&planned, 1})).front();
+    const files::NameProblem problem = jobs::CheckBatch({&plan.row, 1}, m_folder).front();
     if (problem != files::NameProblem::kNone) {
-      PrintRenameFailure(plan.current_output, m_encoding, plan.current_path, plan.new_path,
+      PrintRenameFailure(plan.current_output, m_encoding, plan.row.current_path, plan.row.new_path,
                          problem == files::NameProblem::kNotHoldable ? EILSEQ : EEXIST);
       return;
     }
     // Its arrival under the new name is known to the tracker by the file's
     // identity.
-    files::JournalBatch journal(JournalPath(), "watch");
-    const files::JournalBatch::Outcome outcome = journal.Rename(plan.current_path, plan.new_path);
-    const int error = errno;
-    journal.End();
-    switch (outcome) {
-      case files::JournalBatch::Outcome::kRenamed: PrintPair(plan); break;
-      case files::JournalBatch::Outcome::kFailed:
-        PrintRenameFailure(plan.current_output, m_encoding, plan.current_path, plan.new_path, error);
+    jobs::RenameBatch batch(JournalPath(), "watch", {&plan.row, 1});
+    jobs::RowOutcome outcome;
+    jobs::BatchHooks batch_hooks;
+    batch_hooks.after_row = [&](std::size_t, const jobs::RowOutcome& row_outcome) { outcome = row_outcome; };
+    jobs::RunRenameBatch(batch, {&plan.row, 1}, {}, batch_hooks);
+    batch.End();
+    switch (outcome.outcome) {
+      case jobs::RenameOutcome::kRenamed: PrintPair(plan); break;
+      case jobs::RenameOutcome::kNotRecorded: PrintJournalFailure(JournalPath()); break;
+      case jobs::RenameOutcome::kNotRepresentable:
+      case jobs::RenameOutcome::kTaken:
+      case jobs::RenameOutcome::kFailed:
+        PrintRenameFailure(plan.current_output, m_encoding, plan.row.current_path, plan.row.new_path, outcome.error);
         break;
-      case files::JournalBatch::Outcome::kNotRecorded: PrintJournalFailure(JournalPath()); break;
     }
   }
 

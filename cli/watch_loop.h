@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 
 namespace cli {
 

@@ -3,21 +3,30 @@
 # names only folders of rows above its own, so the table has no circle;
 # cmake/check_layers.cmake holds every source to it before every build.
 #
-# The engine's own order: encoding < files < rules, extract (side by side)
-# < pipeline; the worker program and the command line over it. The window
+# The engine's own order: encoding < files (the file-system edge alone) <
+# the settings, the recognition cache, the journal, the check before a
+# batch and the folder watch (side by side) < rules, extract (side by side) < pipeline < the
+# jobs (naming, the rename batch); the worker program and the command line
+# over it. The window
 # program: its resources (res/) below the dialog framework (ui/) and its
 # backends, the window's logic (window/) over both and the engine, the
 # programs (programs/) at the top. ui/ never includes the dialogs.
-set(kestrune_engine "encoding files rules extract pipeline")
+set(kestrune_engine "encoding files settings ocr_cache journal name_check watch rules extract pipeline jobs")
 set(kestrune_dialogs_below "${kestrune_engine} res ui")
 set(KESTRUNE_LAYERS
   "compat:"
   "encoding:"
   "files: encoding"
+  "settings: encoding files"
+  "ocr_cache: encoding files"
+  "journal: encoding files"
+  "name_check: encoding files"
+  "watch: encoding files"
   "rules: encoding files"
-  "extract: encoding files"
+  "extract: encoding files settings"
   "pipeline: encoding files rules extract"
-  "pdf_worker: encoding files extract"
+  "jobs: encoding files journal name_check rules extract pipeline"
+  "pdf_worker: encoding files ocr_cache extract"
   "cli: ${kestrune_engine}"
   "res:"
   "ui: res encoding"

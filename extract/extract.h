@@ -40,7 +40,7 @@
 #include <span>
 #include <string>
 
-#include "files/settings.h"
+#include "settings/settings.h"
 
 namespace extract {
 
@@ -79,7 +79,7 @@ struct ExtractOptions {
   // pages cannot hold a command for hours. Positive.
   std::uint32_t document_timeout_seconds = settings::kDefaultDocumentTimeout;
   // PROFILE_OCR: whether the recognised text of a page may come from the
-  // cache on disk, and go there (files/ocr_cache.h).
+  // cache on disk, and go there (ocr_cache/ocr_cache.h).
   bool use_cache = true;
   // PROFILE_OCR, may be null: told of the pages (see PageProgress).
   PageProgress* page_progress = nullptr;

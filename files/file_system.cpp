@@ -168,23 +168,6 @@ std::string NativePath(std::string_view cp932_path) {
 
 std::string NativePathForNewName(std::string_view cp932_path) { return PlainNativePath(cp932_path); }
 
-bool IsShownByAnIrregularEntry(std::string_view cp932_path) {
-  const std::string plain_path = PlainNativePath(cp932_path);
-  std::lock_guard lock(g_folderNamesMutex);
-  std::string real_path;
-  return LookUpListedName(cp932_path, plain_path, real_path) != ListedName::kPlain;
-}
-
-void ForgetListedEntry(std::string_view cp932_path) {
-  std::lock_guard lock(g_folderNamesMutex);
-  if (!g_lastListing || g_lastListing->cp932_folder.empty() || !cp932_path.starts_with(g_lastListing->cp932_folder)) {
-    return;
-  }
-  const std::string name(cp932_path.substr(g_lastListing->cp932_folder.size()));
-  // An ambiguous name stays so: the other entry of that form is still there.
-  g_lastListing->real_names.erase(name);
-}
-
 std::string Cp932FolderPath(const std::string& native_folder) {
   const encoding::Conversion cp932 = encoding::Utf8ToCp932(native_folder);
   if (!cp932.exact || encoding::Cp932ToUtf8(cp932.text).text != native_folder) {

@@ -40,16 +40,6 @@ std::string NativePath(std::string_view cp932_path);
 // in the name stays a separator (a sub-folder).
 std::string NativePathForNewName(std::string_view cp932_path);
 
-// Whether the path names, by its list text, an entry of the last listing
-// that plain conversion does not reach (see NativePath): a new name equal to
-// that text is taken, though the file system would accept it as another
-// name and show two entries of one form.
-bool IsShownByAnIrregularEntry(std::string_view cp932_path);
-
-// After a renaming: the listed entry of that path is gone, and its text no
-// longer counts as taken.
-void ForgetListedEntry(std::string_view cp932_path);
-
 // The CP932 text of a folder chosen in the folder picker. When plain
 // conversion of that text would not lead back to the folder (〜, characters
 // CP932 lacks), the folder is remembered, and paths that begin with the text

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/journal.h"
-#include "files/journal_records.h"
+#include "journal/journal.h"
+#include "journal/journal_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

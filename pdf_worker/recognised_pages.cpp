@@ -9,7 +9,7 @@
 #include <poppler-page.h>
 
 #include "extract/pdf_text_profile.h"
-#include "files/sha256.h"
+#include "ocr_cache/sha256.h"
 #include "pdf_worker/worker_setup.h"
 
 namespace pdf_worker {

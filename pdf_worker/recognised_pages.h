@@ -24,7 +24,7 @@
 #include <string>
 
 #include "extract/extract.h"
-#include "files/ocr_cache.h"
+#include "ocr_cache/ocr_cache.h"
 #include "pdf_worker/page_image.h"
 #include "pdf_worker/recognition.h"
 #include "pdf_worker/pdf_text_reader.h"

@@ -12,7 +12,7 @@
 #include "cli/commands.h"
 #include "cli/watch_loop.h"
 #include "files/file_system.h"
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"
 

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "encoding/cp932.h"
-#include "files/journal.h"
+#include "journal/journal.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "encoding/cp932.h"
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "files/journal.h"
-#include "files/journal_native.h"
+#include "journal/journal.h"
+#include "journal/undo.h"
+#include "journal/journal_native.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/journal_fixture.h"
 

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "encoding/cp932.h"
-#include "files/journal.h"
+#include "journal/journal.h"
+#include "journal/undo.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/journal_fixture.h"
 #include "tests/support/paths.h"

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/journal.h"
+#include "journal/journal.h"
+#include "journal/undo.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/journal_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/ocr_cache.h"
-#include "files/sha256.h"
+#include "ocr_cache/ocr_cache.h"
+#include "ocr_cache/sha256.h"
 #include "tests/support/test_env.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "extract/collecting_sink.h"
 #include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
-#include "files/ocr_cache.h"
+#include "ocr_cache/ocr_cache.h"
 #include "pipeline/document_pipeline.h"
 #include "res/resource.h"
 #include "tests/support/cli_run.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "encoding/cp932.h"
-#include "files/journal.h"
+#include "journal/journal.h"
+#include "journal/undo.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "encoding/cp932.h"
-#include "files/name_check.h"
+#include "name_check/name_check.h"
 #include "res/resource.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"

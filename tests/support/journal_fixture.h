@@ -8,7 +8,7 @@
 #include <string>
 
 #include "encoding/cp932.h"
-#include "files/journal.h"
+#include "journal/journal.h"
 #include "tests/support/paths.h"
 #include "tests/support/test_env.h"
 #include "tests/support/text_layer.h"

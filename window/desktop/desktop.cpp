@@ -3,7 +3,7 @@
 #include <string>
 
 #include "files/file_system.h"
-#include "files/profile_reader.h"
+#include "settings/profile_reader.h"
 #include "encoding/cp932.h"
 #include "ui/backend.h"
 #include "window/desktop/start_options.h"

@@ -40,6 +40,12 @@ std::string OneLine(std::string_view cp932) {
 // at again.
 constexpr std::chrono::milliseconds kWaitSlice{10};
 
+void ShowPages(const pipeline::DocumentPipeline& pipeline, CommandProgress& progress, bool count_pages) {
+  if (count_pages) progress.SetPages(pipeline.pages_done(), pipeline.pages_found());
+}
+
+}  // namespace
+
 pipeline::PipelineOptions PipelineOptionsFor(const extract::ExtractOptions& extraction, pipeline::Examine examine) {
   pipeline::PipelineOptions options;
   options.extraction = extraction;
@@ -48,16 +54,12 @@ pipeline::PipelineOptions PipelineOptionsFor(const extract::ExtractOptions& extr
   return options;
 }
 
-// The native paths, converted on this thread: the folder listing that
-// leads the list's names back to their entries belongs to it.
 std::vector<std::string> NativePaths(const CString& folder, const std::vector<CString>& names) {
   std::vector<std::string> paths;
   paths.reserve(names.size());
   for (const CString& name : names) paths.push_back(files::NativePath(JoinPath(folder, name).view()));
   return paths;
 }
-
-}  // namespace
 
 CommandDocuments::CommandDocuments(const CString& folder, const std::vector<CString>& names,
                                    const extract::ExtractOptions& options, CommandProgress& progress,
@@ -66,22 +68,23 @@ CommandDocuments::CommandDocuments(const CString& folder, const std::vector<CStr
       m_countPages(options.profile == extract::PROFILE_OCR),
       m_pipeline(NativePaths(folder, names), PipelineOptionsFor(options, std::move(examine))) {}
 
-void CommandDocuments::ShowPages() {
-  if (m_countPages) m_progress.SetPages(m_pipeline.pages_done(), m_pipeline.pages_found());
+std::optional<pipeline::DocumentResult> NextDrawing(pipeline::DocumentPipeline& pipeline, CommandProgress& progress,
+                                                    bool count_pages) {
+  while (!progress.Cancelled() && !pipeline.WaitForNext(kWaitSlice)) {
+    ShowPages(pipeline, progress, count_pages);
+    progress.KeepDrawing();
+  }
+  if (progress.Cancelled()) {
+    pipeline.Cancel();
+    return std::nullopt;
+  }
+  std::optional<pipeline::DocumentResult> result = pipeline.Next();
+  ShowPages(pipeline, progress, count_pages);
+  return result;
 }
 
 std::optional<pipeline::DocumentResult> CommandDocuments::Next() {
-  while (!m_progress.Cancelled() && !m_pipeline.WaitForNext(kWaitSlice)) {
-    ShowPages();
-    m_progress.KeepDrawing();
-  }
-  if (m_progress.Cancelled()) {
-    m_pipeline.Cancel();
-    return std::nullopt;
-  }
-  std::optional<pipeline::DocumentResult> result = m_pipeline.Next();
-  ShowPages();
-  return result;
+  return NextDrawing(m_pipeline, m_progress, m_countPages);
 }
 
 void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::Message>& messages) {

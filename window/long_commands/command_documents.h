@@ -33,12 +33,27 @@ class CommandDocuments {
   std::optional<pipeline::DocumentResult> Next();
 
  private:
-  void ShowPages();
-
   CommandProgress& m_progress;
   const bool m_countPages;  // PROFILE_OCR: the progress window counts pages too
   pipeline::DocumentPipeline m_pipeline;
 };
+
+// The reading of a command's documents: the extraction options in force and
+// one worker per processor.
+pipeline::PipelineOptions PipelineOptionsFor(const extract::ExtractOptions& extraction,
+                                             pipeline::Examine examine = {});
+
+// The native paths of CP932 names in `folder`, converted on the window's
+// thread: the folder listing that leads the list's names back to their
+// entries belongs to it.
+std::vector<std::string> NativePaths(const CString& folder, const std::vector<CString>& names);
+
+// The next result of a command's pipeline in list order, the windows
+// drawing while it waits (and, with `count_pages`, PROFILE_OCR, the pages
+// shown); nothing after the last one, or once the user has cancelled (the
+// pipeline is cancelled then, and no document is read after that).
+std::optional<pipeline::DocumentResult> NextDrawing(pipeline::DocumentPipeline& pipeline, CommandProgress& progress,
+                                                    bool count_pages);
 
 // Shows a document's messages (loading and extraction, in the order they
 // arose), one box at a time, with its row scrolled into view, so that the

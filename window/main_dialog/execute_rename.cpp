@@ -9,7 +9,6 @@
 // progress window, whose キャンセル stops it before the next file. Afterwards
 // every row that kept its file shows its proposed name again, and the status
 // line says how many files were renamed.
-#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,12 +20,11 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "files/journal.h"
-#include "files/name_check.h"
 #include "files/rename_file.h"
 #include "files/system_error_text.h"
+#include "jobs/rename_batch.h"
+#include "journal/journal.h"
 #include "window/main_dialog/rename_list.h"
-#include "rules/name_generation.h"
 
 namespace {
 
@@ -107,10 +105,18 @@ std::string FailureText(const CString& folder, const RenameRow& row, int error) 
          " (" + encoding::Utf8ToCp932(files::SystemErrorText(error)).text + ")";
 }
 
-// The last component of a native path.
-std::string NativeName(const std::string& native_path) {
-  const std::size_t separator = native_path.find_last_of(files::kNativeSeparators);
-  return separator == std::string::npos ? native_path : native_path.substr(separator + 1);
+// A row as the batch takes it. In the new name a backslash is a separator,
+// as the user typed it.
+jobs::RenameRow BatchRow(const RenameRow& row) {
+  return jobs::RenameRow{row.current_name.str(), row.current_native, row.new_name,
+                         files::NativePathForNewName(row.new_path.view()), files::IsExactCp932(row.new_path.view())};
+}
+
+// A document of the list, keeping its name, for the texts that other
+// entries show.
+jobs::RenameRow ListedRow(const CString& folder, const CString& name) {
+  const std::string native = files::NativePath(JoinPath(folder, name).view());
+  return jobs::RenameRow{name.str(), native, name.str(), native, true};
 }
 
 }  // namespace
@@ -134,42 +140,38 @@ void CRenameDlg::OnExecuteRename() {
   }
 
   // The batch as it will be tried.
+  const std::string native_folder = files::NativePathForNewName(m_targetFolder.view());
   std::vector<RenameRow> rows;
-  std::vector<files::PlannedName> planned;
+  std::vector<jobs::RenameRow> batch_rows;
   for (int item = m_renameList.GetNextItem(-1, run_set); item != -1; item = m_renameList.GetNextItem(item, run_set)) {
     RenameRow row;
     row.item = item;
     row.typed = ReadListName(m_renameList, item, kNewNameColumn);
-    row.new_name = row.typed.str();
-    row.name_changed = rules::AppendPdfExtensionIfMissing(row.new_name);
     // A name longer than the file system takes would always fail: it is cut
     // before its extension, and the list shows what was tried.
-    std::string fitted = files::FitNameToFileSystem(row.new_name, files::NativePathForNewName(m_targetFolder.view()));
-    if (fitted != row.new_name) {
-      row.new_name = std::move(fitted);
-      row.name_changed = true;
-    }
+    row.new_name = jobs::NewNameAsTried(row.typed.str(), native_folder, &row.name_changed);
     row.current_name = ReadListName(m_renameList, item, kCurrentNameColumn);
     row.current_path = JoinPath(m_targetFolder, row.current_name);
     row.new_path = JoinPath(m_targetFolder, row.new_name.c_str());
     // The current name reaches the listed entry itself.
     row.current_native = files::NativePath(row.current_path.view());
-    planned.push_back(files::PlannedName{row.current_native.empty() ? std::string() : NativeName(row.current_native),
-                                         row.current_name.str(), files::NativePathForNewName(row.new_name),
-                                         row.new_name});
+    batch_rows.push_back(BatchRow(row));
     rows.push_back(std::move(row));
   }
 
   // Names that would fail for certain are asked about once, before anything
   // is renamed; the rows flagged keep their files and what column 0 shows.
-  const std::vector<files::NameProblem> problems = files::CheckNewNames(
-      planned, files::ReadFolderEntries(files::NativePathForNewName(m_targetFolder.view()), planned));
+  const std::vector<files::NameProblem> problems = jobs::CheckBatch(batch_rows, native_folder);
   if (files::CountProblems(problems) > 0 &&
       ShowMessage(ProblemQuestion(rows, problems).c_str(), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) {
     return;
   }
 
-  files::JournalBatch journal(RenameJournalPath(), "window");
+  std::vector<jobs::RenameRow> listed;
+  for (int item = 0; item < m_renameList.GetItemCount(); ++item) {
+    listed.push_back(ListedRow(m_targetFolder, ReadListName(m_renameList, item, kCurrentNameColumn)));
+  }
+  jobs::RenameBatch journal(RenameJournalPath(), "window", listed);
   bool journal_failed = false;
   bool renamed_any = false;
   std::size_t renamed_count = 0;
@@ -180,64 +182,44 @@ void CRenameDlg::OnExecuteRename() {
   std::vector<bool> reached(rows.size(), false);
   {
     app::CommandProgress progress(*this, encoding::Sjis("リネームしています"), to_try);
-    for (std::size_t index = 0; index < rows.size() && !progress.Cancelled(); ++index) {
-      if (problems[index] != files::NameProblem::kNone) {
-        // Kept for mending.
-        kept[rows[index].current_name.str()] = rows[index].typed;
-        continue;
-      }
+    jobs::BatchHooks hooks;
+    hooks.cancelled = [&] { return progress.Cancelled(); };
+    // Kept for mending.
+    hooks.passed_over = [&](std::size_t index) { kept[rows[index].current_name.str()] = rows[index].typed; };
+    hooks.before_row = [&](std::size_t index) {
       const RenameRow& row = rows[index];
       reached[index] = true;
       if (row.name_changed) m_renameList.SetItemText(row.item, kNewNameColumn, row.new_name.c_str());
-
-      // Never replaces an existing file: a name taken since the look above
-      // fails here, and the document keeps its current name. Equal names
-      // are passed on as well; the file system's answer is taken as it
-      // comes. A new name that another entry already shows (an entry whose
-      // real name is not the plain form of its text) is taken: renaming to
-      // it would make two entries of one text, neither reachable from the
-      // list.
-      const bool same_name = row.new_name == row.current_name.view();
-      bool renamed = false;
-      int error = EILSEQ;
-      if (files::IsExactCp932(row.new_path.view())) {
-        error = EEXIST;
-        if (same_name) {
-          renamed = files::RenameWithoutReplacing(row.current_native, row.current_native);
-          error = errno;
-        } else if (!files::IsShownByAnIrregularEntry(row.new_path.view())) {
-          // In the new name a backslash is a separator, as the user typed it.
-          switch (journal.Rename(row.current_native, files::NativePathForNewName(row.new_path.view()))) {
-            case files::JournalBatch::Outcome::kRenamed: renamed = true; break;
-            case files::JournalBatch::Outcome::kFailed: error = errno; break;
-            case files::JournalBatch::Outcome::kNotRecorded: journal_failed = true; break;
-          }
-        }
-      }
-      if (journal_failed) {
+    };
+    // Never replaces an existing file: a name taken since the look above
+    // fails, and the document keeps its current name; so does a name that
+    // another entry shows (jobs::RenameBatch).
+    hooks.after_row = [&](std::size_t index, const jobs::RowOutcome& outcome) {
+      const RenameRow& row = rows[index];
+      const bool same_name = batch_rows[index].OwnName();
+      if (outcome.outcome == jobs::RenameOutcome::kNotRecorded) {
         // No renaming without its record: the batch stops here.
+        journal_failed = true;
         kept[row.current_name.str()] = row.typed;
         ShowMessage(encoding::Utf8ToCp932(files::JournalFailureTextUtf8(RenameJournalPath())).text.c_str(), "Error",
                     MB_OK);
-        break;
+        return;
       }
       ++tried;
-      if (renamed) {
+      if (outcome.outcome == jobs::RenameOutcome::kRenamed) {
         renamed_any = renamed_any || !same_name;
-        if (!same_name) {
-          files::ForgetListedEntry(row.current_path.view());
-          ++renamed_count;
-        }
+        if (!same_name) ++renamed_count;
       } else {
         ++failed_count;
         kept[row.current_name.str()] = row.typed;
         m_renameList.EnsureVisible(row.item, FALSE);
         // Other programs may write to the journal while the box waits.
         journal.Release();
-        ShowMessage(FailureText(m_targetFolder, row, error), "Error", MB_OK);
+        ShowMessage(FailureText(m_targetFolder, row, outcome.error), "Error", MB_OK);
       }
       progress.Step();
-    }
+    };
+    jobs::RunRenameBatch(journal, batch_rows, problems, hooks);
     cancelled = progress.Cancelled() && tried < to_try;
   }
   journal.End();

@@ -1,6 +1,6 @@
 // The extraction options of the window's commands, by the settings in force
 // at the moment of the call.
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "extract/extract.h"
 #include "window/main_dialog/rename_dlg.h"
 

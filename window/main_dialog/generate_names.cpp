@@ -1,8 +1,9 @@
 // Name generation in the window: button 1004 proposes a new name in column 0
 // for each selected document (or, after a question, for all of them) from the
-// rules of the rule file. The documents are read ahead on the document
-// pipeline; their results are applied one after the other in list order,
-// behind the progress window once the generation runs long.
+// rules of the rule file. The documents are named by the engine's job
+// (jobs/naming.h), read ahead on the document pipeline; their rows are
+// applied one after the other in list order, behind the progress window
+// once the generation runs long.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +15,11 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
-#include "rules/clock.h"
-#include "rules/name_generation.h"
+#include "jobs/naming.h"
 
 void CRenameDlg::OnGenerateNames() {
   // One date for every document of the command, even across midnight.
-  const rules::GenerationDate date = rules::DateFromTime(rules::CurrentTime());
+  const rules::GenerationDate date = jobs::GenerationDateNow();
 
   UINT run_set = LVNI_SELECTED;
   if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
@@ -49,35 +49,33 @@ void CRenameDlg::OnGenerateNames() {
   std::string status;
   {
     app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
-    // The rules are applied on the worker that read the document (the rule
-    // table stays as it is until the command ends); the names are written in
-    // list order here.
-    std::vector<std::string> generated(items.size());
-    // Whether a document gave any text; written by the worker of its index.
-    std::vector<char> gave_text(items.size(), 0);
-    app::CommandDocuments documents(
-        m_targetFolder, current_names, ExtractionOptions(), progress,
-        [&](std::size_t index, pipeline::DocumentResult& document) {
-          generated[index] = rules::GenerateName(document.text.c_str(), table->keywords, table->templates,
-                                                 table->count, date, current_names[index].view());
-          gave_text[index] = !document.text.empty();
-          document.text = std::string();
-        });
+    jobs::NamingInput input;
+    const std::vector<std::string> paths = app::NativePaths(m_targetFolder, current_names);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+      input.documents.push_back({paths[index], current_names[index].str()});
+    }
+    input.rules = &*table;
+    input.date = date;
+    const extract::ExtractOptions extraction = ExtractionOptions();
+    input.reading = app::PipelineOptionsFor(extraction);
+    jobs::NamingHooks hooks;
+    // Nothing after a cancel: the rows not reached keep what they had.
+    hooks.take_next = [&](pipeline::DocumentPipeline& pipeline) {
+      return app::NextDrawing(pipeline, progress, extraction.profile == extract::PROFILE_OCR);
+    };
     std::size_t named = 0;
     bool any_text = false;
     std::size_t index = 0;
-    for (; index < items.size(); ++index) {
-      // Nothing after a cancel: the rows not reached keep what they had.
-      const std::optional<pipeline::DocumentResult> document = documents.Next();
-      if (!document) break;
-      messages.Add(items[index], current_names[index], document->messages);
-      any_text = any_text || (document->loaded && gave_text[index]);
-      if (document->loaded && rules::IsNameTaken(generated[index])) {
-        m_renameList.SetItemText(items[index], kNewNameColumn, generated[index].c_str());
+    jobs::GenerateNames(input, hooks, [&](const jobs::NamedRow& row) {
+      messages.Add(items[row.index], current_names[row.index], row.messages);
+      any_text = any_text || (row.loaded && row.gave_text);
+      if (row.taken) {
+        m_renameList.SetItemText(items[row.index], kNewNameColumn, row.generated_cp932.c_str());
         ++named;
       }
       progress.Step();
-    }
+      index = row.index + 1;
+    });
     if (index < items.size()) {
       status = main_texts::CancelledStatus(index, items.size());
     } else {

@@ -2,7 +2,7 @@
 // program folder, beside kestrune.ini.
 #include "window/desktop/paths.h"
 #include "files/file_system.h"
-#include "files/journal.h"
+#include "journal/journal.h"
 #include "window/main_dialog/rename_dlg.h"
 
 std::string CRenameDlg::RenameJournalPath() const {

@@ -9,7 +9,7 @@
 #include "extract/device_rows.h"
 #include "window/main_dialog/start_document.h"
 #include "files/file_system.h"
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "ui/backend.h"

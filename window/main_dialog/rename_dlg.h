@@ -12,7 +12,7 @@
 #include <string>
 
 #include "extract/extract.h"
-#include "files/settings.h"
+#include "settings/settings.h"
 #include "rules/rule_table.h"
 #include "ui/dialog.h"
 #include "window/main_dialog/search_word.h"

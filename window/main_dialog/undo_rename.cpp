@@ -11,7 +11,8 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "files/journal.h"
+#include "journal/journal.h"
+#include "journal/undo.h"
 #include "files/rename_file.h"
 
 namespace {

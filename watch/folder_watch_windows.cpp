@@ -9,7 +9,7 @@
 
 #include "encoding/wide.h"
 #include "files/file_system.h"
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 
 namespace files {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/sha256.h"
+#include "ocr_cache/sha256.h"
 
 #include <algorithm>
 #include <cstring>

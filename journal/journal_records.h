@@ -1,4 +1,4 @@
-// The journal's records (files/journal.h tells their form): read from the
+// The journal's records (journal/journal.h tells their form): read from the
 // journal's text in one pass, and written. Pure, and fuzzed
 // (fuzz/journal_fuzzer.cpp).
 #pragma once
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "files/journal.h"
+#include "journal/journal.h"
 
 namespace files::journal_records {
 

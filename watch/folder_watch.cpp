@@ -1,7 +1,7 @@
 // What both platforms share of the folder watch: the watch by scans and the
 // tracker of arriving documents. The notices and the stop requests are in
 // folder_watch_posix.cpp and folder_watch_windows.cpp.
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 
 #include <algorithm>
 #include <set>

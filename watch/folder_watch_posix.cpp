@@ -12,7 +12,7 @@
 #include <climits>
 
 #include "files/file_system.h"
-#include "files/folder_watch.h"
+#include "watch/folder_watch.h"
 
 namespace files {
 namespace {

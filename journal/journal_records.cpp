@@ -1,4 +1,4 @@
-#include "files/journal_records.h"
+#include "journal/journal_records.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// What the journal (files/journal.cpp) takes from the platform: the file
+// What the journal (journal/journal.cpp) takes from the platform: the file
 // opened under the journal's lock and never through a link, records
 // appended whole, the journal replaced by its cut copy, the identity of
 // files and folders, and the folder an undo renames in. One implementation
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/journal.h"
+#include "journal/journal.h"
 
 namespace files::journal_native {
 

@@ -1,4 +1,4 @@
-#include "files/profile_reader.h"
+#include "settings/profile_reader.h"
 
 #include <cstdio>
 

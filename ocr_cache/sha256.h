@@ -1,5 +1,5 @@
 // SHA-256 of a byte string: the names of the recognition cache's entries
-// (files/ocr_cache.h) and the document part of their keys.
+// (ocr_cache/ocr_cache.h) and the document part of their keys.
 #pragma once
 
 #include <array>

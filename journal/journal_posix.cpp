@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "files/file_system_native.h"
-#include "files/journal_native.h"
+#include "journal/journal_native.h"
 #include "files/rename_file.h"
 
 namespace files::journal_native {

@@ -1,10 +1,10 @@
-#include "files/settings.h"
+#include "settings/settings.h"
 
 #include <climits>
 #include <cstdio>
 
 #include "files/file_system.h"
-#include "files/profile_reader.h"
+#include "settings/profile_reader.h"
 
 namespace settings {
 namespace {

@@ -1,4 +1,4 @@
-#include "files/ocr_cache.h"
+#include "ocr_cache/ocr_cache.h"
 
 #include <zlib.h>
 
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "files/sha256.h"
+#include "ocr_cache/sha256.h"
 
 #ifdef _WIN32
 #include <process.h>

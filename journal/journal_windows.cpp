@@ -12,7 +12,7 @@
 
 #include "encoding/wide.h"
 #include "files/file_system.h"
-#include "files/journal_native.h"
+#include "journal/journal_native.h"
 #include "files/rename_file.h"
 
 namespace files::journal_native {

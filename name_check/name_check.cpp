@@ -1,4 +1,4 @@
-#include "files/name_check.h"
+#include "name_check/name_check.h"
 
 #include <array>
 #include <map>
