@@ -7,6 +7,9 @@
 //   request: "KPQ2", document bytes (u64), capacity bytes (u32),
 //            line breaks (u8: 0 or 1), recognise (u8: 0 or 1),
 //            use the cache (u8: 0 or 1), then the document
+//   or a text layer request: "KPL1", the same fields but for byte 16,
+//            which is "replace our own earlier layer" (u8: 0 or 1), and
+//            recognise, which is 1
 //   progress: "KPP1", pages done (u32), page count (u32)
 //   answer:  "KPA1", text bytes (u64), message block bytes (u32),
 //            then the text, then the message block
@@ -18,7 +21,10 @@
 // after each page, then the answer; the engine's time bound runs from one
 // frame to the next. The text is what the profile wrote, at most `capacity`
 // bytes, without a terminator; the messages are CP932, in the order they
-// were reported.
+// were reported. A text layer request (pdf_worker/text_layer.h) is answered
+// the same way, its "text" the whole new document (not bound by capacity):
+// empty when no page needed a layer, or when the document was refused (then
+// with a message).
 #pragma once
 
 #include <array>
@@ -57,6 +63,9 @@ struct RequestHeader {
   bool add_newline = true;
   bool recognise = false;
   bool use_cache = true;
+  // A text layer request: the document made searchable comes back.
+  bool text_layer = false;
+  bool force = false;  // text layer: our own earlier layer is replaced
 };
 
 struct Progress {

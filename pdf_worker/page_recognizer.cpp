@@ -312,6 +312,41 @@ std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
   return turn == 0 ? Read(image, dpi) : Read(Turned(image, 360 - turn), dpi);
 }
 
+std::vector<RecognisedWord> PageRecognizer::RecognizeWords(const GrayImage& image, int dpi) {
+  std::vector<RecognisedWord> words;
+  if (LooksBlank(image)) return words;
+  tesseract::TessBaseAPI& api = engines_->text;
+  api.SetPageSegMode(tesseract::PSM_AUTO);
+  api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
+  api.SetSourceResolution(dpi);
+  if (api.Recognize(nullptr) == 0) {
+    const std::unique_ptr<tesseract::ResultIterator> word(api.GetIterator());
+    // The words of the lines that the page's text keeps (Read): a line of
+    // specks gives no text, and no words.
+    bool line_kept = false;
+    if (word && !word->Empty(tesseract::RIL_WORD)) {
+      do {
+        if (word->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+          const std::unique_ptr<char, TextDeleter> line(word->GetUTF8Text(tesseract::RIL_TEXTLINE));
+          line_kept = line && !CleanLines(line.get()).empty();
+        }
+        if (!line_kept) continue;
+        const std::unique_ptr<char, TextDeleter> utf8(word->GetUTF8Text(tesseract::RIL_WORD));
+        if (!utf8) continue;
+        std::string text(utf8.get());
+        const std::size_t first = text.find_first_not_of(" \t\n");
+        if (first == std::string::npos) continue;
+        text = text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+        RecognisedWord found{std::move(text), 0, 0, 0, 0};
+        if (!word->BoundingBox(tesseract::RIL_WORD, &found.left, &found.top, &found.right, &found.bottom)) continue;
+        if (found.right > found.left && found.bottom > found.top) words.push_back(std::move(found));
+      } while (word->Next(tesseract::RIL_WORD));
+    }
+  }
+  api.Clear();
+  return words;
+}
+
 }  // namespace pdf_worker
 
 extern "C" pdf_worker::Recognizer* kestrune_ocr_create() { return new pdf_worker::PageRecognizer(); }

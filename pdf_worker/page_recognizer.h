@@ -63,6 +63,7 @@ class PageRecognizer : public Recognizer {
 
   bool Ready() override;
   std::string Recognize(const GrayImage& image, int dpi) override;
+  std::vector<RecognisedWord> RecognizeWords(const GrayImage& image, int dpi) override;
 
  private:
   struct Reading {

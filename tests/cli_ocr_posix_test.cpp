@@ -1,0 +1,217 @@
+// kestrune-cli ocr run for real over the project's generated scans: the
+// text layer it writes is read by poppler's pdftotext where the words are
+// printed, by qpdf as a sound file with the same image streams, and by the
+// general text row (5) as the recognition row (6) read the original.
+#include <gtest/gtest.h>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/scan_pdf.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using test_support::RunCli;
+using test_support::ScanPage;
+
+// The Japanese page of the recognition row's tests, and a page of Latin
+// words, whose boxes Tesseract draws tight around their ink.
+const test_support::ScanImage& Words() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/words.pgm")).value();
+  return image;
+}
+const test_support::ScanImage& Latin() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/latin.pgm")).value();
+  return image;
+}
+
+// The output of a command, and whether it ended with status 0.
+std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
+  std::string output;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+  const int status = ::pclose(pipe);
+  if (succeeded) *succeeded = status == 0;
+  return output;
+}
+
+std::string WithoutSpace(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\f' && c != '\r') out += c;
+  }
+  return out;
+}
+
+// The characters of a UTF-8 text, in order of their bytes: the same text in
+// any reading order.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xc0) == 0x80 && !characters.empty()) {
+      characters.back() += c;
+    } else {
+      characters.emplace_back(1, c);
+    }
+  }
+  std::sort(characters.begin(), characters.end());
+  return characters;
+}
+
+struct Box {
+  int page = 0;  // from 0
+  double x_min, y_min, x_max, y_max;  // points, from the page's top left
+  std::string word;
+};
+
+std::vector<Box> WordBoxes(const std::string& path) {
+  const std::string html = CommandOutput("pdftotext -bbox '" + path + "' -");
+  std::vector<Box> boxes;
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  int page = -1;
+  std::size_t at = 0;
+  for (std::size_t next; (next = html.find("<page ", at)) != std::string::npos || at < html.size();) {
+    const std::size_t end = next == std::string::npos ? html.size() : next;
+    const std::string part = html.substr(at, end - at);
+    for (std::sregex_iterator it(part.begin(), part.end(), word), last; it != last; ++it) {
+      boxes.push_back({page, std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+                       (*it)[5]});
+    }
+    if (next == std::string::npos) break;
+    ++page;
+    at = next + 6;
+  }
+  return boxes;
+}
+
+// The raw bytes of every image of every page, page by page.
+std::vector<std::map<std::string, std::string>> PageImages(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  std::vector<std::map<std::string, std::string>> pages;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    std::map<std::string, std::string>& images = pages.emplace_back();
+    for (auto& [name, image] : page.getImages()) {
+      const std::shared_ptr<Buffer> data = image.getRawStreamData();
+      images[name] = std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+  }
+  return pages;
+}
+
+// The box of the dark pixels of `image` (300 dpi, the whole page) inside
+// `box` (points); false when there are none.
+bool InkInside(const test_support::ScanImage& image, const Box& box, Box& ink) {
+  const double scale = 300.0 / 72.0;
+  const int left = std::max(0, static_cast<int>(box.x_min * scale));
+  const int right = std::min(image.width, static_cast<int>(box.x_max * scale + 1));
+  const int top = std::max(0, static_cast<int>(box.y_min * scale));
+  const int bottom = std::min(image.height, static_cast<int>(box.y_max * scale + 1));
+  int x0 = right, x1 = left - 1, y0 = bottom, y1 = top - 1;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (static_cast<unsigned char>(image.pixels[static_cast<std::size_t>(y) * image.width + x]) >= 128) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < x0) return false;
+  ink = {box.page, x0 / scale, y0 / scale, (x1 + 1) / scale, (y1 + 1) / scale, box.word};
+  return true;
+}
+
+struct OcrCase {
+  const char* name;
+  std::vector<ScanPage> pages;
+  std::vector<bool> recognised;  // per page: a page without text, to be given a layer
+  // Each word's box within 2 points of its ink (Latin pages); else only
+  // over ink (Tesseract's boxes of Japanese words run loose).
+  bool tight_boxes = true;
+};
+
+void PrintTo(const OcrCase& row, std::ostream* out) { *out << row.name; }
+
+class CliOcrTest : public testing::TestWithParam<OcrCase> {};
+
+TEST_P(CliOcrTest, WritesTheWordsWhereThePageShowsThem) {
+  const OcrCase& row = GetParam();
+  test::TempDir folder;
+  const std::string original = test_support::ScanDocument(row.pages);
+  folder.WriteFile("scan.pdf", original);
+  folder.MakeFolder("out");
+  const test_support::CliRun run = RunCli({"ocr", "--output", "out", "scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "scan.pdf\tout/scan.pdf\n");
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), original) << "the original is left as it was";
+  const std::string written = folder.Join("out/scan.pdf");
+
+  bool checked = false;
+  const std::string check = CommandOutput("qpdf --check '" + written + "' 2>&1", &checked);
+  EXPECT_TRUE(checked) << check;
+  EXPECT_EQ(PageImages(written), PageImages(folder.Join("scan.pdf"))) << "the image streams are the same bytes";
+
+  // Every word on a recognised page lies over its ink, within 2 points.
+  const std::vector<Box> boxes = WordBoxes(written);
+  std::vector<int> words_on_page(row.pages.size());
+  for (const Box& box : boxes) {
+    ASSERT_GE(box.page, 0);
+    ASSERT_LT(box.page, static_cast<int>(row.pages.size()));
+    ++words_on_page[box.page];
+    if (!row.recognised[box.page]) continue;
+    Box ink;
+    ASSERT_TRUE(InkInside(*row.pages[box.page].image, box, ink)) << box.word << " lies over no ink";
+    if (!row.tight_boxes) continue;
+    EXPECT_NEAR(ink.x_min, box.x_min, 2.0) << box.word;
+    EXPECT_NEAR(ink.x_max, box.x_max, 2.0) << box.word;
+    EXPECT_NEAR(ink.y_min, box.y_min, 2.0) << box.word;
+    EXPECT_NEAR(ink.y_max, box.y_max, 2.0) << box.word;
+  }
+  for (std::size_t page = 0; page < row.pages.size(); ++page) EXPECT_GT(words_on_page[page], 0) << "page " << page;
+
+  // The general text row reads in the new file what the recognition row
+  // reads in the original (white space aside).
+  const test_support::CliRun row6 =
+      RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
+  const test_support::CliRun row5 = RunCli({"extract", "--profile", "5", "out/scan.pdf"}, folder.Path());
+  ASSERT_EQ(row6.exit_status, 0) << row6.err;
+  ASSERT_EQ(row5.exit_status, 0) << row5.err;
+  EXPECT_NE(WithoutSpace(row5.out), "");
+  // poppler orders the Japanese words by their loose boxes, not always as
+  // the recognition row reads the lines: there the same characters.
+  if (row.tight_boxes) {
+    EXPECT_EQ(WithoutSpace(row5.out), WithoutSpace(row6.out));
+  } else {
+    EXPECT_EQ(Characters(WithoutSpace(row5.out)), Characters(WithoutSpace(row6.out))) << row5.out << row6.out;
+  }
+  EXPECT_EQ(WithoutSpace(CommandOutput("pdftotext '" + written + "' -")), WithoutSpace(row5.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, CliOcrTest,
+    testing::Values(OcrCase{"GrayPage", {test_support::ImagePage(Latin())}, {true}},
+                    OcrCase{"OneBitPage", {test_support::ImagePage(Latin(), true)}, {true}},
+                    OcrCase{"JapanesePage", {test_support::ImagePage(Words())}, {true}, false},
+                    OcrCase{"SeveralPages",
+                            {test_support::ImagePage(Latin()), test_support::ImagePage(Words(), true)},
+                            {true, true}, false},
+                    OcrCase{"MixedWithATextPage",
+                            {test_support::TextLayerPage("Delivery note 2024"), test_support::ImagePage(Latin())},
+                            {false, true}}),
+    [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
