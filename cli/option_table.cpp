@@ -48,12 +48,12 @@ constexpr std::array kCommands = {
                 {"makes each scan searchable: the pages without a text layer are recognised as the recognition "
                  "row (6) does, and the words written into them as invisible text where they are printed. Pages "
                  "with a text layer are left, and a document with none to add is left untouched. Without "
-                 "--output the document is replaced, its original kept beside it as .kestrune-original-NAME "
+                 "--output the document is replaced, its original kept beside it as .kestrune-original-NAME.orig "
                  "and recorded in ./kestrune_history.txt, so that undo puts it back.",
                  "スキャンした文書を検索できるようにします。テキストのないページを機種 6 (文字認識) と同じく認識し、"
                  "その語を印刷された位置に見えない文字として書き込みます。テキストのあるページはそのままで、"
                  "書き込むページのない文書は変えません。--output がなければ文書を置き換え、元の文書を隣に "
-                 ".kestrune-original-NAME として残して ./kestrune_history.txt に記録します (undo で戻せます)。"}},
+                 ".kestrune-original-NAME.orig として残して ./kestrune_history.txt に記録します (undo で戻せます)。"}},
 };
 
 constexpr std::array kOptions = {

@@ -16,8 +16,10 @@ namespace files {
 int WriteNewFile(const std::string& native_path, std::string_view bytes);
 
 // The same bytes into a temporary file beside `native_path` (fsynced and
-// read back); its path, or empty with `error` set.
-std::string WriteTemporaryBeside(const std::string& native_path, std::string_view bytes, int& error);
+// read back), named `prefix`, a random number and ".tmp"; its path, or
+// empty with `error` set.
+std::string WriteTemporaryBeside(const std::string& native_path, std::string_view bytes, int& error,
+                                 const std::string& prefix = ".kestrune-new-");
 
 // fsync of the folder that holds `native_path`, so that a name made or
 // changed there is on the disk.

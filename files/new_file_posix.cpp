@@ -56,10 +56,11 @@ void SyncFolderOf(const std::string& native_path) {
   ::close(folder);
 }
 
-std::string WriteTemporaryBeside(const std::string& native_path, std::string_view bytes, int& error) {
+std::string WriteTemporaryBeside(const std::string& native_path, std::string_view bytes, int& error,
+                                 const std::string& prefix) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = FolderOf(native_path) + "/.kestrune-new-" + std::to_string(random()) + ".tmp";
+    const std::string temporary = FolderOf(native_path) + "/" + prefix + std::to_string(random()) + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {

@@ -285,7 +285,7 @@ std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& pa
   if (std::optional<PageImages::Scan> scan = images.ScannedImage(index, &oversized)) {
     return PageImage{std::move(scan->image), scan->dpi, scan->placement};
   }
-  if (oversized || page.orientation() != poppler::rotate_0) return std::nullopt;
+  if (oversized || page.orientation() != poppler::page::portrait) return std::nullopt;
   std::optional<GrayImage> rendered = RenderedPage(page, kRecognitionResolution);
   if (!rendered) return std::nullopt;
   const poppler::rectf box = page.page_rect(poppler::crop_box);
@@ -307,6 +307,10 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extra
       return {};
     }
     pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  } catch (const QPDFExc& error) {
+    // Encrypted with a password to open it: qpdf cannot read it at all.
+    sink.Report(error.getErrorCode() == qpdf_e_password ? EncryptedMessage() : extract::PdfUnreadableMessage());
+    return {};
   } catch (const std::exception&) {
     sink.Report(extract::PdfUnreadableMessage());
     return {};

@@ -215,3 +215,103 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// In place: the searchable file takes the name, the original is kept and
+// recorded, and undo puts the original back byte for byte.
+TEST(CliOcrInPlaceTest, ReplacesTheDocumentAndUndoPutsTheOriginalBack) {
+  test::TempDir folder;
+  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  folder.WriteFile("scan.pdf", original);
+  const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "scan.pdf\t.kestrune-original-scan.pdf.orig\n");
+  EXPECT_EQ(folder.ReadFile(".kestrune-original-scan.pdf.orig"), original);
+  EXPECT_NE(folder.ReadFile("scan.pdf"), original);
+  EXPECT_NE(CommandOutput("pdftotext '" + folder.Join("scan.pdf") + "' -").find("INVOICE"), std::string::npos);
+  EXPECT_EQ(PageImages(folder.Join("scan.pdf")), PageImages(folder.Join(".kestrune-original-scan.pdf.orig")));
+
+  // A second run finds nothing to add, and leaves the file as it is.
+  const std::string searchable = folder.ReadFile("scan.pdf");
+  const test_support::CliRun again = RunCli({"ocr", "."}, folder.Path());
+  EXPECT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_NE(again.err.find("文字情報を埋め込むページがありません"), std::string::npos) << again.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), searchable);
+
+  const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
+  ASSERT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), original) << "the original is back, byte for byte";
+  EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
+}
+
+// --force recognises our own layer again and replaces it (the file has one
+// layer, not two); a foreign text layer is never touched.
+TEST(CliOcrInPlaceTest, ForceReplacesOnlyOurOwnLayer) {
+  test::TempDir folder;
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  folder.MakeFolder("first");
+  folder.MakeFolder("again");
+  ASSERT_EQ(RunCli({"ocr", "--output", "first", "scan.pdf"}, folder.Path()).exit_status, 0);
+  const test_support::CliRun forced = RunCli({"ocr", "--force", "--output", "again", "first/scan.pdf"}, folder.Path());
+  ASSERT_EQ(forced.exit_status, 0) << forced.err;
+  const std::string once = CommandOutput("pdftotext '" + folder.Join("first/scan.pdf") + "' -");
+  EXPECT_EQ(CommandOutput("pdftotext '" + folder.Join("again/scan.pdf") + "' -"), once) << "one layer, not two";
+
+  folder.WriteFile("text.pdf", test_support::ScanDocument({test_support::TextLayerPage("Delivery note 2024")}));
+  const test_support::CliRun foreign = RunCli({"ocr", "--force", "--output", "again", "text.pdf"}, folder.Path());
+  EXPECT_EQ(foreign.exit_status, 0) << foreign.err;
+  EXPECT_FALSE(folder.Exists("again/text.pdf"));
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string (*document)(const test::TempDir& folder);
+  std::string message;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
+
+class CliOcrRefusedTest : public testing::TestWithParam<RefusedCase> {};
+
+// A document that cannot be made searchable is named, left as it was, and
+// the command ends with status 1; the other documents are still done.
+TEST_P(CliOcrRefusedTest, NamesTheDocumentAndLeavesIt) {
+  const RefusedCase& row = GetParam();
+  test::TempDir folder;
+  const std::string bad = row.document(folder);
+  folder.WriteFile("bad.pdf", bad);
+  folder.WriteFile("good.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  const test_support::CliRun run = RunCli({"ocr", "bad.pdf", "good.pdf"}, folder.Path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("bad.pdf: Error: " + row.message), std::string::npos) << run.err;
+  EXPECT_EQ(folder.ReadFile("bad.pdf"), bad);
+  EXPECT_EQ(run.out, "good.pdf\t.kestrune-original-good.pdf.orig\n");
+  EXPECT_FALSE(folder.Exists(".kestrune-original-bad.pdf.orig"));
+}
+
+std::string Encrypted(const test::TempDir& folder) {
+  folder.WriteFile("plain.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  std::system(("qpdf --encrypt user owner 256 -- '" + folder.Join("plain.pdf") + "' '" + folder.Join("locked.pdf") +
+               "'")
+                  .c_str());
+  return folder.ReadFile("locked.pdf");
+}
+
+std::string Damaged(const test::TempDir&) {
+  // A scan cut off in its image stream: no cross-reference table, no end.
+  const std::string whole = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  return whole.substr(0, whole.size() / 2);
+}
+
+std::string NotAPdf(const test::TempDir&) { return "this is not a PDF\n"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CliOcrRefusedTest,
+    testing::Values(RefusedCase{"Encrypted", Encrypted, "暗号化されたPDFには文字情報を埋め込めません。"},
+                    RefusedCase{"Damaged", Damaged, "PDFの解析に失敗しました。"},
+                    RefusedCase{"NotAPdf", NotAPdf, "PDFの解析に失敗しました。"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
