@@ -315,3 +315,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct BoundCase {
+  const char* name;
+  const char* variable;  // set for the command (and its worker) alone
+  bool empty_folder;     // the variable names an empty folder, else "0"
+  std::string message;
+};
+
+void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
+
+class CliOcrBoundTest : public testing::TestWithParam<BoundCase> {};
+
+// The recognition row's bounds hold: a page past its CPU seconds, or the
+// language data missing, leaves the document as it was, and says why.
+TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
+  const BoundCase& row = GetParam();
+  test::TempDir folder;
+  folder.MakeFolder("empty");
+  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  folder.WriteFile("scan.pdf", original);
+  const std::string value = row.empty_folder ? folder.Join("empty") : "0";
+  ::setenv(row.variable, value.c_str(), 1);
+  const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
+  ::unsetenv(row.variable);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("scan.pdf: Error: " + row.message), std::string::npos) << run.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), original);
+  EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, CliOcrBoundTest,
+    testing::Values(BoundCase{"PagePastItsCpuSeconds", "KESTRUNE_OCR_PAGE_CPU_SECONDS", false,
+                              "PDFの解析に時間がかかりすぎるため中止しました。"},
+                    BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "文字認識のデータがありません。"}),
+    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
