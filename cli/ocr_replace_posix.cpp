@@ -23,13 +23,17 @@
 
 #include "cli/output.h"
 #include "cli/rename_failure.h"
-#include "cli/rename_plan.h"
 #include "files/file_system.h"
 #include "files/journal.h"
 #include "files/new_file.h"
 
 namespace cli {
 namespace {
+
+// The journal of the command line, as rename's (cli/rename_plan.h).
+void PrintJournalFailure(const std::string& journal_path) {
+  PrintMessageUtf8("Error", files::JournalFailureTextUtf8(journal_path));
+}
 
 std::string FolderPart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -72,7 +76,7 @@ bool ReplaceWithSearchable(const std::string& path, const std::string& original,
     return false;
   }
   const std::string backup = BackupName(path);
-  const std::string journal_path = JournalPath();
+  const std::string journal_path = files::kJournalFileName;
   files::JournalBatch batch(journal_path, "ocr");
   const auto kept = backup.empty() ? files::JournalBatch::Outcome::kFailed
                                    : batch.RecordMove(path, backup, [&] {
