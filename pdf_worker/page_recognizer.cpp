@@ -315,9 +315,13 @@ std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
 std::vector<RecognisedWord> PageRecognizer::RecognizeWords(const GrayImage& image, int dpi) {
   std::vector<RecognisedWord> words;
   if (LooksBlank(image)) return words;
+  // Turned upright first, as Recognize reads it.
+  const int turn = DetectTurn(image, dpi);
+  const GrayImage turned = turn == 0 ? GrayImage() : Turned(image, 360 - turn);
+  const GrayImage& upright = turn == 0 ? image : turned;
   tesseract::TessBaseAPI& api = engines_->text;
   api.SetPageSegMode(tesseract::PSM_AUTO);
-  api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
+  api.SetImage(upright.pixels.data(), upright.width, upright.height, 1, upright.bytes_per_row);
   api.SetSourceResolution(dpi);
   if (api.Recognize(nullptr) == 0) {
     const std::unique_ptr<tesseract::ResultIterator> word(api.GetIterator());
@@ -337,7 +341,7 @@ std::vector<RecognisedWord> PageRecognizer::RecognizeWords(const GrayImage& imag
         const std::size_t first = text.find_first_not_of(" \t\n");
         if (first == std::string::npos) continue;
         text = text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-        RecognisedWord found{std::move(text), 0, 0, 0, 0};
+        RecognisedWord found{std::move(text), 0, 0, 0, 0, turn};
         if (!word->BoundingBox(tesseract::RIL_WORD, &found.left, &found.top, &found.right, &found.bottom)) continue;
         if (found.right > found.left && found.bottom > found.top) words.push_back(std::move(found));
       } while (word->Next(tesseract::RIL_WORD));

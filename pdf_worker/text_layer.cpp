@@ -92,11 +92,25 @@ struct PlacedWord {
   std::array<double, 2> up;      // its left edge, bottom to top
 };
 
+// A point of the page image turned upright by `turn` degrees (the image
+// Turned(image, 360 - turn) of pdf_worker/page_recognizer.cpp) back in the
+// page image as stored, whose size is `width` x `height`.
+std::array<double, 2> Unturned(double x, double y, int turn, int width, int height) {
+  switch (turn) {
+    case 90: return {width - y, x};    // read turned by 270 clockwise
+    case 180: return {width - x, height - y};
+    case 270: return {y, height - x};  // read turned by 90 clockwise
+    default: return {x, y};
+  }
+}
+
 std::vector<PlacedWord> Place(const std::vector<RecognisedWord>& words, const GrayImage& image,
                               const std::array<double, 6>& p) {
   std::vector<PlacedWord> placed;
-  auto point = [&](double px, double py) {
-    const double u = px / image.width, v = 1.0 - py / image.height;
+  // A point of the upright image, in the page's user space.
+  auto point = [&](double x, double y, int turn) {
+    const std::array<double, 2> stored = Unturned(x, y, turn, image.width, image.height);
+    const double u = stored[0] / image.width, v = 1.0 - stored[1] / image.height;
     return std::array<double, 2>{p[0] * u + p[2] * v + p[4], p[1] * u + p[3] * v + p[5]};
   };
   for (const RecognisedWord& word : words) {
@@ -104,8 +118,8 @@ std::vector<PlacedWord> Place(const std::vector<RecognisedWord>& words, const Gr
     out.characters = CodePoints(word.text);
     std::erase_if(out.characters, IsSpace);
     if (out.characters.empty()) continue;
-    out.origin = point(word.left, word.bottom);
-    const auto right = point(word.right, word.bottom), top = point(word.left, word.top);
+    out.origin = point(word.left, word.bottom, word.turn);
+    const auto right = point(word.right, word.bottom, word.turn), top = point(word.left, word.top, word.turn);
     out.across = {right[0] - out.origin[0], right[1] - out.origin[1]};
     out.up = {top[0] - out.origin[0], top[1] - out.origin[1]};
     placed.push_back(std::move(out));

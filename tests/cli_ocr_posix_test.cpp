@@ -38,6 +38,12 @@ const test_support::ScanImage& Latin() {
       test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/latin.pgm")).value();
   return image;
 }
+// The same page scanned upside down.
+const test_support::ScanImage& LatinUpsideDown() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/latin-upside-down.pgm")).value();
+  return image;
+}
 
 // The output of a command, and whether it ended with status 0.
 std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
@@ -206,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OcrCase{"GrayPage", {test_support::ImagePage(Latin())}, {true}},
                     OcrCase{"OneBitPage", {test_support::ImagePage(Latin(), true)}, {true}},
                     OcrCase{"JapanesePage", {test_support::ImagePage(Words())}, {true}, false},
+                    OcrCase{"UpsideDownPage", {test_support::ImagePage(LatinUpsideDown())}, {true}},
                     OcrCase{"SeveralPages",
                             {test_support::ImagePage(Latin()), test_support::ImagePage(Words(), true)},
                             {true, true}, false},
