@@ -35,5 +35,8 @@ int RunUndo(const Options& options);
 // 1 when the folder is not found at the start or goes, or the rule file is
 // missing at the start.
 int RunWatch(const Options& options);
+// Makes each FILE, and each PDF of each FOLDER, searchable (cli/ocr_command_posix.cpp);
+// 1 when any was not (a document with nothing to add counts as done).
+int RunOcr(const Options& options);
 
 }  // namespace cli

@@ -170,10 +170,10 @@ HelpText OutputNote() {
 HelpText ExitStatusNote() {
   return {"0 done (search: found), 1 failure (a folder or the rule file not found, a document not "
           "read, a renaming failed; search: nothing found; undo: nothing to take back or a file not taken back; "
-          "watch: the folder gone), 2 usage error.",
+          "watch: the folder gone; ocr: a document not made searchable), 2 usage error.",
           "0 完了 (search: 見つかった)、1 失敗 (フォルダかリネーム条件設定ファイルが見つからない、"
           "読めない文書がある、リネームに失敗した。search: 見つからない。undo: 戻すものがない、戻せないファイル"
-          "がある。watch: フォルダがなくなった)、2 コマンドラインの誤り。"};
+          "がある。watch: フォルダがなくなった。ocr: 検索できるようにできなかった文書がある)、2 コマンドラインの誤り。"};
 }
 
 std::string UsageText(Language language) {

@@ -44,6 +44,16 @@ constexpr std::array kCommands = {
                  "FOLDER に届いた PDF を、書き終わってから (書いたプログラムが閉じ、大きさと時刻が --settle "
                  "秒変わらないとき) リネームします。SIGINT か SIGTERM ですぐに終わります (終了状態 0。"
                  "読んでいる文書はそのまま)。"}},
+    CommandSpec{"ocr", Command::kOcr, "FILE|FOLDER...",
+                {"makes each scan searchable: the pages without a text layer are recognised as the recognition "
+                 "row (6) does, and the words written into them as invisible text where they are printed. Pages "
+                 "with a text layer are left, and a document with none to add is left untouched. Without "
+                 "--output the document is replaced, its original kept beside it as .kestrune-original-NAME.orig "
+                 "and recorded in ./kestrune_history.txt, so that undo puts it back.",
+                 "スキャンした文書を検索できるようにします。テキストのないページを機種 6 (文字認識) と同じく認識し、"
+                 "その語を印刷された位置に見えない文字として書き込みます。テキストのあるページはそのままで、"
+                 "書き込むページのない文書は変えません。--output がなければ文書を置き換え、元の文書を隣に "
+                 ".kestrune-original-NAME.orig として残して ./kestrune_history.txt に記録します (undo で戻せます)。"}},
 };
 
 constexpr std::array kOptions = {
@@ -125,6 +135,15 @@ constexpr std::array kOptions = {
     OptionSpec{OptionId::kExisting, "--existing", "", CommandBit(Command::kWatch), ValueKind::kFlag,
                {"rename the documents that are there at the start too", "開始時にある文書もリネームする"}, "",
                nullptr},
+    OptionSpec{OptionId::kOutput, "--output", "DIR", CommandBit(Command::kOcr), ValueKind::kFolder,
+               {"write the searchable documents into DIR (never over a file there) and change nothing else",
+                "検索できる文書を DIR に書き (そこにあるファイルは置き換えない)、ほかは何も変えない"},
+               "", nullptr},
+    OptionSpec{OptionId::kForce, "--force", "", CommandBit(Command::kOcr), ValueKind::kFlag,
+               {"recognise again the pages that have kestrune's own earlier layer, and replace it (a text layer "
+                "made elsewhere is always left)",
+                "kestrune が前に書き込んだページも認識し直して置き換える (ほかで作られたテキストはそのまま)"},
+               "", nullptr},
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 namespace cli {
 
-enum class Command { kExtract, kNames, kRename, kSearch, kUndo, kWatch };
+enum class Command { kExtract, kNames, kRename, kSearch, kUndo, kWatch, kOcr };
 
 // The language of --help and the manual pages (user_language.h).
 enum class Language { kEnglish, kJapanese };
@@ -32,7 +32,8 @@ struct CommandSpec {
   std::string_view name;
   Command command;
   // The operands, as the usage names them ("FILE", "WORD FOLDER"); empty for
-  // none. Each word is one operand.
+  // none. Each word is one operand; a last word ending in "..." is one or
+  // more.
   std::string_view operands;
   HelpText help;
 };
@@ -48,7 +49,8 @@ enum class ValueKind {
   kRuleFile,        // a path, not empty
   kDate,            // YYYY-MM-DD, a real calendar day
   kSeconds,         // seconds with up to three decimals, at most a day, 0 allowed
-  kIntervalSeconds  // the same, not 0
+  kIntervalSeconds,  // the same, not 0
+  kFolder            // a folder's path, not empty
 };
 
 enum class OptionId {
@@ -66,7 +68,9 @@ enum class OptionId {
   kExplain,
   kSettle,
   kPoll,
-  kExisting
+  kExisting,
+  kOutput,
+  kForce
 };
 
 struct OptionSpec {

@@ -78,6 +78,7 @@ std::size_t OperandCount(const CommandSpec& command) {
 void ApplyFlag(OptionId id, Options& options) {
   switch (id) {
     case OptionId::kRaw: options.raw = true; break;
+    case OptionId::kForce: options.force = true; break;
     case OptionId::kNoCache: options.extraction.use_cache = false; break;
     case OptionId::kDryRun: options.dry_run = true; break;
     case OptionId::kExplain: options.explain = true; break;
@@ -125,6 +126,10 @@ std::optional<std::string> ApplyValue(const OptionSpec& option, std::string_view
     }
     case ValueKind::kCount:
       if (!ParseWhole(value, options.jobs) || options.jobs == 0) return bad_value;
+      return std::nullopt;
+    case ValueKind::kFolder:
+      if (value.empty()) return bad_value;
+      options.output_folder = std::string(value);
       return std::nullopt;
     case ValueKind::kRuleFile:
       if (value.empty()) return bad_value;
@@ -253,7 +258,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     if (std::optional<std::string> error = ApplyValue(*option, value, options)) return UsageError(*error);
   }
   const std::size_t operand_count = OperandCount(*command);
-  if (options.operands.size() != operand_count) {
+  const bool one_or_more = command->operands.ends_with("...");
+  if (one_or_more ? options.operands.size() < operand_count : options.operands.size() != operand_count) {
     const std::string operands = operand_count == 0   ? "no operand"
                                  : operand_count == 2 ? "WORD and FOLDER"
                                                       : std::string(command->operands);

@@ -39,6 +39,10 @@ struct Options {
   std::chrono::milliseconds settle = kDefaultSettle;
   std::optional<std::chrono::milliseconds> poll;
   bool existing = false;
+  // ocr: where the new documents go (none: in place), and whether our own
+  // earlier layer is replaced.
+  std::optional<std::string> output_folder;
+  bool force = false;
   std::vector<std::string> operands;  // FILE; FOLDER; or WORD and FOLDER
 };
 

@@ -52,6 +52,7 @@ int Run(const ParsedCommandLine& parsed) {
     case Command::kSearch: status = RunSearch(options); break;
     case Command::kUndo: status = RunUndo(options); break;
     case Command::kWatch: status = RunWatch(options); break;
+    case Command::kOcr: status = RunOcr(options); break;
   }
   if (std::fflush(stdout) != 0 && status == kExitDone) status = kExitFailed;
   return status;

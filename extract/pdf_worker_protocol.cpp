@@ -6,6 +6,7 @@ namespace extract::pdf_worker_protocol {
 namespace {
 
 constexpr char kRequestTag[4] = {'K', 'P', 'Q', '3'};
+constexpr char kTextLayerTag[4] = {'K', 'P', 'L', '2'};
 constexpr char kProgressTag[4] = {'K', 'P', 'P', '1'};
 constexpr char kAnswerTag[4] = {'K', 'P', 'A', '1'};
 
@@ -45,17 +46,26 @@ bool TakeField(std::span<const unsigned char>& rest, std::string& field) {
 
 std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const RequestHeader& header) {
   std::array<unsigned char, kRequestHeaderBytes> bytes{};
-  std::memcpy(bytes.data(), kRequestTag, sizeof kRequestTag);
+  std::memcpy(bytes.data(), header.text_layer ? kTextLayerTag : kRequestTag, sizeof kRequestTag);
   Put(bytes.data() + 4, header.document_bytes);
   Put(bytes.data() + 12, header.capacity_bytes);
-  bytes[16] = header.add_newline ? 1 : 0;
-  bytes[17] = header.recognise ? 1 : 0;
+  bytes[16] = (header.text_layer ? header.force : header.add_newline) ? 1 : 0;
+  bytes[17] = header.recognise || header.text_layer ? 1 : 0;
   bytes[18] = header.use_cache ? 1 : 0;
   Put(bytes.data() + 19, header.document_seconds);
   return bytes;
 }
 
 std::optional<RequestHeader> DecodeRequestHeader(std::span<const unsigned char, kRequestHeaderBytes> bytes) {
+  if (HasTag(bytes.data(), kTextLayerTag)) {
+    if (bytes[16] > 1 || bytes[17] != 1 || bytes[18] > 1) return std::nullopt;
+    RequestHeader header{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12), false, true,
+                         bytes[18] == 1};
+    header.text_layer = true;
+    header.force = bytes[16] == 1;
+    header.document_seconds = Get<std::uint32_t>(bytes.data() + 19);
+    return header;
+  }
   if (!HasTag(bytes.data(), kRequestTag) || bytes[16] > 1 || bytes[17] > 1 || bytes[18] > 1) return std::nullopt;
   return RequestHeader{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12), bytes[16] == 1,
                        bytes[17] == 1, bytes[18] == 1, Get<std::uint32_t>(bytes.data() + 19)};

@@ -8,6 +8,9 @@
 //            line breaks (u8: 0 or 1), recognise (u8: 0 or 1),
 //            use the cache (u8: 0 or 1), document seconds (u32),
 //            then the document
+//   or a text layer request: "KPL2", the same fields but for byte 16,
+//            which is "replace our own earlier layer" (u8: 0 or 1), and
+//            recognise, which is 1
 //   progress: "KPP1", pages done (u32), page count (u32)
 //   answer:  "KPA1", text bytes (u64), message block bytes (u32),
 //            then the text, then the message block
@@ -23,7 +26,10 @@
 // more pages and answers with the text so far and PdfAbortedMessage(). The
 // text is what the profile wrote, at most `capacity`
 // bytes, without a terminator; the messages are CP932, in the order they
-// were reported.
+// were reported. A text layer request (pdf_worker/text_layer.h) is answered
+// the same way, its "text" the whole new document (not bound by capacity):
+// empty when no page needed a layer, or when the document was refused (then
+// with a message).
 #pragma once
 
 #include <array>
@@ -65,6 +71,9 @@ struct RequestHeader {
   // Recognition: the document's bound (DOCUMENT_TIMEOUT), counted by the
   // worker; 0 for none.
   std::uint32_t document_seconds = 0;
+  // A text layer request: the document made searchable comes back.
+  bool text_layer = false;
+  bool force = false;  // text layer: our own earlier layer is replaced
 };
 
 struct Progress {

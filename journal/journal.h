@@ -110,6 +110,10 @@ class JournalBatch {
   // Records the renaming (both paths made absolute), renames without
   // replacing (RenameWithoutReplacing), records what came of it.
   Outcome Rename(const std::string& old_path, const std::string& new_path);
+  // Records a renaming that `act` performs instead (journal/journal_replace.cpp):
+  // a document replaced in place, its original linked to a backup name and
+  // the new file renamed over it; an undo takes both back as renamings.
+  Outcome RecordMove(const std::string& old_path, const std::string& new_path, const std::function<bool()>& act);
 
   // Writes the end of the batch (when it wrote anything) and lets the
   // journal go.

@@ -113,6 +113,7 @@ std::string CompletionOfValue(const cli::OptionSpec& option) {
     }
     case cli::ValueKind::kZeroOrOne: return "COMPREPLY=($(compgen -W \"0 1\" -- \"$cur\"))";
     case cli::ValueKind::kRuleFile: return "_filedir csv";
+    case cli::ValueKind::kFolder: return "_filedir -d";
     default: return "";
   }
 }
@@ -172,7 +173,7 @@ void WriteCompletion() {
               "  fi\n"
               "  case \"$command\" in\n");
   for (const cli::CommandSpec& command : cli::CommandTable()) {
-    if (command.operands == "FILE") std::printf("    %s) _filedir pdf ;;\n", std::string(command.name).c_str());
+    if (command.operands == "FILE" || command.operands == "FILE|FOLDER...") std::printf("    %s) _filedir pdf ;;\n", std::string(command.name).c_str());
   }
   std::printf("    *) _filedir -d ;;\n"
               "  esac\n"

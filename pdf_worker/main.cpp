@@ -29,6 +29,7 @@
 #include "pdf_worker/bounded_text.h"
 #include "pdf_worker/pdf_text_reader.h"
 #include "pdf_worker/recognised_pages.h"
+#include "pdf_worker/text_layer.h"
 #include "pdf_worker/worker_setup.h"
 
 namespace {
@@ -66,9 +67,27 @@ bool ServeOne(bool& input_ended) {
     return false;
   }
 
-  pdf_worker::BoundedText text(request->capacity_bytes, request->add_newline);
   extract::CollectingSink sink;
   const std::span<const unsigned char> bytes(document.get(), document_bytes);
+  if (request->text_layer) {
+    // The document made searchable (pdf_worker/text_layer.h), each page
+    // recognised under the same CPU bound as the recognition row's.
+    static const std::uint32_t page_cpu_seconds = PageCpuSeconds();
+    bool written = true;
+    const std::string layered =
+        pdf_worker::AddTextLayer(bytes, request->force, sink, [&](std::uint32_t done, std::uint32_t count) {
+          written = written && pdf_worker::WriteAll(kAnswerFd, protocol::EncodeProgress({done, count}));
+          pdf_worker::BoundPageCpuTime(page_cpu_seconds);
+        });
+    pdf_worker::BoundPageCpuTime(std::nullopt);
+    document.reset();
+    if (!written) return false;
+    const std::string block = protocol::EncodeMessageBlock(sink.messages);
+    const auto answer = protocol::EncodeAnswerHeader({layered.size(), static_cast<std::uint32_t>(block.size())});
+    return pdf_worker::WriteAll(kAnswerFd, answer) && pdf_worker::WriteAll(kAnswerFd, BytesOf(layered)) &&
+           pdf_worker::WriteAll(kAnswerFd, BytesOf(block));
+  }
+  pdf_worker::BoundedText text(request->capacity_bytes, request->add_newline);
   if (request->recognise) {
     // One cache for the worker's life, so that its count of the folder's
     // bytes is taken once, not at every document (the folder is made again

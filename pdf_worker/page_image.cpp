@@ -1,5 +1,6 @@
 #include "pdf_worker/page_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,10 @@ class ImageTaker : public OutputDev {
   explicit ImageTaker(bool keep) : keep_(keep) {}
 
   bool upsideDown() override { return true; }
+  void startPage(int, GfxState* state, XRef*) override {
+    const double* base = state->getCTM();
+    std::copy(base, base + 6, base_.begin());
+  }
   bool useDrawChar() override { return true; }
   bool interpretType3Chars() override { return false; }
   bool useTilingPatternFill() override { return true; }
@@ -73,6 +78,7 @@ class ImageTaker : public OutputDev {
     if (ctm[1] != 0 || ctm[2] != 0 || !(ctm[0] > 0) || !(ctm[3] < 0)) return;
     const std::int64_t pixels = std::int64_t{width} * height;
     if (width <= 0 || height <= 0 || oversized_) return;
+    std::copy(ctm, ctm + 6, image_ctm_.begin());
     placed_width_ = ctm[0];
     placed_height_ = -ctm[3];
     GrayImage image;
@@ -118,6 +124,19 @@ class ImageTaker : public OutputDev {
   std::optional<GrayImage>& image() { return image_; }
   double placed_width() const { return placed_width_; }
   double placed_height() const { return placed_height_; }
+  // The image's unit square in default user space: the image's matrix
+  // (to device space) followed by the inverse of the page's base matrix.
+  std::array<double, 6> Placement() const {
+    const std::array<double, 6>& b = base_;
+    const double det = b[0] * b[3] - b[1] * b[2];
+    if (det == 0) return {};
+    const std::array<double, 6> inverse = {b[3] / det, -b[1] / det, -b[2] / det, b[0] / det,
+                                           (b[2] * b[5] - b[3] * b[4]) / det, (b[1] * b[4] - b[0] * b[5]) / det};
+    const std::array<double, 6>& m = image_ctm_;
+    const std::array<double, 6>& n = inverse;
+    return {m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3], m[2] * n[0] + m[3] * n[2],
+            m[2] * n[1] + m[3] * n[3], m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]};
+  }
 
  private:
   // Anything drawn but the one image; an image declared past the bounds.
@@ -133,6 +152,8 @@ class ImageTaker : public OutputDev {
   std::optional<GrayImage> image_;
   double placed_width_ = 0;
   double placed_height_ = 0;
+  std::array<double, 6> base_{1, 0, 0, 1, 0, 0};
+  std::array<double, 6> image_ctm_{};
 };
 
 }  // namespace
@@ -163,7 +184,7 @@ std::optional<PageImages::Scan> PageImages::ScannedImage(int index, bool* oversi
   const double dpi_down = image.height * 72.0 / taker.placed_height();
   const double dpi = std::min(dpi_across, dpi_down);
   if (dpi < kLowestDpi || std::max(dpi_across, dpi_down) > kHighestDpi) return std::nullopt;
-  return Scan{std::move(image), static_cast<int>(std::lround(dpi))};
+  return Scan{std::move(image), static_cast<int>(std::lround(dpi)), taker.Placement()};
 }
 
 }  // namespace pdf_worker

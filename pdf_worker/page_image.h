@@ -12,6 +12,7 @@
 // (a scan of 200 dpi, or fax fine, reads better as it is than resampled).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,6 +39,10 @@ class PageImages {
   struct Scan {
     GrayImage image;
     int dpi = 0;  // the image's resolution on the page (the smaller of the two)
+    // Where the image is drawn: the matrix [a b c d e f] from the image's
+    // unit square (0,0 its bottom left corner) to the page's default user
+    // space, as the page's content places it.
+    std::array<double, 6> placement{};
   };
 
   // The page `index` (from 0) as its one scanned image; nothing when it is

@@ -13,8 +13,15 @@
 #include "extract/line_cleanup.h"
 
 namespace pdf_worker {
-namespace {
 
+struct PageRecognizer::Line {
+  std::string text;  // cleaned
+  float confidence;
+  int left, top, right, bottom;
+  std::vector<RecognisedWord> words;  // the line's words, for a text layer
+};
+
+namespace {
 
 struct TextDeleter {
   void operator()(char* text) const { delete[] text; }
@@ -40,11 +47,15 @@ std::string CleanLines(std::string_view utf8) {
 }
 
 // A line the recogniser found on the page.
-struct Line {
-  std::string text;  // cleaned
-  float confidence;
-  int left, top, right, bottom;
-};
+using Line = PageRecognizer::Line;
+
+// A word's text without the white space around it; empty for none.
+std::string TrimmedWord(const char* utf8) {
+  std::string text(utf8);
+  const std::size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
 
 // Whether at least four fifths of `piece`'s box lies within `whole`'s.
 bool MostlyInside(const Line& piece, const Line& whole) {
@@ -187,6 +198,15 @@ bool PageRecognizer::Ready() {
 }
 
 std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
+  std::string text;
+  for (const Line& line : ReadLines(image, dpi)) text += line.text;
+  return text;
+}
+
+// The page's lines as its text keeps them: the text of Recognize and the
+// words of RecognizeWords both come from here, so that a text layer holds
+// exactly the text that the recognition row reads.
+std::vector<Line> PageRecognizer::ReadLines(const GrayImage& image, int dpi) {
   tesseract::TessBaseAPI& api = engines_->text;
   api.SetPageSegMode(tesseract::PSM_AUTO);
   api.SetImage(image.pixels.data(), image.width, image.height, 1, image.bytes_per_row);
@@ -203,6 +223,19 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
         Line found{utf8 ? CleanLines(utf8.get()) : std::string(), line->Confidence(tesseract::RIL_TEXTLINE), 0, 0,
                    0, 0};
         line->BoundingBox(tesseract::RIL_TEXTLINE, &found.left, &found.top, &found.right, &found.bottom);
+        // Its words, walked with a copy of the iterator up to the line's end.
+        tesseract::ResultIterator word(*line);
+        do {
+          const std::unique_ptr<char, TextDeleter> word_text(word.GetUTF8Text(tesseract::RIL_WORD));
+          RecognisedWord piece{word_text ? TrimmedWord(word_text.get()) : std::string(), 0, 0, 0, 0, 0};
+          if (!piece.text.empty() &&
+              word.BoundingBox(tesseract::RIL_WORD, &piece.left, &piece.top, &piece.right, &piece.bottom) &&
+              piece.right > piece.left && piece.bottom > piece.top) {
+            found.words.push_back(std::move(piece));
+          }
+        } while (!word.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && word.Next(tesseract::RIL_WORD));
+        // A line of specks gives no text, and no words.
+        if (found.text.empty()) found.words.clear();
         lines.push_back(std::move(found));
       } while (line->Next(tesseract::RIL_TEXTLINE));
     }
@@ -232,6 +265,10 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
                              dpi, height);
     if (again.text.empty() || static_cast<float>(again.confidence) <= line.confidence) continue;
     line.text = std::move(again.text);
+    // Read whole, the title is one word over the line's box.
+    std::string word = line.text;
+    while (!word.empty() && (word.back() == '\n' || word.back() == '\r' || word.back() == ' ')) word.pop_back();
+    line.words.assign(1, RecognisedWord{word, line.left, line.top, line.right, line.bottom, 0});
     // Tesseract may also find a shorter line in the title's top strokes
     // ("St こじ" above "請求書"): a shorter line at least four fifths inside
     // the title's box is a piece of the title, now read whole.
@@ -239,11 +276,11 @@ std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
       if (j != i && lines[j].bottom - lines[j].top < height && MostlyInside(lines[j], line)) part_of_a_title[j] = true;
     }
   }
-  std::string text;
+  std::vector<Line> kept;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!part_of_a_title[i]) text += lines[i].text;
+    if (!part_of_a_title[i]) kept.push_back(std::move(lines[i]));
   }
-  return text;
+  return kept;
 }
 
 PageRecognizer::Reading PageRecognizer::ReadLine(const GrayImage& image, int left, int top, int right, int bottom,
@@ -328,6 +365,21 @@ std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
   // is read once, turned back.
   const int turn = DetectTurn(image, dpi);
   return turn == 0 ? Read(image, dpi) : Read(Turned(image, 360 - turn), dpi);
+}
+
+std::vector<RecognisedWord> PageRecognizer::RecognizeWords(const GrayImage& image, int dpi) {
+  std::vector<RecognisedWord> words;
+  if (LooksBlank(image)) return words;
+  // Turned upright first, as Recognize reads it.
+  const int turn = DetectTurn(image, dpi);
+  const GrayImage turned = turn == 0 ? GrayImage() : Turned(image, 360 - turn);
+  for (Line& line : ReadLines(turn == 0 ? image : turned, dpi)) {
+    for (RecognisedWord& word : line.words) {
+      word.turn = turn;
+      words.push_back(std::move(word));
+    }
+  }
+  return words;
 }
 
 }  // namespace pdf_worker

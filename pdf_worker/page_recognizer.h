@@ -64,8 +64,13 @@ class PageRecognizer : public Recognizer {
   PageRecognizer(const PageRecognizer&) = delete;
   PageRecognizer& operator=(const PageRecognizer&) = delete;
 
+  // A line of the page as its text keeps it, with its words
+  // (page_recognizer.cpp).
+  struct Line;
+
   bool Ready() override;
   std::string Recognize(const GrayImage& image, int dpi) override;
+  std::vector<RecognisedWord> RecognizeWords(const GrayImage& image, int dpi) override;
 
  private:
   struct Reading {
@@ -73,6 +78,7 @@ class PageRecognizer : public Recognizer {
     int confidence = 0;
   };
   std::string Read(const GrayImage& image, int dpi);
+  std::vector<Line> ReadLines(const GrayImage& image, int dpi);
   // The rectangle of `image` read as one line, made smaller first when its
   // characters (`line_height` pixels) are far taller than kLineHeight.
   Reading ReadLine(const GrayImage& image, int left, int top, int right, int bottom, int dpi, int line_height);

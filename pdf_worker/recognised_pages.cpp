@@ -13,11 +13,7 @@
 #include "pdf_worker/worker_setup.h"
 
 namespace pdf_worker {
-namespace {
-
-// The page rendered in gray at `dpi`; nothing when it is beyond the bounds
-// or poppler cannot render it.
-std::optional<GrayImage> Render(const poppler::page& page, int dpi) {
+std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi) {
   const poppler::rectf box = page.page_rect(poppler::crop_box);
   if (!FitsImageBounds(box.width(), box.height(), dpi)) return std::nullopt;
   poppler::page_renderer renderer;
@@ -38,8 +34,6 @@ std::optional<GrayImage> Render(const poppler::page& page, int dpi) {
   std::memcpy(gray.pixels.data(), image.const_data(), bytes);
   return gray;
 }
-
-}  // namespace
 
 bool FitsImageBounds(double width_points, double height_points, int dpi) {
   if (!(width_points > 0) || !(height_points > 0)) return false;
@@ -95,7 +89,7 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
     } else if (oversized) {
       return {};  // skipped before its image is decoded
     } else {
-      const std::optional<GrayImage> image = Render(page, kRecognitionResolution);
+      const std::optional<GrayImage> image = RenderedPage(page, kRecognitionResolution);
       if (!image) return {};
       text = recognizer->Recognize(*image, kRecognitionResolution);
     }

@@ -38,6 +38,10 @@ inline constexpr std::int64_t kMostImageBytes = 400'000'000;
 // `dpi` within the bounds above.
 bool FitsImageBounds(double width_points, double height_points, int dpi);
 
+// The page rendered in gray at `dpi`, upright as it is shown (its /Rotate
+// applied); nothing when it is beyond the bounds or poppler cannot render it.
+std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi);
+
 class RecognisedPages : public PageHandler {
  public:
   // `cache` may be null (no cache). `report` sends one progress frame.

@@ -26,6 +26,17 @@ inline constexpr char kRecognitionLanguages[] = "jpn+eng";
 // orientation, lines read again): a change of them gives new cache entries.
 inline constexpr char kRecognitionRulesVersion[] = "ocr-rules-4";
 
+// One word read on a page: its UTF-8 text and its box in the pixels of the
+// page image turned upright (left and top inclusive, right and bottom
+// exclusive, from the top left corner), and how far the page was turned
+// for it: the image read was the page turned by `turn` degrees
+// anticlockwise (0, 90, 180 or 270; the page's clockwise turn, undone).
+struct RecognisedWord {
+  std::string text;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int turn = 0;
+};
+
 class Recognizer {
  public:
   virtual ~Recognizer() = default;
@@ -35,6 +46,10 @@ class Recognizer {
   // The text of the page, an image of `dpi` dots per inch: cleaned UTF-8
   // lines, each ending in '\n'. Ready() must have been true.
   virtual std::string Recognize(const GrayImage& image, int dpi) = 0;
+  // The words of a page, turned upright first, each with its box, in reading order, for
+  // the text layer written into the document (pdf_worker/text_layer.h).
+  // Ready() must have been true.
+  virtual std::vector<RecognisedWord> RecognizeWords(const GrayImage& image, int dpi) = 0;
 };
 
 // What changes the recognised text besides the image, for the cache key:

@@ -10,13 +10,17 @@ set -euo pipefail
 # libtesseract-dev and the language data (Japanese, English, and osd for the
 # orientation of a page), and poppler's core headers for the image of a
 # scanned page (libpoppler-private-dev): the recognition row.
+# libqpdf-dev: the worker writes the text layer of `kestrune-cli ocr` with
+# qpdf (not cross-built: the Windows build goes without).
 common=(cmake ninja-build g++ pkgconf zlib1g-dev libdeflate-dev qt6-base-dev qt6-translations-l10n libgl-dev
         fonts-ipafont-gothic xdg-utils libpoppler-cpp-dev libpoppler-private-dev poppler-data libtesseract-dev
-        tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd)
+        tesseract-ocr-jpn tesseract-ocr-eng tesseract-ocr-osd libqpdf-dev)
 case "${1:-run}" in
   run) wanted=("${common[@]}") ;;
-  # desktop-file-utils: the desktop entry's check among the tests.
-  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils) ;;
+  # desktop-file-utils: the desktop entry's check among the tests; qpdf and
+  # poppler-utils: the text layer's test checks the files written with
+  # `qpdf --check` and reads them with pdftotext.
+  test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils qpdf poppler-utils) ;;
   # tesseract-ocr: the tesseract command, the recognition benchmark's peer;
   # Pillow, NumPy, img2pdf and dpkg-dev make its evaluation set of scans
   # (bench/make_ocr_eval_set.sh), python3-levenshtein scores it.

@@ -93,8 +93,8 @@ class CliCompletionTest : public test::DialogTest {};
 
 TEST_F(CliCompletionTest, OffersEachCommandTheOptionsItsParserTakes) {
   EXPECT_EQ(Complete({""}), (std::vector<std::string>{"extract", "names", "rename", "search", "undo", "watch",
-                                                       "--help", "--version"}));
-  for (const std::string command : {"extract", "names", "rename", "search", "undo", "watch"}) {
+                                                       "ocr", "--help", "--version"}));
+  for (const std::string command : {"extract", "names", "rename", "search", "undo", "watch", "ocr"}) {
     SCOPED_TRACE(command);
     const std::vector<std::string> offered = Complete({command, "--"});
     std::vector<std::string> taken;
@@ -110,6 +110,8 @@ TEST_F(CliCompletionTest, OffersEachCommandTheOptionsItsParserTakes) {
   EXPECT_EQ(Complete({"watch", "--settle", ""}), std::vector<std::string>{});
   EXPECT_EQ(Complete({"extract", ""}), (std::vector<std::string>{"filedir:pdf"}));
   EXPECT_EQ(Complete({"names", ""}), (std::vector<std::string>{"filedir:-d"}));
+  EXPECT_EQ(Complete({"ocr", ""}), (std::vector<std::string>{"filedir:pdf"}));
+  EXPECT_EQ(Complete({"ocr", "--output", ""}), (std::vector<std::string>{"filedir:-d"}));
 }
 
 }  // namespace

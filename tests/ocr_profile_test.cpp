@@ -280,9 +280,11 @@ TEST_F(OcrProfileTest, BoundsOfADocumentBeyondItsPages) {
   const Case cases[] = {
       // The document's second is spent in its first page or two: the words
       // read so far are kept, and the pages after them are not recognised.
-      {"eight pages, one second for the document",
-       std::vector<ScanPage>(8, words),
-       [](extract::ExtractOptions& options) { options.document_timeout_seconds = 1; }, true, true, 1, 7},
+      // Forty pages: each takes a tenth of a second of CPU or more, so the
+      // second is spent long before the last on the fastest machine.
+      {"forty pages, one second for the document",
+       std::vector<ScanPage>(40, words),
+       [](extract::ExtractOptions& options) { options.document_timeout_seconds = 1; }, true, true, 1, 39},
       {"an image declared past the pixel bound", {DeclaredHugeImagePage(), words},
        [](extract::ExtractOptions& options) { options.timeout_seconds = 2; }, true, false, 1, 1},
       {"the text full after the first page", {words, words, words},

@@ -1,0 +1,12 @@
+// A build without poppler has no worker program: no document is made
+// searchable, and each says why.
+#include "encoding/cp932.h"
+#include "extract/searchable_pdf.h"
+
+namespace extract {
+
+SearchableResult MakeSearchable(std::span<const unsigned char>, bool, const ExtractOptions&) {
+  return {SearchableOutcome::kFailed, {}, {{"Error", encoding::Sjis("この版では文字情報の埋め込みを使えません。")}}};
+}
+
+}  // namespace extract

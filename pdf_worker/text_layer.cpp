@@ -1,0 +1,392 @@
+#include "pdf_worker/text_layer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include <poppler-document.h>
+#include <poppler-page.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "encoding/cp932.h"
+#include "extract/pdf_text_profile.h"
+#include "pdf_worker/page_image.h"
+#include "pdf_worker/recognised_pages.h"
+#include "pdf_worker/recognition.h"
+
+namespace pdf_worker {
+namespace {
+
+constexpr char kFontName[] = "/KestruneOCR";
+
+extract::Message EncryptedMessage() {
+  return {"Error", encoding::Sjis("暗号化されたPDFには文字情報を埋め込めません。")};
+}
+extract::Message NotWrittenMessage() { return {"Error", encoding::Sjis("文字情報を埋め込んだPDFを書き出せませんでした。")}; }
+
+std::vector<char32_t> CodePoints(const std::string& utf8) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > utf8.size()) {
+      ++i;  // not UTF-8: left out
+      continue;
+    }
+    char32_t point = length == 1 ? c : c & (0x7f >> length);
+    for (int k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f);
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+
+bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x3000 || c == '\f'; }
+
+// The characters of a text, white space left out, in order of value: what
+// is compared of the text written and the text read back (poppler's
+// reading order of words need not be ours).
+std::vector<char32_t> CharacterSet(const std::string& utf8) {
+  std::vector<char32_t> points = CodePoints(utf8);
+  std::erase_if(points, IsSpace);
+  std::sort(points.begin(), points.end());
+  return points;
+}
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xffff);
+  return text;
+}
+
+std::string Utf16Hex(char32_t point) {
+  if (point < 0x10000) return Hex4(static_cast<unsigned>(point));
+  const char32_t v = point - 0x10000;
+  return Hex4(0xd800 + static_cast<unsigned>(v >> 10)) + Hex4(0xdc00 + static_cast<unsigned>(v & 0x3ff));
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", std::abs(value) < 0.0005 ? 0.0 : value);
+  return text;
+}
+
+// A word on the page: its characters and where its box lies in user space.
+struct PlacedWord {
+  std::vector<char32_t> characters;
+  std::array<double, 2> origin;  // the box's bottom left corner
+  std::array<double, 2> across;  // its bottom edge, left to right
+  std::array<double, 2> up;      // its left edge, bottom to top
+};
+
+// A point of the page image turned upright by `turn` degrees (the image
+// Turned(image, 360 - turn) of pdf_worker/page_recognizer.cpp) back in the
+// page image as stored, whose size is `width` x `height`.
+std::array<double, 2> Unturned(double x, double y, int turn, int width, int height) {
+  switch (turn) {
+    case 90: return {width - y, x};    // read turned by 270 clockwise
+    case 180: return {width - x, height - y};
+    case 270: return {y, height - x};  // read turned by 90 clockwise
+    default: return {x, y};
+  }
+}
+
+std::vector<PlacedWord> Place(const std::vector<RecognisedWord>& words, const GrayImage& image,
+                              const std::array<double, 6>& p) {
+  std::vector<PlacedWord> placed;
+  // A point of the upright image, in the page's user space.
+  auto point = [&](double x, double y, int turn) {
+    const std::array<double, 2> stored = Unturned(x, y, turn, image.width, image.height);
+    const double u = stored[0] / image.width, v = 1.0 - stored[1] / image.height;
+    return std::array<double, 2>{p[0] * u + p[2] * v + p[4], p[1] * u + p[3] * v + p[5]};
+  };
+  for (const RecognisedWord& word : words) {
+    PlacedWord out;
+    out.characters = CodePoints(word.text);
+    std::erase_if(out.characters, IsSpace);
+    if (out.characters.empty()) continue;
+    out.origin = point(word.left, word.bottom, word.turn);
+    const auto right = point(word.right, word.bottom, word.turn), top = point(word.left, word.top, word.turn);
+    out.across = {right[0] - out.origin[0], right[1] - out.origin[1]};
+    out.up = {top[0] - out.origin[0], top[1] - out.origin[1]};
+    placed.push_back(std::move(out));
+  }
+  return placed;
+}
+
+std::string BufferText(const std::shared_ptr<Buffer>& buffer) {
+  if (!buffer || buffer->getSize() == 0) return {};
+  return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+std::string Deflated(const std::string& data) {
+  Pl_Buffer buffer("deflated");
+  Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
+  flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  flate.finish();
+  return BufferText(buffer.getBufferSharedPointer());
+}
+
+QPDFObjectHandle MarkedStream(QPDF& pdf, const std::string& data) {
+  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+  stream.replaceStreamData(Deflated(data), QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+  stream.getDict().replaceKey(kTextLayerKey, QPDFObjectHandle::newBool(true));
+  return stream;
+}
+
+// The glyph-less font of one page's characters: CID i + 1 is characters[i].
+QPDFObjectHandle GlyphlessFont(QPDF& pdf, const std::vector<char32_t>& characters) {
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (std::size_t start = 0; start < characters.size(); start += 100) {
+    const std::size_t end = std::min(characters.size(), start + 100);
+    cmap += std::to_string(end - start) + " beginbfchar\n";
+    for (std::size_t i = start; i < end; ++i) {
+      cmap += "<" + Hex4(static_cast<unsigned>(i + 1)) + "> <" + Utf16Hex(characters[i]) + ">\n";
+    }
+    cmap += "endbfchar\n";
+  }
+  cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  QPDFObjectHandle to_unicode = QPDFObjectHandle::newStream(&pdf);
+  to_unicode.replaceStreamData(Deflated(cmap), QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+  QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /FontDescriptor /FontName /KestruneGlyphless /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+      "/Ascent 1000 /Descent -1 /CapHeight 1000 /StemV 80 >>"));
+  QPDFObjectHandle cid_font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /KestruneGlyphless "
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 "
+      "/CIDToGIDMap /Identity >>"));
+  cid_font.replaceKey("/FontDescriptor", descriptor);
+  QPDFObjectHandle font = QPDFObjectHandle::parse(
+      "<< /Type /Font /Subtype /Type0 /BaseFont /KestruneGlyphless /Encoding /Identity-H >>");
+  font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cid_font}));
+  font.replaceKey("/ToUnicode", to_unicode);
+  font.replaceKey(kTextLayerKey, QPDFObjectHandle::newBool(true));
+  return pdf.makeIndirectObject(font);
+}
+
+bool IsOurs(QPDFObjectHandle stream) {
+  return stream.isStream() && stream.getDict().hasKey(kTextLayerKey);
+}
+
+bool HasOurLayer(QPDFPageObjectHelper& page) {
+  QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+  if (IsOurs(contents)) return true;
+  if (!contents.isArray()) return false;
+  for (QPDFObjectHandle item : contents.aitems()) {
+    if (IsOurs(item)) return true;
+  }
+  return false;
+}
+
+// The page's own resources, copied so that a dictionary shared with other
+// pages (or inherited) stays as it was.
+QPDFObjectHandle OwnResources(QPDFPageObjectHelper& page) {
+  QPDFObjectHandle inherited = page.getAttribute("/Resources", false);
+  QPDFObjectHandle resources =
+      inherited.isDictionary() ? inherited.shallowCopy() : QPDFObjectHandle::newDictionary();
+  QPDFObjectHandle fonts = resources.getKey("/Font");
+  resources.replaceKey("/Font", fonts.isDictionary() ? fonts.shallowCopy() : QPDFObjectHandle::newDictionary());
+  page.getObjectHandle().replaceKey("/Resources", resources);
+  return resources;
+}
+
+void RemoveOurLayer(QPDFPageObjectHelper& page) {
+  QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+  if (contents.isArray()) {
+    QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+    for (QPDFObjectHandle item : contents.aitems()) {
+      if (!IsOurs(item)) kept.appendItem(item);
+    }
+    page.getObjectHandle().replaceKey("/Contents", kept);
+  }
+  QPDFObjectHandle resources = OwnResources(page);
+  resources.getKey("/Font").removeKey(kFontName);
+}
+
+// Writes `words` on `page`; returns the characters written.
+std::vector<char32_t> WriteLayer(QPDF& pdf, QPDFPageObjectHelper& page, const std::vector<PlacedWord>& words) {
+  std::map<char32_t, unsigned> cid_of;
+  std::vector<char32_t> characters;
+  for (const PlacedWord& word : words) {
+    for (const char32_t c : word.characters) {
+      if (cid_of.emplace(c, static_cast<unsigned>(characters.size() + 1)).second) characters.push_back(c);
+    }
+  }
+  std::string content = "Q\n/KestruneTextLayer BMC\nBT\n3 Tr\n";
+  std::vector<char32_t> written;
+  for (const PlacedWord& word : words) {
+    const double width = std::hypot(word.across[0], word.across[1]);
+    const double height = std::hypot(word.up[0], word.up[1]);
+    if (!(width > 0) || !(height > 0)) continue;
+    // The em square is `height` on each side, turned as the box is; Tz
+    // stretches the word's advance (one em per character) to the box.
+    const double ax = word.across[0] / width * height, ay = word.across[1] / width * height;
+    content += kFontName + std::string(" 1 Tf ") + Number(100.0 * width / (height * word.characters.size())) + " Tz " +
+               Number(ax) + " " + Number(ay) + " " + Number(word.up[0]) + " " + Number(word.up[1]) + " " +
+               Number(word.origin[0]) + " " + Number(word.origin[1]) + " Tm <";
+    for (const char32_t c : word.characters) content += Hex4(cid_of[c]);
+    content += "> Tj\n";
+    written.insert(written.end(), word.characters.begin(), word.characters.end());
+  }
+  content += "ET\nEMC\n";
+  QPDFObjectHandle resources = OwnResources(page);
+  resources.getKey("/Font").replaceKey(kFontName, GlyphlessFont(pdf, characters));
+  page.addPageContents(MarkedStream(pdf, "q\n"), true);
+  page.addPageContents(MarkedStream(pdf, content), false);
+  return written;
+}
+
+std::string PageText(const poppler::page& page) {
+  const poppler::byte_array bytes = page.text().to_utf8();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::map<std::string, std::string> PageImageBytes(QPDFPageObjectHelper& page) {
+  std::map<std::string, std::string> images;
+  for (auto& [name, image] : page.getImages()) images[name] = BufferText(image.getRawStreamData());
+  return images;
+}
+
+// Reads the new document back: the checks of the header comment.
+bool Checked(const std::string& written, QPDF& original, const std::map<int, std::vector<char32_t>>& texts) {
+  QPDF reopened;
+  reopened.setSuppressWarnings(true);
+  reopened.processMemoryFile("written", written.data(), written.size());
+  std::vector<QPDFPageObjectHelper> old_pages = QPDFPageDocumentHelper(original).getAllPages();
+  std::vector<QPDFPageObjectHelper> new_pages = QPDFPageDocumentHelper(reopened).getAllPages();
+  if (old_pages.size() != new_pages.size() || reopened.anyWarnings()) return false;
+  for (std::size_t i = 0; i < old_pages.size(); ++i) {
+    if (PageImageBytes(old_pages[i]) != PageImageBytes(new_pages[i])) return false;
+  }
+  const std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
+      written.data(), static_cast<int>(written.size())));
+  if (!document || document->pages() != static_cast<int>(new_pages.size())) return false;
+  for (const auto& [index, text] : texts) {
+    const std::unique_ptr<poppler::page> page(document->create_page(index));
+    if (!page) return false;
+    std::vector<char32_t> expected = text;
+    std::sort(expected.begin(), expected.end());
+    if (CharacterSet(PageText(*page)) != expected) return false;
+  }
+  return true;
+}
+
+struct PageImage {
+  GrayImage image;
+  int dpi = 0;
+  std::array<double, 6> placement{};
+};
+
+std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& page, int index) {
+  bool oversized = false;
+  if (std::optional<PageImages::Scan> scan = images.ScannedImage(index, &oversized)) {
+    return PageImage{std::move(scan->image), scan->dpi, scan->placement};
+  }
+  if (oversized || page.orientation() != poppler::page::portrait) return std::nullopt;
+  std::optional<GrayImage> rendered = RenderedPage(page, kRecognitionResolution);
+  if (!rendered) return std::nullopt;
+  const poppler::rectf box = page.page_rect(poppler::crop_box);
+  return PageImage{std::move(*rendered), kRecognitionResolution,
+                   {box.width(), 0, 0, box.height(), box.x(), box.y()}};
+}
+
+}  // namespace
+
+std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extract::MessageSink& sink,
+                         const std::function<void(std::uint32_t, std::uint32_t)>& report) {
+  QPDF pdf;
+  pdf.setSuppressWarnings(true);
+  std::vector<QPDFPageObjectHelper> pages;
+  try {
+    pdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (pdf.isEncrypted()) {
+      sink.Report(EncryptedMessage());
+      return {};
+    }
+    pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  } catch (const QPDFExc& error) {
+    // Encrypted with a password to open it: qpdf cannot read it at all.
+    sink.Report(error.getErrorCode() == qpdf_e_password ? EncryptedMessage() : extract::PdfUnreadableMessage());
+    return {};
+  } catch (const std::exception&) {
+    sink.Report(extract::PdfUnreadableMessage());
+    return {};
+  }
+  // A document qpdf had to repair is damaged: it is not written over.
+  const std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(
+      reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+  if (pdf.anyWarnings() || !document || document->is_locked() ||
+      document->pages() != static_cast<int>(pages.size())) {
+    sink.Report(extract::PdfUnreadableMessage());
+    return {};
+  }
+  const std::uint32_t count = static_cast<std::uint32_t>(pages.size());
+  report(0, count);
+  PageImages images(bytes);
+  std::map<int, std::vector<char32_t>> texts;
+  bool changed = false;
+  try {
+    for (std::uint32_t index = 0; index < count; ++index) {
+      QPDFPageObjectHelper& page = pages[index];
+      const std::unique_ptr<poppler::page> shown(document->create_page(static_cast<int>(index)));
+      const bool ours = HasOurLayer(page);
+      const bool has_text = shown && !CharacterSet(PageText(*shown)).empty();
+      if (shown && (ours ? force : !has_text)) {
+        if (ours) {
+          RemoveOurLayer(page);
+          changed = true;
+        }
+        Recognizer* recognizer = LoadedRecognizer();
+        if (!recognizer || !recognizer->Ready()) {
+          sink.Report(extract::OcrDataMissingMessage());
+          return {};
+        }
+        if (std::optional<PageImage> image = ImageOfPage(images, *shown, static_cast<int>(index))) {
+          const std::vector<PlacedWord> words =
+              Place(recognizer->RecognizeWords(image->image, image->dpi), image->image, image->placement);
+          if (!words.empty()) {
+            texts[static_cast<int>(index)] = WriteLayer(pdf, page, words);
+            changed = true;
+          }
+        }
+      }
+      report(index + 1, count);
+    }
+    if (!changed) return {};
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.write();
+    std::string written = BufferText(writer.getBufferSharedPointer());
+    if (!Checked(written, pdf, texts)) {
+      sink.Report(NotWrittenMessage());
+      return {};
+    }
+    return written;
+  } catch (const std::bad_alloc&) {
+    sink.Report(NotWrittenMessage());
+  } catch (const std::exception&) {
+    sink.Report(NotWrittenMessage());
+  }
+  return {};
+}
+
+}  // namespace pdf_worker

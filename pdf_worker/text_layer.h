@@ -1,0 +1,43 @@
+// The recognised words of a scan written back into it as invisible text, so
+// that a viewer's search and selection, an indexer, and the general text row
+// find them where they are printed (kestrune-cli ocr).
+//
+// Each page without a text layer is recognised word by word (the page's one
+// scanned image as stored, else the page rendered at 300 dpi; a page turned
+// by /Rotate is left as it is; a page scanned turned is read upright and its
+// words written turned as it shows them), and its words go into one content stream of
+// their own appended to the page: render mode 3 (invisible), a glyph-less
+// Type0 font (Identity-H, one CID per character, a ToUnicode map to
+// UTF-16), each word stretched (Tz) over its box. The original content is
+// wrapped in q ... Q by a second small stream put first, so that a state it
+// leaves changed cannot move the words. Both added streams carry the key
+// /KestruneTextLayer, which tells our layer from a foreign text layer: with
+// `force`, a page with our layer is recognised again and its layer
+// replaced; a page with foreign text is always left.
+//
+// The document is written with qpdf, every existing stream as it was (no
+// stream decoded, compressed again or renumbered into other bytes), then
+// read back and checked: qpdf opens it without a warning, it has the same
+// pages, each page's images are the same bytes, and poppler reads on each
+// new page the characters written there (white space aside).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "extract/extract.h"
+
+namespace pdf_worker {
+
+// The new document; empty when no page needed a layer (no message) or when
+// the document is refused (one message: damaged, encrypted, or not
+// writable or not checked).
+std::string AddTextLayer(std::span<const unsigned char> document, bool force, extract::MessageSink& sink,
+                         const std::function<void(std::uint32_t done, std::uint32_t count)>& report);
+
+// The key in the dictionaries of the streams of our layer.
+inline constexpr char kTextLayerKey[] = "/KestruneTextLayer";
+
+}  // namespace pdf_worker

@@ -1,0 +1,365 @@
+// kestrune-cli ocr run for real over the project's generated scans: the
+// text layer it writes is read by poppler's pdftotext where the words are
+// printed, by qpdf as a sound file with the same image streams, and by the
+// general text row (5) as the recognition row (6) read the original.
+#include <gtest/gtest.h>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/scan_pdf.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using test_support::RunCli;
+using test_support::ScanPage;
+
+// The Japanese page of the recognition row's tests, and a page of Latin
+// words, whose boxes Tesseract draws tight around their ink.
+const test_support::ScanImage& Words() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/words.pgm")).value();
+  return image;
+}
+const test_support::ScanImage& Latin() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/latin.pgm")).value();
+  return image;
+}
+// The same page scanned upside down.
+const test_support::ScanImage& LatinUpsideDown() {
+  static const test_support::ScanImage image =
+      test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/latin-upside-down.pgm")).value();
+  return image;
+}
+
+// The output of a command, and whether it ended with status 0.
+std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
+  std::string output;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+  const int status = ::pclose(pipe);
+  if (succeeded) *succeeded = status == 0;
+  return output;
+}
+
+std::string WithoutSpace(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c != ' ' && c != '\n' && c != '\t' && c != '\f' && c != '\r') out += c;
+  }
+  return out;
+}
+
+// The characters of a UTF-8 text, in order of their bytes: the same text in
+// any reading order.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xc0) == 0x80 && !characters.empty()) {
+      characters.back() += c;
+    } else {
+      characters.emplace_back(1, c);
+    }
+  }
+  std::sort(characters.begin(), characters.end());
+  return characters;
+}
+
+struct Box {
+  int page = 0;  // from 0
+  double x_min, y_min, x_max, y_max;  // points, from the page's top left
+  std::string word;
+};
+
+std::vector<Box> WordBoxes(const std::string& path) {
+  const std::string html = CommandOutput("pdftotext -bbox '" + path + "' -");
+  std::vector<Box> boxes;
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  int page = -1;
+  std::size_t at = 0;
+  for (std::size_t next; (next = html.find("<page ", at)) != std::string::npos || at < html.size();) {
+    const std::size_t end = next == std::string::npos ? html.size() : next;
+    const std::string part = html.substr(at, end - at);
+    for (std::sregex_iterator it(part.begin(), part.end(), word), last; it != last; ++it) {
+      boxes.push_back({page, std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
+                       (*it)[5]});
+    }
+    if (next == std::string::npos) break;
+    ++page;
+    at = next + 6;
+  }
+  return boxes;
+}
+
+// The raw bytes of every image of every page, page by page.
+std::vector<std::map<std::string, std::string>> PageImages(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  std::vector<std::map<std::string, std::string>> pages;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    std::map<std::string, std::string>& images = pages.emplace_back();
+    for (auto& [name, image] : page.getImages()) {
+      const std::shared_ptr<Buffer> data = image.getRawStreamData();
+      images[name] = std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+  }
+  return pages;
+}
+
+// The box of the dark pixels of `image` (300 dpi, the whole page) inside
+// `box` (points); false when there are none.
+bool InkInside(const test_support::ScanImage& image, const Box& box, Box& ink) {
+  const double scale = 300.0 / 72.0;
+  const int left = std::max(0, static_cast<int>(box.x_min * scale));
+  const int right = std::min(image.width, static_cast<int>(box.x_max * scale + 1));
+  const int top = std::max(0, static_cast<int>(box.y_min * scale));
+  const int bottom = std::min(image.height, static_cast<int>(box.y_max * scale + 1));
+  int x0 = right, x1 = left - 1, y0 = bottom, y1 = top - 1;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (static_cast<unsigned char>(image.pixels[static_cast<std::size_t>(y) * image.width + x]) >= 128) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < x0) return false;
+  ink = {box.page, x0 / scale, y0 / scale, (x1 + 1) / scale, (y1 + 1) / scale, box.word};
+  return true;
+}
+
+struct OcrCase {
+  const char* name;
+  std::vector<ScanPage> pages;
+  std::vector<bool> recognised;  // per page: a page without text, to be given a layer
+  // Each word's box within 2 points of its ink (Latin pages); else only
+  // over ink (Tesseract's boxes of Japanese words run loose).
+  bool tight_boxes = true;
+};
+
+void PrintTo(const OcrCase& row, std::ostream* out) { *out << row.name; }
+
+class CliOcrTest : public testing::TestWithParam<OcrCase> {};
+
+TEST_P(CliOcrTest, WritesTheWordsWhereThePageShowsThem) {
+  const OcrCase& row = GetParam();
+  test::TempDir folder;
+  const std::string original = test_support::ScanDocument(row.pages);
+  folder.WriteFile("scan.pdf", original);
+  folder.MakeFolder("out");
+  const test_support::CliRun run = RunCli({"ocr", "--output", "out", "scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "scan.pdf\tout/scan.pdf\n");
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), original) << "the original is left as it was";
+  const std::string written = folder.Join("out/scan.pdf");
+
+  bool checked = false;
+  const std::string check = CommandOutput("qpdf --check '" + written + "' 2>&1", &checked);
+  EXPECT_TRUE(checked) << check;
+  EXPECT_EQ(PageImages(written), PageImages(folder.Join("scan.pdf"))) << "the image streams are the same bytes";
+
+  // Every word on a recognised page lies over its ink, within 2 points.
+  const std::vector<Box> boxes = WordBoxes(written);
+  std::vector<int> words_on_page(row.pages.size());
+  for (const Box& box : boxes) {
+    ASSERT_GE(box.page, 0);
+    ASSERT_LT(box.page, static_cast<int>(row.pages.size()));
+    ++words_on_page[box.page];
+    if (!row.recognised[box.page]) continue;
+    Box ink;
+    ASSERT_TRUE(InkInside(*row.pages[box.page].image, box, ink)) << box.word << " lies over no ink";
+    if (!row.tight_boxes) continue;
+    EXPECT_NEAR(ink.x_min, box.x_min, 2.0) << box.word;
+    EXPECT_NEAR(ink.x_max, box.x_max, 2.0) << box.word;
+    EXPECT_NEAR(ink.y_min, box.y_min, 2.0) << box.word;
+    EXPECT_NEAR(ink.y_max, box.y_max, 2.0) << box.word;
+  }
+  for (std::size_t page = 0; page < row.pages.size(); ++page) EXPECT_GT(words_on_page[page], 0) << "page " << page;
+
+  // The general text row reads in the new file what the recognition row
+  // reads in the original (white space aside).
+  const test_support::CliRun row6 =
+      RunCli({"extract", "--profile", "6", "--no-cache", "scan.pdf"}, folder.Path());
+  const test_support::CliRun row5 = RunCli({"extract", "--profile", "5", "out/scan.pdf"}, folder.Path());
+  ASSERT_EQ(row6.exit_status, 0) << row6.err;
+  ASSERT_EQ(row5.exit_status, 0) << row5.err;
+  EXPECT_NE(WithoutSpace(row5.out), "");
+  // poppler orders the Japanese words by their loose boxes, not always as
+  // the recognition row reads the lines: there the same characters.
+  if (row.tight_boxes) {
+    EXPECT_EQ(WithoutSpace(row5.out), WithoutSpace(row6.out));
+  } else {
+    EXPECT_EQ(Characters(WithoutSpace(row5.out)), Characters(WithoutSpace(row6.out))) << row5.out << row6.out;
+  }
+  EXPECT_EQ(WithoutSpace(CommandOutput("pdftotext '" + written + "' -")), WithoutSpace(row5.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, CliOcrTest,
+    testing::Values(OcrCase{"GrayPage", {test_support::ImagePage(Latin())}, {true}},
+                    OcrCase{"OneBitPage", {test_support::ImagePage(Latin(), true)}, {true}},
+                    OcrCase{"JapanesePage", {test_support::ImagePage(Words())}, {true}, false},
+                    OcrCase{"UpsideDownPage", {test_support::ImagePage(LatinUpsideDown())}, {true}},
+                    OcrCase{"SeveralPages",
+                            {test_support::ImagePage(Latin()), test_support::ImagePage(Words(), true)},
+                            {true, true}, false},
+                    OcrCase{"MixedWithATextPage",
+                            {test_support::TextLayerPage("Delivery note 2024"), test_support::ImagePage(Latin())},
+                            {false, true}}),
+    [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// In place: the searchable file takes the name, the original is kept and
+// recorded, and undo puts the original back byte for byte.
+TEST(CliOcrInPlaceTest, ReplacesTheDocumentAndUndoPutsTheOriginalBack) {
+  test::TempDir folder;
+  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  folder.WriteFile("scan.pdf", original);
+  const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "scan.pdf\t.kestrune-original-scan.pdf.orig\n");
+  EXPECT_EQ(folder.ReadFile(".kestrune-original-scan.pdf.orig"), original);
+  EXPECT_NE(folder.ReadFile("scan.pdf"), original);
+  EXPECT_NE(CommandOutput("pdftotext '" + folder.Join("scan.pdf") + "' -").find("INVOICE"), std::string::npos);
+  EXPECT_EQ(PageImages(folder.Join("scan.pdf")), PageImages(folder.Join(".kestrune-original-scan.pdf.orig")));
+
+  // A second run finds nothing to add, and leaves the file as it is.
+  const std::string searchable = folder.ReadFile("scan.pdf");
+  const test_support::CliRun again = RunCli({"ocr", "."}, folder.Path());
+  EXPECT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_NE(again.err.find("文字情報を埋め込むページがありません"), std::string::npos) << again.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), searchable);
+
+  const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
+  ASSERT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), original) << "the original is back, byte for byte";
+  EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
+}
+
+// --force recognises our own layer again and replaces it (the file has one
+// layer, not two); a foreign text layer is never touched.
+TEST(CliOcrInPlaceTest, ForceReplacesOnlyOurOwnLayer) {
+  test::TempDir folder;
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  folder.MakeFolder("first");
+  folder.MakeFolder("again");
+  ASSERT_EQ(RunCli({"ocr", "--output", "first", "scan.pdf"}, folder.Path()).exit_status, 0);
+  const test_support::CliRun forced = RunCli({"ocr", "--force", "--output", "again", "first/scan.pdf"}, folder.Path());
+  ASSERT_EQ(forced.exit_status, 0) << forced.err;
+  const std::string once = CommandOutput("pdftotext '" + folder.Join("first/scan.pdf") + "' -");
+  EXPECT_EQ(CommandOutput("pdftotext '" + folder.Join("again/scan.pdf") + "' -"), once) << "one layer, not two";
+
+  folder.WriteFile("text.pdf", test_support::ScanDocument({test_support::TextLayerPage("Delivery note 2024")}));
+  const test_support::CliRun foreign = RunCli({"ocr", "--force", "--output", "again", "text.pdf"}, folder.Path());
+  EXPECT_EQ(foreign.exit_status, 0) << foreign.err;
+  EXPECT_FALSE(folder.Exists("again/text.pdf"));
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string (*document)(const test::TempDir& folder);
+  std::string message;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out) { *out << row.name; }
+
+class CliOcrRefusedTest : public testing::TestWithParam<RefusedCase> {};
+
+// A document that cannot be made searchable is named, left as it was, and
+// the command ends with status 1; the other documents are still done.
+TEST_P(CliOcrRefusedTest, NamesTheDocumentAndLeavesIt) {
+  const RefusedCase& row = GetParam();
+  test::TempDir folder;
+  const std::string bad = row.document(folder);
+  folder.WriteFile("bad.pdf", bad);
+  folder.WriteFile("good.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  const test_support::CliRun run = RunCli({"ocr", "bad.pdf", "good.pdf"}, folder.Path());
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("bad.pdf: Error: " + row.message), std::string::npos) << run.err;
+  EXPECT_EQ(folder.ReadFile("bad.pdf"), bad);
+  EXPECT_EQ(run.out, "good.pdf\t.kestrune-original-good.pdf.orig\n");
+  EXPECT_FALSE(folder.Exists(".kestrune-original-bad.pdf.orig"));
+}
+
+std::string Encrypted(const test::TempDir& folder) {
+  folder.WriteFile("plain.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  std::system(("qpdf --encrypt user owner 256 -- '" + folder.Join("plain.pdf") + "' '" + folder.Join("locked.pdf") +
+               "'")
+                  .c_str());
+  return folder.ReadFile("locked.pdf");
+}
+
+std::string Damaged(const test::TempDir&) {
+  // A scan cut off in its image stream: no cross-reference table, no end.
+  const std::string whole = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  return whole.substr(0, whole.size() / 2);
+}
+
+std::string NotAPdf(const test::TempDir&) { return "this is not a PDF\n"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, CliOcrRefusedTest,
+    testing::Values(RefusedCase{"Encrypted", Encrypted, "暗号化されたPDFには文字情報を埋め込めません。"},
+                    RefusedCase{"Damaged", Damaged, "PDFの解析に失敗しました。"},
+                    RefusedCase{"NotAPdf", NotAPdf, "PDFの解析に失敗しました。"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct BoundCase {
+  const char* name;
+  const char* variable;  // set for the command (and its worker) alone
+  bool empty_folder;     // the variable names an empty folder, else "0"
+  std::string message;
+};
+
+void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
+
+class CliOcrBoundTest : public testing::TestWithParam<BoundCase> {};
+
+// The recognition row's bounds hold: a page past its CPU seconds, or the
+// language data missing, leaves the document as it was, and says why.
+TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
+  const BoundCase& row = GetParam();
+  test::TempDir folder;
+  folder.MakeFolder("empty");
+  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  folder.WriteFile("scan.pdf", original);
+  const std::string value = row.empty_folder ? folder.Join("empty") : "0";
+  ::setenv(row.variable, value.c_str(), 1);
+  const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
+  ::unsetenv(row.variable);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("scan.pdf: Error: " + row.message), std::string::npos) << run.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf"), original);
+  EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, CliOcrBoundTest,
+    testing::Values(BoundCase{"PagePastItsCpuSeconds", "KESTRUNE_OCR_PAGE_CPU_SECONDS", false,
+                              "PDFの解析に時間がかかりすぎるため中止しました。"},
+                    BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "文字認識のデータがありません。"}),
+    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
