@@ -12,13 +12,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include "extract/pdf_worker_location_windows.h"
-#include "extract/pdf_worker_process_windows.h"
-#else
-#include "extract/pdf_worker_location_posix.h"
-#include "extract/pdf_worker_process_posix.h"
-#endif
+#include "extract/pdf_worker_process.h"
 #include "extract/pdf_worker_protocol.h"
 
 namespace extract {
@@ -67,10 +61,6 @@ constexpr std::uint32_t kRecognisedPageClock = protocol::kRecognisedPageClockSec
 #endif
 std::atomic<std::uint32_t> g_page_clock_for_testing{0};
 
-std::chrono::seconds RecognisedPageClock() {
-  const std::uint32_t chosen = g_page_clock_for_testing.load();
-  return std::chrono::seconds(chosen > 0 ? chosen : kRecognisedPageClock);
-}
 
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
                  TextOutput& text, std::vector<Message>& messages) {
@@ -152,6 +142,11 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
 }
 
 }  // namespace
+
+std::chrono::seconds RecognisedPageClock() {
+  const std::uint32_t chosen = g_page_clock_for_testing.load();
+  return std::chrono::seconds(chosen > 0 ? chosen : kRecognisedPageClock);
+}
 
 void SetRecognisedPageClockForTesting(std::uint32_t seconds) { g_page_clock_for_testing = seconds; }
 

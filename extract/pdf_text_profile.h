@@ -40,6 +40,8 @@
 // an empty text and PdfTextUnavailableMessage(), once.
 #pragma once
 
+#include <chrono>
+
 #include <cstdint>
 #include <span>
 
@@ -55,6 +57,11 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
 // worker's next page, and past the document's seconds for its answer), in
 // place of its default, for every thread; 0: the default again. For tests.
 void SetRecognisedPageClockForTesting(std::uint32_t seconds);
+
+// The clock guard of a recognised page: 900 s on Linux, where the worker
+// bounds the page by its own CPU time; on Windows, where it cannot, the
+// page's 60 s. The test's value when one is set.
+std::chrono::seconds RecognisedPageClock();
 
 // "PDFの解析に失敗しました。" (the PDF could not be parsed), caption "Error".
 Message PdfUnreadableMessage();

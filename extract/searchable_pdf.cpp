@@ -7,13 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#ifdef _WIN32
-#include "extract/pdf_worker_location_windows.h"
-#include "extract/pdf_worker_process_windows.h"
-#else
-#include "extract/pdf_worker_location_posix.h"
-#include "extract/pdf_worker_process_posix.h"
-#endif
+#include "extract/pdf_worker_process.h"
 #include "extract/pdf_text_profile.h"
 #include "extract/pdf_worker_protocol.h"
 
@@ -24,11 +18,6 @@ namespace protocol = pdf_worker_protocol;
 
 enum class Outcome { kAnswered, kTimedOut, kFailed };
 
-#if defined(_WIN32)
-constexpr std::uint32_t kPageClock = protocol::kRecognisedPageCpuSeconds;
-#else
-constexpr std::uint32_t kPageClock = protocol::kRecognisedPageClockSeconds;
-#endif
 
 // The biggest new document taken from the worker: the original and what a
 // text layer can add to it, far past any page count.
@@ -66,7 +55,7 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     // Each page is bound by the worker's own CPU time; the clock guards
     // against a worker that hangs without working, and bounds the document.
     deadline = std::min(std::chrono::steady_clock::now() +
-                            std::max<std::chrono::seconds>(bound, std::chrono::seconds(kPageClock)),
+                            std::max<std::chrono::seconds>(bound, RecognisedPageClock()),
                         document_deadline);
   }
   if (!protocol::IsAnswerTag(tag) ||
