@@ -65,7 +65,7 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
   if (error != 0) {
     PrintPathMessageUtf8(target, "Error",
                          error == EEXIST ? "同じ名前のファイルがあるため書き込みません。"
-                                         : "書き込めません (" + RenameFailureReason(error) + ")。");
+                                         : texts::CannotWriteUtf8(RenameFailureReason(error)));
     return false;
   }
   PrintPathPair(path, target);

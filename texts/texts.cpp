@@ -24,6 +24,8 @@ KESTRUNE_TEXT(JournalFile, "履歴ファイル ")
 
 #undef KESTRUNE_TEXT
 
+std::string CannotWriteUtf8(std::string_view reason) { return "書き込めません (" + std::string(reason) + ")。"; }
+
 std::string MoreDocumentsUtf8(std::size_t count) { return "ほか " + std::to_string(count) + " 件"; }
 
 }  // namespace texts

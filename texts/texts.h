@@ -33,6 +33,9 @@ const Text& RuleFileMissingLine();       // "リネーム条件設定ファイ�
 const Text& TextLayerUnavailable();      // "この版では文字情報の埋め込みを使えません。"
 const Text& JournalFile();               // "履歴ファイル " (a path follows)
 
+// "書き込めません (REASON)。", in UTF-8: a file that could not be written.
+std::string CannotWriteUtf8(std::string_view reason);
+
 // "ほか N 件", in UTF-8, for documents beyond those listed.
 std::string MoreDocumentsUtf8(std::size_t count);
 
