@@ -22,21 +22,21 @@ class Text {
   std::string sjis_;
 };
 
-// Captions.
-const Text& Confirm();  // "確認"
+// Captions; the words of each are in texts.cpp.
+const Text& Confirm();
 
 // Messages.
-const Text& NothingToUndo();             // "元に戻すリネームはありません。"
-const Text& NameTaken();                 // "名前が既に使われています"
-const Text& FolderMissing();             // "フォルダが見つかりません"
-const Text& RuleFileMissingLine();       // "リネーム条件設定ファイル kestrune.csv が見つかりません。\n"
-const Text& TextLayerUnavailable();      // "この版では文字情報の埋め込みを使えません。"
-const Text& JournalFile();               // "履歴ファイル " (a path follows)
+const Text& NothingToUndo();
+const Text& NameTaken();
+const Text& FolderMissing();
+const Text& RuleFileMissingLine();
+const Text& TextLayerUnavailable();
+const Text& JournalFile();  // the journal file's path follows it
 
-// "書き込めません (REASON)。", in UTF-8: a file that could not be written.
+// In UTF-8: a file that could not be written, with the reason.
 std::string CannotWriteUtf8(std::string_view reason);
 
-// "ほか N 件", in UTF-8, for documents beyond those listed.
+// In UTF-8: the count of documents beyond those listed.
 std::string MoreDocumentsUtf8(std::size_t count);
 
 }  // namespace texts
