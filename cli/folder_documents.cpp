@@ -1,13 +1,14 @@
 #include "cli/folder_documents.h"
 
 #include "files/file_system.h"
+#include "texts/texts.h"
 
 namespace cli {
 
 bool FolderFound(const std::string& native_folder) {
   // The line reads "フォルダが見つかりません: FOLDER", in the form of every message.
   if (!files::IsExistingFolder(native_folder)) {
-    PrintMessageUtf8("フォルダが見つかりません", native_folder);
+    PrintMessageUtf8(texts::FolderMissing().Utf8(), native_folder);
     return false;
   }
   if (!files::IsReadableFolder(native_folder)) {

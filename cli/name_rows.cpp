@@ -7,6 +7,7 @@
 #include "jobs/naming.h"
 #include "rules/rule_file.h"
 #include "rules/rule_table.h"
+#include "texts/texts.h"
 
 namespace cli {
 
@@ -16,16 +17,16 @@ bool ReadRules(const Options& options, rules::RuleTable& table) {
     // file; one named with --rules is named as given.
     if (options.rules_given) {
       // The path as given, byte for byte (it need not have a CP932 form).
-      PrintMessageUtf8("確認", "リネーム条件設定ファイル " + options.rules_path + " が見つかりません。");
+      PrintMessageUtf8(texts::Confirm().Utf8(), "リネーム条件設定ファイル " + options.rules_path + " が見つかりません。");
     } else {
       // The start folder's rule file is looked for in the current folder.
       const std::string folder = files::CurrentNativeDirectory();
-      PrintMessage({encoding::Sjis("確認"),
+      PrintMessage({texts::Confirm().Sjis(),
                     rules::MissingRuleFileMessage(rules::RuleFolder::kCurrent, encoding::Utf8ToCp932(folder).text)});
     }
     return false;
   }
-  if (table.beyond_limit) PrintMessage({encoding::Sjis("確認"), rules::TooManyRulesMessage()});
+  if (table.beyond_limit) PrintMessage({texts::Confirm().Sjis(), rules::TooManyRulesMessage()});
   return true;
 }
 

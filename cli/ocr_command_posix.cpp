@@ -19,6 +19,7 @@
 #include "extract/searchable_pdf.h"
 #include "files/file_system.h"
 #include "files/new_file.h"
+#include "texts/texts.h"
 
 namespace cli {
 namespace {
@@ -55,7 +56,7 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
     return false;
   }
   if (result.outcome == extract::SearchableOutcome::kNothingToAdd) {
-    PrintPathMessageUtf8(path, "確認", "文字情報を埋め込むページがありません。そのままにします。");
+    PrintPathMessageUtf8(path, texts::Confirm().Utf8(), "文字情報を埋め込むページがありません。そのままにします。");
     return true;
   }
   if (!options.output_folder) return ReplaceWithSearchable(path, bytes, result.document);
@@ -64,7 +65,7 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
   if (error != 0) {
     PrintPathMessageUtf8(target, "Error",
                          error == EEXIST ? "同じ名前のファイルがあるため書き込みません。"
-                                         : "書き込めません (" + RenameFailureReason(error) + ")。");
+                                         : texts::CannotWriteUtf8(RenameFailureReason(error)));
     return false;
   }
   PrintPathPair(path, target);

@@ -2,11 +2,12 @@
 // cross-built, so this build cannot make a scan searchable.
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "texts/texts.h"
 
 namespace cli {
 
 int RunOcr(const Options&) {
-  PrintMessageUtf8("Error", "この版では文字情報の埋め込みを使えません。");
+  PrintMessageUtf8("Error", texts::TextLayerUnavailable().Utf8());
   return kExitFailed;
 }
 

@@ -26,6 +26,7 @@
 #include "files/file_system.h"
 #include "journal/journal.h"
 #include "files/new_file.h"
+#include "texts/texts.h"
 
 namespace cli {
 namespace {
@@ -72,7 +73,7 @@ bool ReplaceWithSearchable(const std::string& path, const std::string& original,
   int error = 0;
   const std::string temporary = files::WriteTemporaryBeside(path, searchable, error, ".kestrune-searchable-");
   if (temporary.empty()) {
-    PrintPathMessageUtf8(path, "Error", "書き込めません (" + RenameFailureReason(error) + ")。");
+    PrintPathMessageUtf8(path, "Error", texts::CannotWriteUtf8(RenameFailureReason(error)));
     return false;
   }
   const std::string backup = BackupName(path);

@@ -13,6 +13,7 @@
 #include "encoding/cp932.h"
 #include "jobs/rename_batch.h"
 #include "name_check/name_check.h"
+#include "texts/texts.h"
 
 namespace cli {
 namespace {
@@ -24,10 +25,10 @@ void PrintNameProblems(const std::vector<PlannedRename>& plans, const std::vecto
   const std::vector<files::NameProblem> problems = jobs::CheckBatch(rows, folder);
   const std::size_t count = files::CountProblems(problems);
   if (count == 0) return;
-  PrintMessageUtf8("確認", files::NameProblemsHeadlineUtf8(count));
+  PrintMessageUtf8(texts::Confirm().Utf8(), files::NameProblemsHeadlineUtf8(count));
   for (std::size_t index = 0; index < plans.size(); ++index) {
     if (problems[index] == files::NameProblem::kNone) continue;
-    PrintDocumentMessageUtf8(plans[index].current_output, encoding, "確認",
+    PrintDocumentMessageUtf8(plans[index].current_output, encoding, texts::Confirm().Utf8(),
                              encoding::Cp932ToUtf8(rows[index].new_cp932).text + " (" +
                                  std::string(files::NameProblemTextUtf8(problems[index])) + ")");
   }

@@ -14,6 +14,7 @@
 #include "journal/journal.h"
 #include "journal/undo.h"
 #include "files/rename_file.h"
+#include "texts/texts.h"
 
 namespace cli {
 namespace {
@@ -33,18 +34,18 @@ int RunUndo(const Options& options) {
   const std::string journal_path = JournalPath();
   const files::UndoPlan plan = files::PlanUndo(journal_path);
   for (const std::uint64_t line : plan.unreadable_lines) {
-    PrintMessageUtf8("確認", files::UnreadableLineTextUtf8(journal_path, line));
+    PrintMessageUtf8(texts::Confirm().Utf8(), files::UnreadableLineTextUtf8(journal_path, line));
   }
   if (plan.refusal == files::UndoRefusal::kJournalIsLink) {
     PrintJournalFailure(journal_path);
     return kExitFailed;
   }
   if (plan.refusal == files::UndoRefusal::kWrittenElsewhere) {
-    PrintMessageUtf8("確認", files::WrittenElsewhereTextUtf8(journal_path));
+    PrintMessageUtf8(texts::Confirm().Utf8(), files::WrittenElsewhereTextUtf8(journal_path));
     return kExitFailed;
   }
   if (plan.batch == 0) {
-    PrintMessageUtf8("確認", "元に戻すリネームはありません。");
+    PrintMessageUtf8(texts::Confirm().Utf8(), texts::NothingToUndo().Utf8());
     return kExitFailed;
   }
   bool any_failed = false;

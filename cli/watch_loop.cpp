@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "files/file_system.h"
+#include "texts/texts.h"
 
 namespace cli {
 namespace {
@@ -40,7 +41,7 @@ int RunWatchLoop(const std::string& native_folder, files::FolderWatch& watch, fi
     switch (outcome) {
       case files::WatchWait::kStop: return kExitDone;
       case files::WatchWait::kFolderGone:
-        PrintMessageUtf8("フォルダが見つかりません", native_folder);
+        PrintMessageUtf8(texts::FolderMissing().Utf8(), native_folder);
         return kExitFailed;
       case files::WatchWait::kOverflow:
       case files::WatchWait::kEvents:
@@ -53,7 +54,7 @@ int RunWatchLoop(const std::string& native_folder, files::FolderWatch& watch, fi
       tracker.Rescan(files::ListMatchingEntries(native_folder + "/" + kWatchPattern), now);
     }
     if (!files::IsExistingFolder(native_folder)) {
-      PrintMessageUtf8("フォルダが見つかりません", native_folder);
+      PrintMessageUtf8(texts::FolderMissing().Utf8(), native_folder);
       return kExitFailed;
     }
   }

@@ -3,7 +3,7 @@
 # names only folders of rows above its own, so the table has no circle;
 # cmake/check_layers.cmake holds every source to it before every build.
 #
-# The engine's own order: encoding < files (the file-system edge alone) <
+# The engine's own order: encoding < the catalogue of texts (texts/) < files (the file-system edge alone) <
 # the settings, the recognition cache, the journal, the check before a
 # batch and the folder watch (side by side) < rules, extract (side by side) < pipeline < the
 # jobs (naming, the rename batch); the worker program and the command line
@@ -11,22 +11,23 @@
 # program: its resources (res/) below the dialog framework (ui/) and its
 # backends, the window's logic (window/) over both and the engine, the
 # programs (programs/) at the top. ui/ never includes the dialogs.
-set(kestrune_engine "encoding files settings ocr_cache journal name_check watch rules extract pipeline jobs")
+set(kestrune_engine "encoding texts files settings ocr_cache journal name_check watch rules extract pipeline jobs")
 set(kestrune_dialogs_below "${kestrune_engine} res ui")
 set(KESTRUNE_LAYERS
   "compat:"
   "encoding:"
-  "files: encoding"
-  "settings: encoding files"
-  "ocr_cache: encoding files"
-  "journal: encoding files"
-  "name_check: encoding files"
-  "watch: encoding files"
-  "rules: encoding files"
-  "extract: encoding files settings"
-  "pipeline: encoding files rules extract"
-  "jobs: encoding files journal name_check rules extract pipeline"
-  "pdf_worker: encoding files ocr_cache extract"
+  "texts: encoding"
+  "files: encoding texts"
+  "settings: encoding texts files"
+  "ocr_cache: encoding texts files"
+  "journal: encoding texts files"
+  "name_check: encoding texts files"
+  "watch: encoding texts files"
+  "rules: encoding texts files"
+  "extract: encoding texts files settings"
+  "pipeline: encoding texts files rules extract"
+  "jobs: encoding texts files journal name_check rules extract pipeline"
+  "pdf_worker: encoding texts files ocr_cache extract"
   "cli: ${kestrune_engine}"
   "res:"
   "ui: res encoding"

@@ -1,6 +1,6 @@
 // The messages of loading a document and of the compressed-stream profiles,
-// byte for byte as the message box shows them (CP932); each text has its
-// home here.
+// byte for byte as the message box shows them (CP932); the words of each
+// are written once, in messages.cpp.
 #pragma once
 
 #include <string_view>
@@ -9,10 +9,10 @@
 
 namespace extract {
 
-Message CannotOpenDocumentMessage();                          // "ファイルを開けません。", "原因不明のエラー"
-Message InflateInitFailedMessage();                           // "ZIPルーチン初期化に失敗", "Error"
-Message OutOfMemoryMessage();                                 // "メモリが不足しています。", "Error"
-Message InflateErrorMessage(std::string_view zlib_text);      // "ZIP routine error : %s", "Fatal error"
-Message InflateEndFailedMessage(std::string_view zlib_text);  // "inflateEnd: %s\n", "Error"
+Message CannotOpenDocumentMessage();
+Message InflateInitFailedMessage();
+Message OutOfMemoryMessage();
+Message InflateErrorMessage(std::string_view zlib_text);
+Message InflateEndFailedMessage(std::string_view zlib_text);
 
 }  // namespace extract

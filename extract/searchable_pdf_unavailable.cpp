@@ -2,11 +2,12 @@
 // searchable, and each says why.
 #include "encoding/cp932.h"
 #include "extract/searchable_pdf.h"
+#include "texts/texts.h"
 
 namespace extract {
 
 SearchableResult MakeSearchable(std::span<const unsigned char>, bool, const ExtractOptions&) {
-  return {SearchableOutcome::kFailed, {}, {{"Error", encoding::Sjis("この版では文字情報の埋め込みを使えません。")}}};
+  return {SearchableOutcome::kFailed, {}, {{"Error", texts::TextLayerUnavailable().Sjis()}}};
 }
 
 }  // namespace extract

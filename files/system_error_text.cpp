@@ -1,4 +1,5 @@
 #include "files/system_error_text.h"
+#include "texts/texts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,7 +33,7 @@ std::string SystemsOwnText(int error) {
 
 std::string SystemErrorText(int error) {
   switch (error) {
-    case EEXIST: return "名前が既に使われています";
+    case EEXIST: return texts::NameTaken().Utf8();
     case ENOENT: return "ファイルまたはフォルダが見つかりません";
     case EACCES:
     case EPERM: return "アクセスが拒否されました";

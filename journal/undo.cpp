@@ -13,6 +13,7 @@
 #include "journal/journal_native.h"
 #include "journal/journal_paths.h"
 #include "journal/journal_records.h"
+#include "texts/texts.h"
 
 namespace files {
 
@@ -133,11 +134,11 @@ UndoOutcome LookAt(const journal_native::UndoFolder* native, const std::string& 
 }  // namespace
 
 std::string WrittenElsewhereTextUtf8(const std::string& journal_path) {
-  return "履歴ファイル " + FullPath(journal_path) + " は別のフォルダで書かれたため、そのリネームは元に戻せません。";
+  return texts::JournalFile().Utf8() + FullPath(journal_path) + " は別のフォルダで書かれたため、そのリネームは元に戻せません。";
 }
 
 std::string UnreadableLineTextUtf8(const std::string& journal_path, std::uint64_t line) {
-  return "履歴ファイル " + FullPath(journal_path) + " の " + std::to_string(line) + " 行目を読めないため、飛ばしました。";
+  return texts::JournalFile().Utf8() + FullPath(journal_path) + " の " + std::to_string(line) + " 行目を読めないため、飛ばしました。";
 }
 
 const char* UndoOutcomeReasonUtf8(UndoOutcome outcome) {

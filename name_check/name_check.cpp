@@ -7,6 +7,7 @@
 #include "encoding/cp932.h"
 #include "files/file_system.h"
 #include "files/rename_file_native.h"
+#include "texts/texts.h"
 
 namespace files {
 namespace {
@@ -173,7 +174,7 @@ std::size_t CountProblems(std::span<const NameProblem> problems) {
 std::string_view NameProblemTextUtf8(NameProblem problem) {
   switch (problem) {
     case NameProblem::kDuplicate: return "重複しています";
-    case NameProblem::kTaken: return "名前が既に使われています";
+    case NameProblem::kTaken: return texts::NameTaken().Utf8();
     case NameProblem::kNotHoldable: return "ファイル名に使えない文字を含んでいます";
     case NameProblem::kNone: break;
   }

@@ -2,12 +2,13 @@
 // no document is given a text layer.
 #include "encoding/cp932.h"
 #include "pdf_worker/text_layer.h"
+#include "texts/texts.h"
 
 namespace pdf_worker {
 
 std::string AddTextLayer(std::span<const unsigned char>, bool, extract::MessageSink& sink,
                          const std::function<void(std::uint32_t, std::uint32_t)>&) {
-  sink.Report({"Error", encoding::Sjis("この版では文字情報の埋め込みを使えません。")});
+  sink.Report({"Error", texts::TextLayerUnavailable().Sjis()});
   return {};
 }
 

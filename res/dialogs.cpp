@@ -63,12 +63,15 @@ constexpr ui::DialogTemplate kMainDialog{
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME,
     WS_EX_APPWINDOW | WS_EX_CLIENTEDGE, IDR_MENU, IDR_MAINFRAME, kMainControls};
 
+// The font of the small dialogs.
+constexpr const char* kSmallDialogFont = "ＭＳ Ｐゴシック";
+
 constexpr ui::DialogTemplate kSearchDialog{
-    IDD_SEARCH_DIALOG, 0, 0, 187, 45, "全文検索", "ＭＳ Ｐゴシック", 9,
+    IDD_SEARCH_DIALOG, 0, 0, 187, 45, "全文検索", kSmallDialogFont, 9,
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0, kSearchControls};
 
 constexpr ui::DialogTemplate kProgressDialog{
-    IDD_PROGRESS_DIALOG, 0, 0, 200, 66, "処理中", "ＭＳ Ｐゴシック", 9,
+    IDD_PROGRESS_DIALOG, 0, 0, 200, 66, "処理中", kSmallDialogFont, 9,
     WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, kProgressControls};
 
 constexpr std::array kMenuItems = {

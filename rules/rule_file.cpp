@@ -7,6 +7,7 @@
 
 #include "encoding/cp932.h"
 #include "rules/double_byte.h"
+#include "texts/texts.h"
 
 namespace rules {
 namespace {
@@ -146,11 +147,9 @@ std::string TooManyRulesMessage() {
 
 std::string MissingRuleFileMessage(RuleFolder folder, std::string_view folder_path) {
   // The path is put in place of %s as it stands (it may hold a '%').
-  std::string text = encoding::Sjis(folder == RuleFolder::kConfiguration
-                                        ? "リネーム条件設定ファイル kestrune.csv が見つかりません。\n"
-                                          "設定フォルダ %s に置いて実行してください。"
-                                        : "リネーム条件設定ファイル kestrune.csv が見つかりません。\n"
-                                          "現在のフォルダ %s に置いて実行してください。");
+  std::string text = texts::RuleFileMissingLine().Sjis() +
+                     encoding::Sjis(folder == RuleFolder::kConfiguration ? "設定フォルダ %s に置いて実行してください。"
+                                                                         : "現在のフォルダ %s に置いて実行してください。");
   text.replace(text.find("%s"), 2, folder_path);
   return text;
 }

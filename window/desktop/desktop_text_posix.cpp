@@ -11,6 +11,7 @@
 #include "window/desktop/desktop.h"
 #include "window/desktop/rule_file_conversion.h"
 #include "window/desktop/start_options.h"
+#include "texts/texts.h"
 
 namespace app {
 namespace {
@@ -44,7 +45,7 @@ void OfferRuleFileConversion(const std::string& native_path) {
   if (!utf8.exact) return;
   const int answer =
       ShowMessage(encoding::Sjis("リネーム条件設定ファイルは Shift_JIS で書かれています。UTF-8 に変換してから開きますか？"),
-                  encoding::Sjis("確認"), MB_YESNO);
+                  texts::Confirm().Sjis(), MB_YESNO);
   if (answer != IDYES) return;
   // A file changed while the question was open is not the one asked about:
   // it opens as it is now.

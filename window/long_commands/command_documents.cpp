@@ -9,6 +9,7 @@
 #include "window/desktop/desktop.h"
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
+#include "texts/texts.h"
 
 namespace app {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 std::string UnreadableHeadline(std::size_t count) {
   return encoding::Sjis(std::to_string(count) + " 件の文書を読めませんでした。");
 }
-std::string MoreDocuments(std::size_t count) { return encoding::Sjis("ほか " + std::to_string(count) + " 件"); }
+std::string MoreDocuments(std::size_t count) { return encoding::Sjis(texts::MoreDocumentsUtf8(count)); }
 constexpr std::size_t kListedDocuments = 10;
 
 // A message on one line: its control bytes (line breaks) as spaces.
@@ -114,7 +115,7 @@ void DocumentMessages::ShowSummary() {
   std::string text = UnreadableHeadline(m_count);
   for (const std::string& line : m_lines) text += "\n" + line;
   if (m_count > m_lines.size()) text += "\n" + MoreDocuments(m_count - m_lines.size());
-  ShowMessage(text.c_str(), encoding::Sjis("確認").c_str(), MB_OK);
+  ShowMessage(text.c_str(), texts::Confirm().Sjis().c_str(), MB_OK);
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "rules/rule_table.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool RuleFileOpensForReading(const std::string& native_path) {
 // に作成しますか？" (設定フォルダ for the configuration folder).
 std::string CreationQuestion(const CString& program_dir) {
   const app::RuleFolderPlace place = app::PlaceOfProgramFolder(program_dir.view());
-  std::string text = encoding::Sjis("リネーム条件設定ファイル kestrune.csv が見つかりません。\n");
+  std::string text = texts::RuleFileMissingLine().Sjis();
   text += encoding::Sjis(place.folder == rules::RuleFolder::kConfiguration ? "設定フォルダ " : "現在のフォルダ ");
   return text + place.path + encoding::Sjis(" に作成しますか？");
 }
@@ -46,7 +47,7 @@ void CRenameDlg::OnEditRules() {
   if (RuleFileOpensForReading(native_path)) {
     app::OfferRuleFileConversion(native_path);
   } else {
-    if (ShowMessage(CreationQuestion(m_programDir), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) return;
+    if (ShowMessage(CreationQuestion(m_programDir), texts::Confirm().Sjis().c_str(), MB_YESNO) == IDNO) return;
     if (!app::WriteNewRuleFile(native_path)) {
       ShowMessage(encoding::Sjis("リネーム条件設定ファイルの作成に失敗しました。").c_str(), "Error", MB_OK);
       return;

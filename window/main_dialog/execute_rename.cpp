@@ -25,6 +25,7 @@
 #include "jobs/rename_batch.h"
 #include "journal/journal.h"
 #include "window/main_dialog/rename_list.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string ProblemQuestion(const std::vector<RenameRow>& rows, const std::vecto
             encoding::Sjis(files::NameProblemTextUtf8(problems[index])) + ")\n";
     ++listed;
   }
-  if (count > listed) text += encoding::Sjis("ほか " + std::to_string(count - listed) + " 件\n");
+  if (count > listed) text += encoding::Sjis(texts::MoreDocumentsUtf8(count - listed) + "\n");
   return text + encoding::Sjis("重複しないものだけリネームしますか？");
 }
 
@@ -125,7 +126,7 @@ void CRenameDlg::OnExecuteRename() {
   UINT run_set = LVNI_SELECTED;
   if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
     const int answer = ShowMessage(encoding::Sjis("全てのファイルをリネームします。\nよろしいですか？").c_str(),
-                                   encoding::Sjis("確認").c_str(), MB_YESNO);
+                                   texts::Confirm().Sjis().c_str(), MB_YESNO);
     if (answer == IDNO) return;
     run_set = LVNI_ALL;
   }
@@ -163,7 +164,7 @@ void CRenameDlg::OnExecuteRename() {
   // is renamed; the rows flagged keep their files and what column 0 shows.
   const std::vector<files::NameProblem> problems = jobs::CheckBatch(batch_rows, native_folder);
   if (files::CountProblems(problems) > 0 &&
-      ShowMessage(ProblemQuestion(rows, problems).c_str(), encoding::Sjis("確認").c_str(), MB_YESNO) == IDNO) {
+      ShowMessage(ProblemQuestion(rows, problems).c_str(), texts::Confirm().Sjis().c_str(), MB_YESNO) == IDNO) {
     return;
   }
 

@@ -16,6 +16,7 @@
 #include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
 #include "jobs/naming.h"
+#include "texts/texts.h"
 
 void CRenameDlg::OnGenerateNames() {
   // One date for every document of the command, even across midnight.
@@ -25,7 +26,7 @@ void CRenameDlg::OnGenerateNames() {
   if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
     const int answer = ShowMessage(
         encoding::Sjis("全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？").c_str(),
-        encoding::Sjis("確認").c_str(), MB_YESNO);
+        texts::Confirm().Sjis().c_str(), MB_YESNO);
     if (answer == IDNO) return;
     run_set = LVNI_ALL;
   }

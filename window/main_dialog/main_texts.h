@@ -7,6 +7,7 @@
 #include <string>
 
 #include "encoding/cp932.h"
+#include "texts/texts.h"
 
 namespace main_texts {
 
@@ -45,7 +46,7 @@ inline std::string NotFoundStatus(const std::string& word_cp932) {
 
 // A typed folder that is not there.
 inline std::string FolderMissingStatus(const std::string& folder_cp932) {
-  return encoding::Sjis("フォルダが見つかりません: ") + folder_cp932;
+  return texts::FolderMissing().Sjis() + ": " + folder_cp932;
 }
 
 }  // namespace main_texts

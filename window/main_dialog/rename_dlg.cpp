@@ -13,6 +13,7 @@
 #include "encoding/cp932.h"
 #include "res/resource.h"
 #include "ui/backend.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ BOOL CRenameDlg::OnInitDialog() {
   if (start.desktop && !app::EnterDesktopProgramFolder()) {
     std::string text = encoding::Sjis("設定を保存するフォルダ %s を作成できません。現在のフォルダを使います。");
     text.replace(text.find("%s"), 2, encoding::Utf8ToCp932(app::DesktopProgramFolder()).text);
-    ShowMessage(CString(text), encoding::Sjis("確認").c_str(), MB_OK);
+    ShowMessage(CString(text), texts::Confirm().Sjis().c_str(), MB_OK);
   }
   m_programDir = CurrentDirectory();
 

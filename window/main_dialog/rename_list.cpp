@@ -8,6 +8,7 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
+#include "texts/texts.h"
 
 CString ReadListName(const CListCtrl& list, int row, int column) {
   char buffer[kMaxPath];
@@ -58,7 +59,7 @@ bool CRenameDlg::MayDropProposedNames() {
   const int count = ProposedNameCount();
   if (count == 0) return true;
   return ShowMessage(main_texts::DropProposedNamesQuestion(static_cast<std::size_t>(count)).c_str(),
-                     encoding::Sjis("確認").c_str(), MB_YESNO) == IDYES;
+                     texts::Confirm().Sjis().c_str(), MB_YESNO) == IDYES;
 }
 
 void CRenameDlg::RefreshList(bool tell_unreadable) {

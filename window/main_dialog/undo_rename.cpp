@@ -14,13 +14,14 @@
 #include "journal/journal.h"
 #include "journal/undo.h"
 #include "files/rename_file.h"
+#include "texts/texts.h"
 
 namespace {
 
 // The journal's own troubles, before anything is taken back: lines that are
 // no record (one box for all), a journal written in another folder.
 bool ShowJournalNotices(const std::string& journal_path, const files::UndoPlan& plan) {
-  const std::string caption = encoding::Sjis("確認");
+  const std::string caption = texts::Confirm().Sjis();
   if (!plan.unreadable_lines.empty()) {
     std::string text;
     for (const std::uint64_t line : plan.unreadable_lines) {
@@ -45,10 +46,10 @@ bool ShowJournalNotices(const std::string& journal_path, const files::UndoPlan& 
 void CRenameDlg::OnUndoRename() {
   const std::string journal_path = RenameJournalPath();
   const files::UndoPlan plan = files::PlanUndo(journal_path);
-  const std::string caption = encoding::Sjis("確認");
+  const std::string caption = texts::Confirm().Sjis();
   if (!ShowJournalNotices(journal_path, plan)) return;
   if (plan.batch == 0) {
-    ShowMessage(encoding::Sjis("元に戻すリネームはありません。").c_str(), caption.c_str(), MB_OK);
+    ShowMessage(texts::NothingToUndo().Sjis().c_str(), caption.c_str(), MB_OK);
     return;
   }
   const std::string question =

@@ -16,6 +16,7 @@
 #include "pipeline/document_file.h"
 #include "pipeline/document_reader.h"
 #include "window/main_dialog/rename_list.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void CRenameDlg::OnViewText() {
   // From -1 (nothing selected) this finds nothing either, and the command
   // goes on to the "cannot open" message of the empty name.
   if (m_renameList.GetNextItem(item, LVNI_SELECTED) != -1) {
-    ShowMessage(encoding::Sjis("ファイルを複数選択時は使用できません。").c_str(), encoding::Sjis("確認").c_str(),
+    ShowMessage(encoding::Sjis("ファイルを複数選択時は使用できません。").c_str(), texts::Confirm().Sjis().c_str(),
                 MB_OK);
     return;
   }
