@@ -26,10 +26,13 @@ trap cleanup EXIT
 # The desktop's start: the example rule file is written into the
 # configuration folder, where the settings choose the folder and the row.
 export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$work/config/kestrune" "$work/書類"
-build/dev/make_screenshot_documents "$work/書類"
+# The scans in a folder beside the settings, named relative to it, so that
+# the folder box shows a name a user would have rather than this run's
+# temporary folder.
+mkdir -p "$work/config/kestrune/書類"
+build/dev/make_screenshot_documents "$work/config/kestrune/書類"
 # The settings file is Shift_JIS, as every text inside kestrune.
-printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\n' "$work/書類" |
+printf '[CONFIG]\r\nTARGET_FOLDER=%s\r\nSCANNER=0\r\nBUFFER=1048576\r\nADD_NEWLINE=1\r\n' "書類" |
   iconv -f UTF-8 -t CP932 >"$work/config/kestrune/kestrune.ini"
 
 echo "== the window on a virtual display"
