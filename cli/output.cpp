@@ -151,6 +151,13 @@ void PrintPathMessageUtf8(std::string_view native_path, std::string_view caption
   WriteMessageLine(std::move(line));
 }
 
+void PrintPathLineUtf8(std::string_view native_path, std::string_view text) {
+  std::string line = EscapePath(native_path);
+  line += ": ";
+  AppendEscapedUtf8(line, text, Backslash::kKeep, true);
+  WriteMessageLine(std::move(line));
+}
+
 void PrintName(std::string_view name, Encoding encoding) {
   std::string line = EscapeName(name, encoding);
   line += '\n';

@@ -41,6 +41,9 @@ void PrintPathPair(std::string_view from, std::string_view to);
 
 // A message about one file named by its path: "PATH: CAPTION: TEXT".
 void PrintPathMessageUtf8(std::string_view native_path, std::string_view caption, std::string_view text);
+// "PATH: TEXT" on stderr, without a caption (a failure line that says what
+// failed itself).
+void PrintPathLineUtf8(std::string_view native_path, std::string_view text);
 
 // One line of stdout: the name (in the output encoding).
 void PrintName(std::string_view name, Encoding encoding);

@@ -24,8 +24,7 @@ void PrintUndoFailure(const files::UndoItem& item, files::UndoOutcome outcome, i
   // for; one changed since, or not of the batch's folder, is left alone.
   const std::string reason = outcome == files::UndoOutcome::kFailed ? RenameFailureReason(error)
                                                                      : files::UndoOutcomeReasonUtf8(outcome);
-  PrintPathMessageUtf8(item.new_path, "Error",
-                       files::RenameFailureTextUtf8(item.new_path, item.old_path) + " (" + reason + ")");
+  PrintPathLineUtf8(item.new_path, RenameFailureLine(item.new_path, item.old_path, reason));
 }
 
 }  // namespace

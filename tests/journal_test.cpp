@@ -74,8 +74,8 @@ TEST_F(JournalTest, AnOldNameTakenMeanwhileKeepsThatFileWhereItIs) {
 
   const test_support::CliRun undo = RunCli({"undo"}, program.Path());
   EXPECT_EQ(undo.out, Path("見積書.pdf") + "\t" + Path("b.pdf") + "\n");
-  EXPECT_EQ(undo.err, Path("報告書.pdf") + ": Error: 旧:" + Path("報告書.pdf") + "\\n新:" + Path("a.pdf") +
-                          "\\nのリネームに失敗しました。 (名前が既に使われています)\n");
+  EXPECT_EQ(undo.err, Path("報告書.pdf") + ": リネームに失敗しました: 旧 " + Path("報告書.pdf") + " → 新 " +
+                          Path("a.pdf") + " (名前が既に使われています)\n");
   EXPECT_EQ(undo.exit_status, 1);
   EXPECT_EQ(Docs(), (Folder{{"報告書.pdf", "a.pdf"}, {"a.pdf", "new.pdf"}, {"b.pdf", "b.pdf"}}));
   EXPECT_EQ(RunCli({"undo"}, program.Path()).exit_status, 1);

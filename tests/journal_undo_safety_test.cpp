@@ -34,7 +34,7 @@ class UndoSafetyTest : public test_support::JournalFixture {
            files::PathField(new_path);
   }
   std::string Failure(const std::string& new_path, const std::string& old_path, const std::string& reason) const {
-    return new_path + ": Error: 旧:" + new_path + "\\n新:" + old_path + "\\nのリネームに失敗しました。 (" + reason + ")\n";
+    return new_path + ": リネームに失敗しました: 旧 " + new_path + " → 新 " + old_path + " (" + reason + ")\n";
   }
   void RenameInBatch(const std::vector<std::pair<std::string, std::string>>& moves) const {
     files::JournalBatch batch(JournalPath(), "rename");
