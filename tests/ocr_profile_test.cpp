@@ -311,7 +311,9 @@ TEST_F(OcrProfileTest, CommandLineKeepsTheTextOfADocumentCutAtItsBound) {
   test::TempDir folder;
   folder.MakeFolder("docs");
   folder.WriteFile("kestrune.csv", Sjis("請求書,%L2\r\n"));
-  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument(std::vector<ScanPage>(8, ImagePage(Words()))));
+  // Forty pages, so that the second is spent before the last even where a
+  // page is read in a tenth of a second.
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument(std::vector<ScanPage>(40, ImagePage(Words()))));
   const std::string aborted = "PDFの解析に時間がかかりすぎるため中止しました。";
   const test_support::CliRun extracted = test_support::RunCli(
       {"extract", "--profile", "6", "--no-cache", "--document-timeout", "1", "docs/scan.pdf"}, folder.Path());
