@@ -76,7 +76,7 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t indent, 
   out += '\n';
 }
 
-void AppendSynopsis(std::string& out, const CommandSpec& command, std::string_view lead) {
+void AppendSynopsis(std::string& out, const CommandRow& command, std::string_view lead) {
   std::string head = std::string(lead) + "kestrune-cli " + std::string(command.name);
   out += head;
   std::size_t used = Columns(head);
@@ -94,7 +94,7 @@ void AppendSynopsis(std::string& out, const CommandSpec& command, std::string_vi
   out += '\n';
 }
 
-void AppendOption(std::string& out, const OptionSpec& option, Language language, bool name_commands) {
+void AppendOption(std::string& out, const OptionRow& option, Language language, bool name_commands) {
   std::string head = "  " + std::string(option.name);
   if (!option.value_name.empty()) head += " " + std::string(option.value_name);
   if (name_commands) head += " (" + CommandsText(option, language) + ")";
@@ -108,17 +108,17 @@ void AppendOption(std::string& out, const OptionSpec& option, Language language,
 
 }  // namespace
 
-std::vector<std::string> SynopsisWords(const CommandSpec& command) {
+std::vector<std::string> SynopsisWords(const CommandRow& command) {
   std::vector<std::string> words;
   bool all_extraction = command.command != Command::kExtract;
   bool any_extraction = false;
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionRow& option : OptionTable()) {
     if (!IsExtractionOption(option)) continue;
     any_extraction = any_extraction || Takes(option, command.command);
     all_extraction = all_extraction && Takes(option, command.command);
   }
   if (any_extraction && all_extraction) words.emplace_back("[OPTIONS]");
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionRow& option : OptionTable()) {
     if (!Takes(option, command.command) || (all_extraction && IsExtractionOption(option))) continue;
     std::string word = "[" + std::string(option.name);
     if (!option.value_name.empty()) word += " " + std::string(option.value_name);
@@ -133,7 +133,7 @@ std::vector<std::string> SynopsisWords(const CommandSpec& command) {
   return words;
 }
 
-std::string DefaultText(const OptionSpec& option, Language language) {
+std::string DefaultText(const OptionRow& option, Language language) {
   if (!option.default_text) return "";
   const std::string value = option.default_text(language);
   if (option.settings_key.empty()) return value;
@@ -142,10 +142,10 @@ std::string DefaultText(const OptionSpec& option, Language language) {
   return std::string(option.settings_key) + " of " + file + ", else " + value;
 }
 
-std::string CommandsText(const OptionSpec& option, Language language) {
+std::string CommandsText(const OptionRow& option, Language language) {
   if (IsExtractionOption(option)) return IsJapanese(language) ? "undo 以外のコマンド" : "every command but undo";
   std::string text;
-  for (const CommandSpec& command : CommandTable()) {
+  for (const CommandRow& command : CommandTable()) {
     if (!Takes(option, command.command)) continue;
     if (!text.empty()) text += ", ";
     text += command.name;
@@ -181,14 +181,14 @@ std::string UsageText(Language language) {
   std::string out;
   std::string_view lead = japanese ? "使い方: " : "usage: ";
   const std::string continuation(Columns(lead), ' ');
-  for (const CommandSpec& command : CommandTable()) {
+  for (const CommandRow& command : CommandTable()) {
     AppendSynopsis(out, command, lead);
     lead = continuation;
   }
   out += continuation + "kestrune-cli --help | --version\n";
 
   out += japanese ? "\nコマンド:\n" : "\nCommands:\n";
-  for (const CommandSpec& command : CommandTable()) {
+  for (const CommandRow& command : CommandTable()) {
     std::string head = "  " + std::string(command.name);
     head.append(11 - head.size(), ' ');
     out += head;
@@ -197,11 +197,11 @@ std::string UsageText(Language language) {
 
   out += japanese ? "\nOPTIONS (文書を読むオプション、undo 以外のコマンド):\n"
                   : "\nOPTIONS, the options of reading (every command but undo):\n";
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionRow& option : OptionTable()) {
     if (IsExtractionOption(option)) AppendOption(out, option, language, false);
   }
   out += japanese ? "その他のオプション:\n" : "Other options:\n";
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionRow& option : OptionTable()) {
     if (!IsExtractionOption(option)) AppendOption(out, option, language, true);
   }
 

@@ -18,14 +18,14 @@ std::string UsageText(Language language);
 // The words of a command's synopsis after its name: "[OPTIONS]" for the
 // extraction options when the command takes them and is not extract, then
 // "[--jobs N]" and the like, then the operands.
-std::vector<std::string> SynopsisWords(const CommandSpec& command);
+std::vector<std::string> SynopsisWords(const CommandRow& command);
 
 // "SCANNER of ./kestrune.ini, else 0", "2"; empty when the option has none.
-std::string DefaultText(const OptionSpec& option, Language language);
+std::string DefaultText(const OptionRow& option, Language language);
 
 // The commands that take the option, "names, rename"; for the extraction
 // options "every command but undo".
-std::string CommandsText(const OptionSpec& option, Language language);
+std::string CommandsText(const OptionRow& option, Language language);
 
 // What the help says of the device rows' list (its heading), of the output
 // and of the exit status (without its heading).

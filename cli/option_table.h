@@ -28,7 +28,7 @@ struct HelpText {
 // The commands that take an option, one bit each.
 constexpr unsigned CommandBit(Command command) { return 1u << static_cast<unsigned>(command); }
 
-struct CommandSpec {
+struct CommandRow {
   std::string_view name;
   Command command;
   // The operands, as the usage names them ("FILE", "WORD FOLDER"); empty for
@@ -73,7 +73,7 @@ enum class OptionId {
   kForce
 };
 
-struct OptionSpec {
+struct OptionRow {
   OptionId id;
   std::string_view name;        // "--profile"
   std::string_view value_name;  // "N"; empty for a flag
@@ -90,17 +90,17 @@ struct OptionSpec {
 // watch's --settle when it is not given.
 inline constexpr std::chrono::milliseconds kDefaultSettle{2000};
 
-std::span<const CommandSpec> CommandTable();
-std::span<const OptionSpec> OptionTable();
+std::span<const CommandRow> CommandTable();
+std::span<const OptionRow> OptionTable();
 
 // The command or option of that name; null when there is none.
-const CommandSpec* FindCommand(std::string_view name);
-const OptionSpec* FindOption(std::string_view name);
+const CommandRow* FindCommand(std::string_view name);
+const OptionRow* FindOption(std::string_view name);
 
-inline bool Takes(const OptionSpec& option, Command command) { return (option.commands & CommandBit(command)) != 0; }
+inline bool Takes(const OptionRow& option, Command command) { return (option.commands & CommandBit(command)) != 0; }
 
 // The options that read documents (the extraction options): every command
 // that reads takes all of them, so the usage writes them as OPTIONS.
-bool IsExtractionOption(const OptionSpec& option);
+bool IsExtractionOption(const OptionRow& option);
 
 }  // namespace cli

@@ -65,7 +65,7 @@ ParsedCommandLine UsageError(std::string error) {
   return parsed;
 }
 
-std::size_t OperandCount(const CommandSpec& command) {
+std::size_t OperandCount(const CommandRow& command) {
   std::size_t count = 0;
   bool in_word = false;
   for (const char c : command.operands) {
@@ -98,7 +98,7 @@ std::string DeviceRowError(std::string_view value) {
 
 // Checks `value` by the option's kind and sets it; the usage error when it
 // is not one.
-std::optional<std::string> ApplyValue(const OptionSpec& option, std::string_view value, Options& options) {
+std::optional<std::string> ApplyValue(const OptionRow& option, std::string_view value, Options& options) {
   const std::string bad_value = "bad value '" + std::string(value) + "' for " + std::string(option.name);
   switch (option.kind) {
     case ValueKind::kDeviceRow: {
@@ -208,7 +208,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (arguments.empty()) return UsageError("no command given");
 
-  const CommandSpec* command = FindCommand(arguments.front());
+  const CommandRow* command = FindCommand(arguments.front());
   if (!command) return UsageError("unknown command '" + std::string(arguments.front()) + "'");
 
   ParsedCommandLine parsed;
@@ -235,7 +235,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       name = argument.substr(0, equals);
       attached = argument.substr(equals + 1);
     }
-    const OptionSpec* option = FindOption(name);
+    const OptionRow* option = FindOption(name);
     if (option && option->kind == ValueKind::kFlag) {
       if (attached) return UsageError(std::string(name) + " takes no value");
       if (!Takes(*option, command->command)) {

@@ -50,7 +50,7 @@ std::string SynopsisWord(const std::string& word) {
   return out + "]";
 }
 
-std::string OptionText(const cli::OptionSpec& option, Language language) {
+std::string OptionText(const cli::OptionRow& option, Language language) {
   std::string text(option.help.In(language));
   const std::string default_text = cli::DefaultText(option, language);
   if (!default_text.empty()) {
@@ -64,7 +64,7 @@ std::string OptionText(const cli::OptionSpec& option, Language language) {
 }
 
 void WriteSynopsis() {
-  for (const cli::CommandSpec& command : cli::CommandTable()) {
+  for (const cli::CommandRow& command : cli::CommandTable()) {
     std::printf(".B kestrune\\-cli %s\n", Troff(command.name).c_str());
     std::string line;
     for (const std::string& word : cli::SynopsisWords(command)) line += (line.empty() ? "" : " ") + SynopsisWord(word);
@@ -75,7 +75,7 @@ void WriteSynopsis() {
 }
 
 void WriteCommands(Language language) {
-  for (const cli::CommandSpec& command : cli::CommandTable()) {
+  for (const cli::CommandRow& command : cli::CommandTable()) {
     std::printf(".TP\n.B %s\n%s\n", Troff(command.name).c_str(), Troff(command.help.In(language)).c_str());
   }
 }
@@ -85,7 +85,7 @@ void WriteOptions(Language language) {
   for (const bool extraction : {true, false}) {
     std::printf(".SS \"%s\"\n", extraction ? (japanese ? "OPTIONS (文書を読むオプション)" : "OPTIONS (the options of reading)")
                                            : (japanese ? "その他のオプション" : "Other options"));
-    for (const cli::OptionSpec& option : cli::OptionTable()) {
+    for (const cli::OptionRow& option : cli::OptionTable()) {
       if (cli::IsExtractionOption(option) != extraction) continue;
       std::string head = Bold(option.name);
       if (!option.value_name.empty()) head += " " + Italic(option.value_name);
@@ -102,7 +102,7 @@ void WriteDevices(Language language) {
 }
 
 // The words that complete a value of the option; "" for none to offer.
-std::string CompletionOfValue(const cli::OptionSpec& option) {
+std::string CompletionOfValue(const cli::OptionRow& option) {
   switch (option.kind) {
     case cli::ValueKind::kDeviceRow: {
       std::string rows;
@@ -120,7 +120,7 @@ std::string CompletionOfValue(const cli::OptionSpec& option) {
 
 void WriteCompletion() {
   std::string commands;
-  for (const cli::CommandSpec& command : cli::CommandTable()) commands += (commands.empty() ? "" : " ") + std::string(command.name);
+  for (const cli::CommandRow& command : cli::CommandTable()) commands += (commands.empty() ? "" : " ") + std::string(command.name);
   std::printf("# bash completion for kestrune-cli, written at build time from its table of\n"
               "# commands and options (cli/option_table.cpp): its commands, each command's\n"
               "# options, and the values the options and operands want.\n"
@@ -148,7 +148,7 @@ void WriteCompletion() {
               "  case \"$prev\" in\n",
               alternatives.c_str(), commands.c_str());
   std::string without_completion;
-  for (const cli::OptionSpec& option : cli::OptionTable()) {
+  for (const cli::OptionRow& option : cli::OptionTable()) {
     if (option.kind == cli::ValueKind::kFlag) continue;
     const std::string completion = CompletionOfValue(option);
     if (completion.empty()) {
@@ -159,9 +159,9 @@ void WriteCompletion() {
   }
   if (!without_completion.empty()) std::printf("    %s)\n      return\n      ;;\n", without_completion.c_str());
   std::printf("  esac\n\n  local options\n  case \"$command\" in\n");
-  for (const cli::CommandSpec& command : cli::CommandTable()) {
+  for (const cli::CommandRow& command : cli::CommandTable()) {
     std::string options;
-    for (const cli::OptionSpec& option : cli::OptionTable()) {
+    for (const cli::OptionRow& option : cli::OptionTable()) {
       if (cli::Takes(option, command.command)) options += (options.empty() ? "" : " ") + std::string(option.name);
     }
     std::printf("    %s) options=\"%s\" ;;\n", std::string(command.name).c_str(), options.c_str());
@@ -172,7 +172,7 @@ void WriteCompletion() {
               "    return\n"
               "  fi\n"
               "  case \"$command\" in\n");
-  for (const cli::CommandSpec& command : cli::CommandTable()) {
+  for (const cli::CommandRow& command : cli::CommandTable()) {
     if (command.operands == "FILE" || command.operands == "FILE|FOLDER...") std::printf("    %s) _filedir pdf ;;\n", std::string(command.name).c_str());
   }
   std::printf("    *) _filedir -d ;;\n"

@@ -45,7 +45,7 @@ TEST(CliReferenceTest, ManPagesNameEveryCommandOptionAndRow) {
       EXPECT_NE(text.find(".B kestrune\\-cli " + std::string(command) + "\n"), std::string::npos) << command;
       EXPECT_NE(text.find(".TP\n.B " + std::string(command) + "\n"), std::string::npos) << command;
     }
-    for (const cli::OptionSpec& option : cli::OptionTable()) {
+    for (const cli::OptionRow& option : cli::OptionTable()) {
       EXPECT_NE(text.find(".TP\n\\fB" + Troff(option.name) + "\\fR"), std::string::npos) << option.name;
     }
     for (std::size_t row = 0; row < extract::kDeviceRowNames.size(); ++row) {
@@ -81,8 +81,8 @@ std::vector<std::string> Complete(const std::vector<std::string>& words) {
 
 bool ParserTakes(const std::string& command, const std::string& option) {
   std::vector<std::string> arguments = {"kestrune-cli", command, option};
-  const cli::OptionSpec* spec = cli::FindOption(option);
-  if (spec && spec->kind != cli::ValueKind::kFlag) arguments.push_back(spec->kind == cli::ValueKind::kDate ? "2008-12-10" : "1");
+  const cli::OptionRow* option_row = cli::FindOption(option);
+  if (option_row && option_row->kind != cli::ValueKind::kFlag) arguments.push_back(option_row->kind == cli::ValueKind::kDate ? "2008-12-10" : "1");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   const cli::ParsedCommandLine parsed = cli::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
@@ -98,7 +98,7 @@ TEST_F(CliCompletionTest, OffersEachCommandTheOptionsItsParserTakes) {
     SCOPED_TRACE(command);
     const std::vector<std::string> offered = Complete({command, "--"});
     std::vector<std::string> taken;
-    for (const cli::OptionSpec& option : cli::OptionTable()) {
+    for (const cli::OptionRow& option : cli::OptionTable()) {
       if (ParserTakes(command, std::string(option.name))) taken.emplace_back(option.name);
     }
     taken.push_back("--help");
