@@ -12,6 +12,8 @@ bool IsFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+}  // namespace
+
 std::wstring ExecutableFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -26,8 +28,6 @@ std::wstring ExecutableFolder() {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
-
-}  // namespace
 
 std::optional<std::string> FindPdfWorkerProgram() {
   if (const wchar_t* chosen = _wgetenv(L"KESTRUNE_PDF_WORKER"); chosen && *chosen) {

@@ -19,4 +19,8 @@ namespace extract {
 // Nothing when neither 2 nor 3 is a file.
 std::optional<std::string> FindPdfWorkerProgram();
 
+// The folder of the running executable with its trailing separator; empty
+// when the system does not tell it.
+std::wstring ExecutableFolder();
+
 }  // namespace extract

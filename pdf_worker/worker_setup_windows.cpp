@@ -8,6 +8,7 @@
 #include <poppler-global.h>
 
 #include "encoding/wide.h"
+#include "extract/pdf_worker_location_windows.h"
 #include "pdf_worker/worker_setup.h"
 
 namespace pdf_worker {
@@ -17,20 +18,6 @@ namespace {
 // (which kills the worker when the engine lets go of it, and which the
 // worker cannot change). Null when the system cannot nest jobs.
 HANDLE g_memory_job = nullptr;
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
 
 // A folder's path for libraries that open files with the narrow functions
 // (the system's code page): as it is when it is ASCII, else its short form,
@@ -65,7 +52,7 @@ void PrepareWorkerProcess() {
   // character collections (before the first document, as poppler wants),
   // and the language data of the recognition row unless TESSDATA_PREFIX
   // names another folder. Missing data is told per document, as on Linux.
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = extract::ExecutableFolder();
   poppler::set_data_dir(NarrowFolder(folder + L"poppler-data"));
   if (const wchar_t* chosen = _wgetenv(L"TESSDATA_PREFIX"); !chosen || !*chosen) {
     _wputenv_s(L"TESSDATA_PREFIX", encoding::WideFromUtf8(NarrowFolder(folder + L"tessdata")).c_str());
