@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "compat/this_thread_object.h"
 #include "extract/fast_inflater.h"
 #include "extract/messages.h"
 #include "extract/output_area.h"
@@ -90,7 +91,7 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
   // fills (and, on many threads at once, they wait for each other in the
   // kernel's lock of the address space). Each thread takes its area when it
   // meets its first compressed stream, as a call of its own would.
-  thread_local FlateBuffers kept;
+  FlateBuffers& kept = compat::ThisThreadsObject<FlateBuffers>();
   if (kept.area.allocated() && kept.area.capacity_bytes() != capacity_bytes) kept.area.Release();
   kept.fast.WalkBeside(second_thread);
   ExtractFlateWith(kept, document, capacity_bytes, trigger, text, sink, &AllocateKeptBuffer,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/this_thread_object.h"
 #include "extract/pdf_worker_process.h"
 #include "extract/pdf_worker_protocol.h"
 
@@ -158,11 +159,7 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
   // thread's when the program exits. Should the program end without
   // destructors (a crash, _exit), the worker sees its stdin end, or is
   // killed by the parent-death signal it asked for.
-#ifdef _WIN32
-  PdfWorkerProcess& worker = ThisThreadsWorker();
-#else
-  thread_local PdfWorkerProcess worker;
-#endif
+  PdfWorkerProcess& worker = compat::ThisThreadsObject<PdfWorkerProcess>();
   if (options.cancel && options.cancel->load()) return;
   if (!worker.Running()) {
     const std::optional<std::string> program = FindPdfWorkerProgram();

@@ -211,16 +211,6 @@ void PdfWorkerProcess::Stop() {
   CloseAll();
 }
 
-PdfWorkerProcess& ThisThreadsWorker() {
-  static const DWORD slot = FlsAlloc([](void* worker) { delete static_cast<PdfWorkerProcess*>(worker); });
-  auto* worker = static_cast<PdfWorkerProcess*>(FlsGetValue(slot));
-  if (!worker) {
-    worker = new PdfWorkerProcess;
-    FlsSetValue(slot, worker);
-  }
-  return *worker;
-}
-
 void PdfWorkerProcess::CloseAll() {
   CloseIfOpen(request_pipe_);
   CloseIfOpen(answer_pipe_);

@@ -66,11 +66,4 @@ class PdfWorkerProcess {
   void* event_ = nullptr;         // signalled when an overlapped transfer ends
 };
 
-// This thread's worker, made on its first call and stopped when the thread
-// ends. Not a thread_local object: with mingw-w64, the storage of a
-// thread_local can be freed before its destructor runs at the thread's end,
-// and the destructor would then write into freed memory. A fiber-local
-// slot's callback runs at the thread's end instead.
-PdfWorkerProcess& ThisThreadsWorker();
-
 }  // namespace extract

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 
+#include "compat/this_thread_object.h"
 #include "extract/pdf_worker_process.h"
 #include "extract/pdf_text_profile.h"
 #include "extract/pdf_worker_protocol.h"
@@ -80,11 +81,7 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
 }  // namespace
 
 SearchableResult MakeSearchable(std::span<const unsigned char> document, bool force, const ExtractOptions& options) {
-#ifdef _WIN32
-  PdfWorkerProcess& worker = ThisThreadsWorker();
-#else
-  thread_local PdfWorkerProcess worker;
-#endif
+  PdfWorkerProcess& worker = compat::ThisThreadsObject<PdfWorkerProcess>();
   SearchableResult result;
   if (!worker.Running()) {
     const std::optional<std::string> program = FindPdfWorkerProgram();
