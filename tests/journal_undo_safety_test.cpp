@@ -6,9 +6,12 @@
 // read, a record cut short.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "journal/journal.h"
@@ -19,6 +22,18 @@
 namespace {
 
 using test_support::RunCli;
+
+// Moves a folder. Under Wine a folder that a program ended a moment ago had
+// open can refuse the move for a while.
+void MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::filesystem::rename(from, to, error);
+    if (!error) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  FAIL() << "cannot move " << from << ": " << error.message();
+}
 
 class UndoSafetyTest : public test_support::JournalFixture {
  protected:
@@ -84,14 +99,14 @@ TEST_F(UndoSafetyTest, AJournalCopiedOrMovedWithItsFolderTakesBackNothing) {
     if (copy) {
       std::filesystem::copy(original, other, std::filesystem::copy_options::recursive);
     } else {
-      std::filesystem::rename(original, other);
+      MoveFolder(original, other);
     }
     const std::string other_path = test_support::Utf8Path(other);
     const test_support::CliRun undo = RunCli({"undo"}, other_path);
     if (copy) {
       std::filesystem::remove_all(other);
     } else {
-      std::filesystem::rename(other, original);
+      MoveFolder(other, original);
     }
     EXPECT_EQ(undo.out, "") << copy;
     EXPECT_EQ(undo.err, "確認: 履歴ファイル " + other_path + test::TempDir::kSeparator + files::kJournalFileName +
