@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -23,16 +24,25 @@ namespace {
 
 using test_support::RunCli;
 
-// Moves a folder. Under Wine a folder that a program ended a moment ago had
-// open can refuse the move for a while.
-void MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+// Moves or removes a folder that kestrune-cli worked in. Under Wine a
+// program's working folder can stay in use for a moment after the program
+// ended, so the test tries again for up to five seconds.
+void RetryOnTheFolder(const std::string& what, const std::function<void(std::error_code&)>& step) {
   std::error_code error;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    std::filesystem::rename(from, to, error);
+    error.clear();
+    step(error);
     if (!error) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  FAIL() << "cannot move " << from << ": " << error.message();
+  FAIL() << "cannot " << what << ": " << error.message();
+}
+void MoveFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  RetryOnTheFolder("move " + from.string(), [&](std::error_code& error) { std::filesystem::rename(from, to, error); });
+}
+void RemoveFolder(const std::filesystem::path& folder) {
+  RetryOnTheFolder("remove " + folder.string(),
+                   [&](std::error_code& error) { std::filesystem::remove_all(folder, error); });
 }
 
 class UndoSafetyTest : public test_support::JournalFixture {
@@ -104,7 +114,7 @@ TEST_F(UndoSafetyTest, AJournalCopiedOrMovedWithItsFolderTakesBackNothing) {
     const std::string other_path = test_support::Utf8Path(other);
     const test_support::CliRun undo = RunCli({"undo"}, other_path);
     if (copy) {
-      std::filesystem::remove_all(other);
+      RemoveFolder(other);
     } else {
       MoveFolder(other, original);
     }
