@@ -62,7 +62,7 @@ Extraction Extract(const QByteArray& pdf, bool add_newline) {
   CollectingSink sink;
   const std::size_t length = extract::ExtractText(
       std::span(reinterpret_cast<const unsigned char*>(pdf.constData()), static_cast<std::size_t>(pdf.size())),
-      options, text.data(), sink);
+      options, text, sink);
   return {std::string(text.data(), length), sink.messages};
 }
 
