@@ -167,7 +167,7 @@ void ProfileBenchmark(benchmark::State& state, Family family, int profile, std::
   std::size_t length = 0;
   for (auto _ : state) {
     extract::CollectingSink sink;
-    length = extract::ExtractText(Bytes(document), options, text.data(), sink);
+    length = extract::ExtractText(Bytes(document), options, text, sink);
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
@@ -380,7 +380,7 @@ void ReportPeakMemory() {
       extract::ExtractOptions options;
       options.profile = probe.profile;
       extract::CollectingSink sink;
-      extract::ExtractText(Bytes(document), options, text.get(), sink);
+      extract::ExtractText(Bytes(document), options, {text.get(), std::size_t{kCapacity} + 1}, sink);
       const std::size_t peak_kb = StatusKilobytes("VmHWM:");
       // What extracting added to the resident memory of a process that holds
       // the document: the engine's own memory and the text pages written.

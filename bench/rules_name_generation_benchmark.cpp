@@ -3,8 +3,8 @@
 // target.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "encoding/cp932.h"
 #include "rules/name_generation.h"
@@ -23,23 +23,12 @@ std::string MegabyteText() {
   return text;
 }
 
-struct Tables {
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  unsigned count = 0;
-
-  void Add(const std::string& keyword, const std::string& name_template) {
-    std::strncpy(keywords[count], keyword.c_str(), rules::kRuleFieldBytes - 1);
-    std::strncpy(templates[count], name_template.c_str(), rules::kRuleFieldBytes - 1);
-    ++count;
-  }
-};
+using Tables = std::vector<rules::Rule>;
 
 void GenerateOverMegabyte(benchmark::State& state, const Tables& tables) {
   const std::string text = MegabyteText();
   for (auto _ : state) {
-    std::string name = rules::GenerateName(text.c_str(), tables.keywords, tables.templates, tables.count,
-                                           kDate, "scan0001.pdf");
+    std::string name = rules::GenerateName(text, tables, kDate, "scan0001.pdf");
     benchmark::DoNotOptimize(name);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -48,8 +37,8 @@ void GenerateOverMegabyte(benchmark::State& state, const Tables& tables) {
 // Two rules found at the end of the text: each search runs over it all.
 void BM_TwoRulesFoundAtTheEnd(benchmark::State& state) {
   Tables tables;
-  tables.Add(encoding::Sjis("請求書"), "%Y%M%D_%L1_");
-  tables.Add(encoding::Sjis("御中"), "%L3");
+  tables.push_back({encoding::Sjis("請求書"), "%Y%M%D_%L1_"});
+  tables.push_back({encoding::Sjis("御中"), "%L3"});
   GenerateOverMegabyte(state, tables);
 }
 BENCHMARK(BM_TwoRulesFoundAtTheEnd)->Unit(benchmark::kMillisecond);
@@ -58,7 +47,7 @@ BENCHMARK(BM_TwoRulesFoundAtTheEnd)->Unit(benchmark::kMillisecond);
 void BM_SixtyFourRulesNoneFound(benchmark::State& state) {
   Tables tables;
   for (int rule = 0; rule < rules::kMaxRules; ++rule) {
-    tables.Add(encoding::Sjis("見積書") + std::to_string(rule), "%F");
+    tables.push_back({encoding::Sjis("見積書") + std::to_string(rule), "%F"});
   }
   GenerateOverMegabyte(state, tables);
 }

@@ -1,7 +1,6 @@
 #include "cli/explain.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace cli {
 namespace {
@@ -33,10 +32,8 @@ std::vector<std::string> ExplanationLines(const rules::NameExplanation& explanat
   if (explanation.applied_rules.empty()) return {"  no rule applied"};
   std::vector<std::string> lines;
   for (const rules::AppliedRule& applied : explanation.applied_rules) {
-    const char* keyword = table.keywords[applied.rule];
-    lines.push_back("  rule " + std::to_string(applied.rule + 1) + " (" +
-                    std::string(keyword, strnlen(keyword, rules::kRuleFieldBytes)) + ") line " +
-                    std::to_string(applied.line));
+    lines.push_back("  rule " + std::to_string(applied.rule + 1) + " (" + table.rules[applied.rule].keyword +
+                    ") line " + std::to_string(applied.line));
     if (applied.date) lines.push_back("  date " + DateText(applied.date->date) + " from " + WhereFound(applied));
   }
   if (!taken) {

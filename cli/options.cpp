@@ -168,19 +168,19 @@ extract::ExtractOptions ExtractionDefaults(bool* profile_set) {
   const std::string path = settings::SettingsPath(".");
   std::string value;
   const bool scanner = settings::ReadKey(path, settings::kScanner, value);
-  if (scanner) options.profile = settings::ParseInteger(value.c_str());
+  if (scanner) options.profile = settings::ParseInteger(value);
   if (profile_set) *profile_set = scanner;
-  if (settings::ReadKey(path, settings::kBuffer, value)) options.capacity_bytes = settings::ParseUnsigned(value.c_str());
+  if (settings::ReadKey(path, settings::kBuffer, value)) options.capacity_bytes = settings::ParseUnsigned(value);
   if (settings::ReadKey(path, settings::kAddNewline, value)) {
     // The window pushes the value into its check box, which takes 1 and 2
     // as checked and replaces anything outside 0..2 by 0.
-    const std::uint32_t add_newline = settings::ParseUnsigned(value.c_str());
+    const std::uint32_t add_newline = settings::ParseUnsigned(value);
     options.add_newline = add_newline == 1 || add_newline == 2;
   }
-  if (settings::ReadKey(path, settings::kTimeout, value)) options.timeout_seconds = settings::ParseTimeout(value.c_str());
+  if (settings::ReadKey(path, settings::kTimeout, value)) options.timeout_seconds = settings::ParseTimeout(value);
   options.document_timeout_seconds = settings::kDefaultDocumentTimeout;
   if (settings::ReadKey(path, settings::kDocumentTimeout, value)) {
-    options.document_timeout_seconds = settings::ParseTimeout(value.c_str(), settings::kDefaultDocumentTimeout);
+    options.document_timeout_seconds = settings::ParseTimeout(value, settings::kDefaultDocumentTimeout);
   }
   return options;
 }

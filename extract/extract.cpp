@@ -1,5 +1,7 @@
 #include "extract/extract.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "extract/byte_source.h"
@@ -10,9 +12,12 @@
 namespace extract {
 
 std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOptions& options,
-                        char* text_out, MessageSink& sink) {
+                        std::span<char> text_out, MessageSink& sink) {
+  if (text_out.empty()) return 0;
   const ByteSource source(document);
-  TextOutput text(text_out, options.capacity_bytes, options.add_newline);
+  const std::uint32_t kept_bytes =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(options.capacity_bytes, text_out.size() - 1));
+  TextOutput text(text_out.data(), kept_bytes, options.add_newline);
   switch (options.profile) {
     case PROFILE_RKSJ_RAW:
       ExtractRksjRaw(source, text);

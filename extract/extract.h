@@ -106,11 +106,15 @@ class MessageSink {
   virtual void Report(const Message& message) = 0;
 };
 
-// Extracts the text layer of `document` into `text_out`, which must hold
-// options.capacity_bytes + 1 bytes. The text is always zero-terminated; no byte
-// is written past text_out[capacity_bytes]. Returns the number of text bytes
-// written before the terminator (the output index). Messages go to `sink`.
+// Extracts the text layer of `document` into `text_out`, which is to hold
+// options.capacity_bytes + 1 bytes: the caller keeps the buffer from one
+// document to the next, as the BUFFER setting sizes it. The text is always
+// zero-terminated; no byte is written past text_out[capacity_bytes], nor
+// outside `text_out` (a shorter buffer keeps only its size less one bytes of
+// text; an empty one is given nothing and the document is not read).
+// Returns the number of text bytes written before the terminator (the output
+// index). Messages go to `sink`.
 std::size_t ExtractText(std::span<const unsigned char> document, const ExtractOptions& options,
-                        char* text_out, MessageSink& sink);
+                        std::span<char> text_out, MessageSink& sink);
 
 }  // namespace extract

@@ -42,7 +42,7 @@ Result Run(std::span<const unsigned char> document, int profile, bool add_newlin
   options.add_newline = add_newline;
   options.capacity_bytes = capacity;
   extract::CollectingSink sink;
-  const std::size_t index = extract::ExtractText(document, options, buffer.get(), sink);
+  const std::size_t index = extract::ExtractText(document, options, {buffer.get(), static_cast<std::size_t>(capacity) + 1}, sink);
   Require(index <= capacity);
   Require(buffer[index] == '\0');
   return {std::string(buffer.get(), index), std::move(sink.messages)};

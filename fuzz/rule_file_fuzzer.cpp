@@ -1,35 +1,36 @@
 // Reads arbitrary bytes as a rule file, then runs the rules it yields over the
-// same bytes as a document text: no table entry, piece or name may be written
-// out of bounds, and the limits of the contract must hold. The same bytes are
+// same bytes as a document text: no field, piece or name may grow past its
+// room, and the limits of the contract must hold. The same bytes are
 // searched for a date in a range that starts and ends anywhere.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rules/name_generation.h"
 #include "rules/rule_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes];
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes];
-  const unsigned count = rules::ParseRuleFile(bytes, keywords, templates);
-  if (count > static_cast<unsigned>(rules::kMaxRules)) std::abort();
-  for (unsigned rule = 0; rule < count; ++rule) {
-    if (std::memchr(keywords[rule], '\0', rules::kRuleFieldBytes) == nullptr) std::abort();
-    if (std::memchr(templates[rule], '\0', rules::kRuleFieldBytes) == nullptr) std::abort();
+  const std::vector<rules::Rule> rule_list = rules::ParseRuleFile(bytes);
+  const std::size_t count = rule_list.size();
+  if (count > static_cast<std::size_t>(rules::kMaxRules)) std::abort();
+  // Each field fits a 64-byte field with its terminator.
+  for (const rules::Rule& rule : rule_list) {
+    for (const std::string* field : {&rule.keyword, &rule.name_template}) {
+      if (field->size() >= rules::kRuleFieldBytes || field->find('\0') != std::string::npos) std::abort();
+    }
   }
 
-  std::string name = rules::GenerateName(bytes.c_str(), keywords, templates, count,
-                                         rules::GenerationDate{10, 11, 108}, bytes.substr(0, 259));
+  std::string name = rules::GenerateName(bytes, rule_list, rules::GenerationDate{10, 11, 108}, bytes.substr(0, 259));
   if (name.size() > rules::kMaxNameBytes) std::abort();
 
   // The explanation changes nothing, names rules in file order, and every
   // date it tells of lies in the text (up to its first zero byte).
   rules::NameExplanation explanation;
-  if (rules::GenerateName(bytes.c_str(), keywords, templates, count, rules::GenerationDate{10, 11, 108},
-                          bytes.substr(0, 259), &explanation) != name) {
+  if (rules::GenerateName(bytes, rule_list, rules::GenerationDate{10, 11, 108}, bytes.substr(0, 259),
+                          &explanation) != name) {
     std::abort();
   }
   const std::size_t text_length = std::strlen(bytes.c_str());

@@ -18,8 +18,7 @@ bool GenerateNames(const NamingInput& input, const NamingHooks& hooks,
   // The rules are applied on the worker that read the document; the text is
   // not needed after that.
   reading.examine = [&](std::size_t index, pipeline::DocumentResult& document) {
-    generated[index] = rules::GenerateName(document.text.c_str(), table.keywords, table.templates, table.count,
-                                           input.date, documents[index].current_cp932,
+    generated[index] = rules::GenerateName(document.text, table.rules, input.date, documents[index].current_cp932,
                                            input.explain ? &explanations[index] : nullptr);
     gave_text[index] = !document.text.empty();
     document.text = std::string();

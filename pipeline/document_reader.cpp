@@ -70,7 +70,7 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
   m_document[length] = 0;
 
   extract::CollectingSink sink;
-  const std::size_t written = extract::ExtractText({m_document, length}, m_options, m_text, sink);
+  const std::size_t written = extract::ExtractText({m_document, length}, m_options, {m_text, static_cast<std::size_t>(text_bytes)}, sink);
   result.loaded = true;
   result.text.assign(m_text, strnlen(m_text, written));
   result.messages = std::move(sink.messages);

@@ -35,50 +35,50 @@ void AppendFourDigits(std::string& name, int value) {
 }
 
 // The byte after the line feed before `occurrence`, or the start of the text.
-std::size_t LineStart(const char* text, std::size_t occurrence) {
-  const void* previous_line_feed = memrchr(text, '\n', occurrence);
+std::size_t LineStart(std::string_view text, std::size_t occurrence) {
+  const void* previous_line_feed = memrchr(text.data(), '\n', occurrence);
   return previous_line_feed == nullptr
              ? 0
-             : static_cast<std::size_t>(static_cast<const char*>(previous_line_feed) - text) + 1;
+             : static_cast<std::size_t>(static_cast<const char*>(previous_line_feed) - text.data()) + 1;
 }
 
 // The line, from 1, that the byte at `offset` stands in.
-std::size_t LineNumber(const char* text, std::size_t offset) {
-  return static_cast<std::size_t>(std::count(text, text + offset, '\n')) + 1;
+std::size_t LineNumber(std::string_view text, std::size_t offset) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n')) + 1;
 }
+
+// The text up to its first zero byte, where a zero-terminated text ends (an
+// extracted text holds none).
+std::string_view UpToFirstZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 // The %L3 piece: the whole line that holds the occurrence, from the byte after
 // the previous line feed (or the start of the text) to the line end, cut to
 // its first 64 bytes even inside a double-byte character.
-std::string_view WholeLinePiece(const char* text, std::size_t occurrence, std::size_t line_end) {
+std::string_view WholeLinePiece(std::string_view text, std::size_t occurrence, std::size_t line_end) {
   const std::size_t line_start = LineStart(text, occurrence);
-  return std::string_view(text + line_start,
-                          std::min(line_end - line_start, kWholeLinePieceBytes));
+  return text.substr(line_start, std::min(line_end - line_start, kWholeLinePieceBytes));
 }
 
 // The first date of the whole text, looked for at most once per generation,
 // and the generation date that stands in when there is none.
 class TextDates {
  public:
-  // `text_length` may be npos: the text's length is then taken when needed.
-  TextDates(const char* text, std::size_t text_length, const GenerationDate& generation_date)
-      : text_(text), text_length_(text_length), generation_date_(generation_date) {}
+  TextDates(std::string_view text, const GenerationDate& generation_date)
+      : text_(text), generation_date_(generation_date) {}
 
-  const char* Text() const { return text_; }
+  std::string_view Text() const { return text_; }
   const GenerationDate& Generation() const { return generation_date_; }
 
   const std::optional<DateInText>& FirstDate() {
     if (!searched_) {
-      if (text_length_ == std::string_view::npos) text_length_ = std::strlen(text_);
-      first_date_ = FindFirstDate(std::string_view(text_, text_length_));
+      first_date_ = FindFirstDate(text_);
       searched_ = true;
     }
     return first_date_;
   }
 
  private:
-  const char* text_;
-  std::size_t text_length_;
+  std::string_view text_;
   const GenerationDate& generation_date_;
   bool searched_ = false;
   std::optional<DateInText> first_date_;
@@ -101,11 +101,11 @@ class RuleDateLookup {
 
  private:
   RuleDate Find() const {
-    const char* text = text_dates_.Text();
+    const std::string_view text = text_dates_.Text();
     const std::size_t line_start = LineStart(text, occurrence_);
     // The whole line, so that characters are walked from its start and the
     // bytes around each piece still count as neighbours.
-    const std::string_view line(text + line_start, line_end_ - line_start);
+    const std::string_view line = text.substr(line_start, line_end_ - line_start);
     const std::size_t matched_from = occurrence_ - line_start;
     if (const auto found = FindFirstDate(line, matched_from, matched_from + matched_line_bytes_)) {
       return RuleDate{found->date, DateSource::kMatchedLine, line_start + found->offset};
@@ -138,7 +138,7 @@ bool IsSanitizedByte(char byte) {
   }
 }
 
-void ExpandTemplateWithDates(std::string_view template_text, std::string_view keyword, const char* text,
+void ExpandTemplateWithDates(std::string_view template_text, std::string_view keyword, std::string_view text,
                              std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
                              std::string_view current_name, const GenerationDate& date,
                              RuleDateLookup& document_date, std::string& name) {
@@ -220,10 +220,11 @@ GenerationDate DateFromTime(std::time_t when) {
   return GenerationDate{local.tm_mday, local.tm_mon, local.tm_year};
 }
 
-void ExpandTemplate(std::string_view template_text, std::string_view keyword, const char* text,
+void ExpandTemplate(std::string_view template_text, std::string_view keyword, std::string_view text,
                     std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
                     std::string_view current_name, const GenerationDate& date, std::string& name) {
-  TextDates text_dates(text, std::string_view::npos, date);
+  text = UpToFirstZero(text);
+  TextDates text_dates(text, date);
   RuleDateLookup document_date(text_dates, occurrence, line_end, matched_line.size());
   ExpandTemplateWithDates(template_text, keyword, text, occurrence, line_end, matched_line, current_name, date,
                           document_date, name);
@@ -242,32 +243,30 @@ void SanitizeFileName(std::string& name) {
   }
 }
 
-std::string GenerateName(const char* text, const char keywords[][kRuleFieldBytes],
-                         const char templates[][kRuleFieldBytes], unsigned rule_count,
-                         const GenerationDate& date, std::string_view current_name,
-                         NameExplanation* explanation) {
-  const std::size_t text_length = std::strlen(text);
+std::string GenerateName(std::string_view text, std::span<const Rule> rules, const GenerationDate& date,
+                         std::string_view current_name, NameExplanation* explanation) {
+  text = UpToFirstZero(text);
   std::string name;
   name.reserve(kMaxNameBytes);
-  TextDates text_dates(text, text_length, date);
+  TextDates text_dates(text, date);
   if (explanation != nullptr) explanation->applied_rules.clear();
+  // No rule applies to a text without a line feed.
+  if (text.empty()) return name;
 
-  for (unsigned rule = 0; rule < rule_count; ++rule) {
-    const std::string_view keyword(keywords[rule], strnlen(keywords[rule], kRuleFieldBytes));
-    const std::string_view template_text(templates[rule], strnlen(templates[rule], kRuleFieldBytes));
+  for (unsigned rule = 0; rule < rules.size(); ++rule) {
+    const std::string_view keyword = rules[rule].keyword;
+    const std::string_view template_text = rules[rule].name_template;
 
     // memmem finds an empty keyword at the start of the text, as the rule wants.
-    const void* found = memmem(text, text_length, keyword.data(), keyword.size());
+    const void* found = memmem(text.data(), text.size(), keyword.data(), keyword.size());
     if (found == nullptr) continue;
-    const std::size_t occurrence = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+    const std::size_t occurrence = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 
     // A keyword on the last line with no line feed after it does not apply.
-    const void* line_feed = std::memchr(text + occurrence, '\n', text_length - occurrence);
-    if (line_feed == nullptr) continue;
-    const std::size_t line_end = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text);
+    const std::size_t line_end = text.find('\n', occurrence);
+    if (line_end == std::string_view::npos) continue;
 
-    const std::string_view matched_line(text + occurrence,
-                                        std::min(line_end - occurrence, kMaxNameBytes));
+    const std::string_view matched_line = text.substr(occurrence, std::min(line_end - occurrence, kMaxNameBytes));
     RuleDateLookup document_date(text_dates, occurrence, line_end, matched_line.size());
     ExpandTemplateWithDates(template_text, keyword, text, occurrence, line_end, matched_line, current_name, date,
                             document_date, name);

@@ -31,12 +31,13 @@
 #include <cstddef>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/document_date.h"
-#include "rules/rule_file.h"
+#include "rules/rule.h"
 
 namespace rules {
 
@@ -63,7 +64,7 @@ struct RuleDate {
 // What one generation did, for a user who wants to see why a name came out
 // as it did: the rules that applied, in the order they did.
 struct AppliedRule {
-  unsigned rule = 0;             // index into the rule tables
+  unsigned rule = 0;             // index into the rules
   std::size_t line = 0;          // the line of the keyword's occurrence, from 1
   std::optional<RuleDate> date;  // the date of the %T codes, when the template has one
   std::size_t date_line = 0;     // the line the date was found on; 0 for the generation date
@@ -76,11 +77,11 @@ struct NameExplanation {
 // Appends the expansion of one template (all codes %D %M %Y %F %L1 %L2 %L3 %TY %TG %TM %TD in both
 // cases, "%" dropped before other bytes, the printable-byte rule) to `name`.
 //
-// `text` is the zero-terminated document text; `occurrence` and `line_end`
-// are offsets into it: the keyword's first occurrence and the first line feed
+// `text` is the document text, up to its first zero byte if it holds one;
+// `occurrence` and `line_end` are offsets into it: the keyword's first occurrence and the first line feed
 // at or after it. `matched_line` is text[occurrence, line_end), possibly cut
 // to kMaxNameBytes by the caller. `name` never grows beyond kMaxNameBytes.
-void ExpandTemplate(std::string_view template_text, std::string_view keyword, const char* text,
+void ExpandTemplate(std::string_view template_text, std::string_view keyword, std::string_view text,
                     std::size_t occurrence, std::size_t line_end, std::string_view matched_line,
                     std::string_view current_name, const GenerationDate& date, std::string& name);
 
@@ -88,8 +89,15 @@ void ExpandTemplate(std::string_view template_text, std::string_view keyword, co
 // A first byte at the very end of the name stays too. The length never changes.
 void SanitizeFileName(std::string& name);
 
-// The whole per-document generation: rules 0..rule_count-1 in file order over the zero-terminated text,
-// each applied rule expanded then the joined name sanitized. Returns the generated name (possibly empty).
+// Whether a generated name replaces the current one in the list: only a name
+// longer than 4 bytes does; a shorter one leaves what the row held (the file
+// name, an earlier name, the user's own edit).
+inline bool IsNameTaken(std::string_view generated_name) { return generated_name.size() > 4; }
+
+// The whole per-document generation: the rules in file order over the text (up to its first zero byte
+// if it holds one; an extracted text holds none), each applied rule expanded then the joined name
+// sanitized. The rules are taken as they are: rules::ParseRuleFile gives at most kMaxRules of them,
+// their fields cut to kRuleFieldBytes - 1 bytes. Returns the generated name (possibly empty).
 // The caller writes it to the list only when it is longer than 4 bytes.
 //
 // The name holds at most kMaxNameBytes bytes: the first 259 bytes of the
@@ -101,15 +109,8 @@ void SanitizeFileName(std::string& name);
 //
 // With `explanation`, the applied rules are also written there (replacing
 // what it held); the name is the same with or without it.
-// Whether a generated name replaces the current one in the list: only a name
-// longer than 4 bytes does; a shorter one leaves what the row held (the file
-// name, an earlier name, the user's own edit).
-inline bool IsNameTaken(std::string_view generated_name) { return generated_name.size() > 4; }
-
-std::string GenerateName(const char* text, const char keywords[][kRuleFieldBytes],
-                         const char templates[][kRuleFieldBytes], unsigned rule_count,
-                         const GenerationDate& date, std::string_view current_name,
-                         NameExplanation* explanation = nullptr);
+std::string GenerateName(std::string_view text, std::span<const Rule> rules, const GenerationDate& date,
+                         std::string_view current_name, NameExplanation* explanation = nullptr);
 
 // Rename execution's extension rule: appends ".pdf" when ".PDF" is not found anywhere in the
 // ASCII-upper-cased name; returns true when it appended.

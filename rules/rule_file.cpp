@@ -12,14 +12,13 @@
 namespace rules {
 namespace {
 
-// Copies one field into its table entry, zero-terminated, cut to the entry.
-void StoreField(std::string_view field, char (&entry)[kRuleFieldBytes]) {
+// One field as its rule keeps it: cut to 63 bytes of whole characters.
+std::string StoredField(std::string_view field) {
   constexpr std::size_t kCapacity = kRuleFieldBytes - 1;
   const std::size_t length = field.size() <= kCapacity
                                  ? field.size()
                                  : LengthWithoutHalfCharacterAtEnd(field.substr(0, kCapacity));
-  std::memcpy(entry, field.data(), length);
-  entry[length] = '\0';
+  return std::string(field.substr(0, length));
 }
 
 // Reads the next piece as the text-mode line reader does: CR LF becomes LF,
@@ -70,11 +69,8 @@ bool IsJapaneseBeyondAscii(std::string_view utf8) {
 
 }  // namespace
 
-unsigned ParseRuleFile(std::string_view file_bytes,
-                       char keywords[kMaxRules][kRuleFieldBytes],
-                       char templates[kMaxRules][kRuleFieldBytes],
-                       bool* rules_beyond_limit) {
-  unsigned rule_count = 0;
+std::vector<Rule> ParseRuleFile(std::string_view file_bytes, bool* rules_beyond_limit) {
+  std::vector<Rule> rules;
   if (rules_beyond_limit) *rules_beyond_limit = false;
   std::size_t position = 0;
   // Room for a full piece, the sentinel and a terminator, as the reader's
@@ -97,25 +93,23 @@ unsigned ParseRuleFile(std::string_view file_bytes,
       const char byte = piece[index];
       if (!in_template) {
         if (byte == ',') {
-          if (rule_count == kMaxRules) {
+          if (rules.size() == static_cast<std::size_t>(kMaxRules)) {
             // A 65th rule begins: it and the rest are not used.
             if (rules_beyond_limit) *rules_beyond_limit = true;
-            return rule_count;
+            return rules;
           }
-          StoreField(std::string_view(piece, index), keywords[rule_count]);
+          rules.push_back(Rule{StoredField(std::string_view(piece, index)), {}});
           field_start = index + 1;
           in_template = true;
         }
       } else if (byte == '*' || byte == '\n' || byte == ',') {
-        StoreField(std::string_view(piece + field_start, index - field_start),
-                   templates[rule_count]);
-        ++rule_count;
+        rules.back().name_template = StoredField(std::string_view(piece + field_start, index - field_start));
         field_start = index + 1;
         in_template = false;
       }
     }
   }
-  return rule_count;
+  return rules;
 }
 
 RuleFileEncoding DetectRuleFileEncoding(std::string_view file_bytes) {

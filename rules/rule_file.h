@@ -4,13 +4,14 @@
 // A rule is a keyword to look for in a document's text and a name template
 // (see rules/name_generation.h). Each line of the file is "keyword,template";
 // there is no quoting and no escaping. The reader is pure: the caller reads
-// the file (in binary) and owns the tables, and says "file not found" itself.
+// the file (in binary) and says "file not found" itself.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "rules/rule_limits.h"
+#include "rules/rule.h"
 
 namespace rules {
 
@@ -18,11 +19,11 @@ namespace rules {
 // less its terminator); a longer line arrives as several pieces.
 inline constexpr int kRulePieceBytes = 254;
 
-// Parses the rule file's bytes (as read in binary) into the two tables, exactly
+// Parses the rule file's bytes (as read in binary) into its rules, exactly
 // as reading the file in text mode with a 255-byte line reader would: CR LF
 // read as LF, pieces of at most 254 bytes each scanned on their own, the "*"
 // sentinel appended, the keyword/template state table (a keyword always runs
-// from the start of the piece). Returns the rule count. Never writes past the tables.
+// from the start of the piece).
 //
 // The scan of one piece, with "*" appended, from its first byte:
 //   keyword state, ','            -> keyword := piece start .. before the comma;
@@ -30,23 +31,21 @@ inline constexpr int kRulePieceBytes = 254;
 //   template state, '*' '\n' ','  -> template := field start .. before this byte;
 //                                    the rule is complete; keyword state
 // A lone CR (not before LF) is an ordinary byte; there is no byte-order mark
-// handling. Entry k of both tables is rule k, in the order rules complete;
-// entries at and beyond the returned count are left untouched.
+// handling. The rules come in the order they complete.
 //
 // Limits:
-// - After 64 rules the rest of the file is ignored; `rules_beyond_limit`
-//   (when given) tells whether a 65th rule began.
-// - A keyword or template longer than 63 bytes is cut to its first 63 bytes;
-//   a double-byte character that the cut would split is left out whole, so
-//   that no table entry ends in half a character. The scan itself goes on
-//   over the whole field, so the cut never changes which rules are read.
+// - After 64 rules (kMaxRules) the rest of the file is ignored;
+//   `rules_beyond_limit` (when given) tells whether a 65th rule began.
+// - A keyword or template longer than 63 bytes (kRuleFieldBytes - 1) is cut
+//   to its first 63 bytes; a double-byte character that the cut would split
+//   is left out whole, so that no field ends in half a character. The scan
+//   itself goes on over the whole field, so the cut never changes which
+//   rules are read.
 // - A zero byte ends the text of its piece, as it ends a zero-terminated line:
 //   the bytes after it up to the end of that piece are not scanned (the next
-//   piece starts where the line reader would have started it).
-unsigned ParseRuleFile(std::string_view file_bytes,
-                       char keywords[kMaxRules][kRuleFieldBytes],
-                       char templates[kMaxRules][kRuleFieldBytes],
-                       bool* rules_beyond_limit = nullptr);
+//   piece starts where the line reader would have started it). No field
+//   holds a zero byte.
+std::vector<Rule> ParseRuleFile(std::string_view file_bytes, bool* rules_beyond_limit = nullptr);
 
 // The UTF-8 byte-order mark, with which a rule file saved as UTF-8 may start.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

@@ -15,7 +15,7 @@ bool ReadRuleTable(const std::string& native_path, RuleTable& table) {
   // A read error ends the reading like the end of the file does; whatever
   // arrived before it is parsed.
   files::ReadAll(file.get(), content);
-  table.count = ParseRuleFile(RuleFileTextAsCp932(content), table.keywords, table.templates, &table.beyond_limit);
+  table.rules = ParseRuleFile(RuleFileTextAsCp932(content), &table.beyond_limit);
   return true;
 }
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "rules/rule_limits.h"
+#include "rules/rule.h"
 
 namespace rules {
 
@@ -12,9 +13,7 @@ namespace rules {
 inline constexpr const char* kRuleFileName = "kestrune.csv";
 
 struct RuleTable {
-  char keywords[kMaxRules][kRuleFieldBytes] = {};
-  char templates[kMaxRules][kRuleFieldBytes] = {};
-  unsigned count = 0;
+  std::vector<Rule> rules;    // in file order, at most kMaxRules
   bool beyond_limit = false;  // the file began a 65th rule: TooManyRulesMessage()
 };
 

@@ -12,15 +12,17 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads an optional sign and decimal digits; the magnitude saturates at
-// `limit`. Returns whether the number was negative.
-bool ParseDecimal(const char* text, std::uint64_t limit, std::uint64_t& magnitude, bool& overflow) {
-  while (IsSpace(*text)) ++text;
+// `limit`. Returns whether the number was negative. The number ends at the
+// first other byte, a zero byte included, as in a zero-terminated text.
+bool ParseDecimal(std::string_view text, std::uint64_t limit, std::uint64_t& magnitude, bool& overflow) {
+  std::size_t at = 0;
+  while (at < text.size() && IsSpace(text[at])) ++at;
   bool negative = false;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
   magnitude = 0;
   overflow = false;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(*text - '0');
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[at] - '0');
     if (magnitude > limit) {
       overflow = true;
       magnitude = limit;
@@ -40,7 +42,7 @@ bool ReadKey(std::string_view cp932_path, const Key& key, std::string& value) {
   return value != kAbsent;
 }
 
-int ParseInteger(const char* text) {
+int ParseInteger(std::string_view text) {
   std::uint64_t magnitude;
   bool overflow;
   const bool negative = ParseDecimal(text, static_cast<std::uint64_t>(INT_MAX) + 1, magnitude, overflow);
@@ -48,7 +50,7 @@ int ParseInteger(const char* text) {
   return magnitude > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
 }
 
-std::uint32_t ParseUnsigned(const char* text) {
+std::uint32_t ParseUnsigned(std::string_view text) {
   std::uint64_t magnitude;
   bool overflow;
   const bool negative = ParseDecimal(text, UINT32_MAX, magnitude, overflow);
@@ -57,7 +59,7 @@ std::uint32_t ParseUnsigned(const char* text) {
   return negative ? static_cast<std::uint32_t>(0u - value) : value;
 }
 
-std::uint32_t ParseTimeout(const char* text, std::uint32_t fallback) {
+std::uint32_t ParseTimeout(std::string_view text, std::uint32_t fallback) {
   const int seconds = ParseInteger(text);
   return seconds > 0 ? static_cast<std::uint32_t>(seconds) : fallback;
 }

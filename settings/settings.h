@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
 #include <string_view>
 
 namespace settings {
@@ -58,13 +57,13 @@ bool ReadKey(std::string_view cp932_path, const Key& key, std::string& value);
 
 // atoi: blanks, an optional sign, decimal digits up to the first other
 // character; no digits give 0; out of range saturates.
-int ParseInteger(const char* text);
+int ParseInteger(std::string_view text);
 // strtoul with base 10 on a 32-bit unsigned long: a minus sign negates
 // modulo 2^32, a number above 4294967295 gives 4294967295, no digits 0.
-std::uint32_t ParseUnsigned(const char* text);
+std::uint32_t ParseUnsigned(std::string_view text);
 // TIMEOUT (DOCUMENT_TIMEOUT): ParseInteger's number when it is positive,
 // else `fallback`.
-std::uint32_t ParseTimeout(const char* text, std::uint32_t fallback = kDefaultTimeout);
+std::uint32_t ParseTimeout(std::string_view text, std::uint32_t fallback = kDefaultTimeout);
 
 // The file's exact bytes: five lines, CR LF after the first four and nothing
 // after the ADD_NEWLINE value; BUFFER written as a signed 32-bit number. With

@@ -3,10 +3,12 @@
 // capacity, whose output area is 8 GiB.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "encoding/cp932.h"
+#include "extract/collecting_sink.h"
 #include "extract/extract.h"
 #include "tests/support/extract_run.h"
 #include "tests/support/pdf_writer.h"
@@ -69,6 +71,27 @@ TEST(ExtractLimits, CapacityZeroGivesEmptyTextInEveryProfile) {
     const test_support::ExtractRun run = RunExtract(DocumentForEveryProfile(), profile, true, 0);
     EXPECT_EQ(run.text, "") << "profile " << profile;
     EXPECT_TRUE(run.messages.empty()) << "profile " << profile;
+  }
+}
+
+// A text buffer shorter than capacity + 1 bytes keeps the text's first bytes
+// that fit with the terminator, and nothing is written past it; an empty one
+// is left alone.
+TEST(ExtractLimits, AShortTextBufferKeepsWhatFitsAndNothingPastIt) {
+  const std::string document = DocumentForEveryProfile();
+  const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(document.data()), document.size());
+  for (int profile : kEveryProfile) {
+    const std::string full = RunExtract(document, profile).text;
+    extract::ExtractOptions options;
+    options.profile = profile;
+    std::vector<char> buffer(16, '#');
+    extract::CollectingSink sink;
+    const std::size_t length = extract::ExtractText(bytes, options, std::span(buffer).first(8), sink);
+    EXPECT_EQ(length, 7u) << "profile " << profile;
+    EXPECT_EQ(std::string(buffer.data(), length), full.substr(0, 7)) << "profile " << profile;
+    EXPECT_EQ(buffer[7], '\0') << "profile " << profile;
+    EXPECT_EQ(std::string(buffer.begin() + 8, buffer.end()), std::string(8, '#')) << "profile " << profile;
+    EXPECT_EQ(extract::ExtractText(bytes, options, std::span(buffer).first(0), sink), 0u);
   }
 }
 

@@ -25,7 +25,7 @@ using encoding::Sjis;
 
 rules::RuleTable Rules(const std::string& file_bytes) {
   rules::RuleTable table;
-  table.count = rules::ParseRuleFile(file_bytes, table.keywords, table.templates);
+  table.rules = rules::ParseRuleFile(file_bytes);
   return table;
 }
 

@@ -81,7 +81,7 @@ Reading Read(const std::string& document, bool use_cache = true,
     std::string buffer(options.capacity_bytes + 1, '\0');
     extract::CollectingSink sink;
     const std::size_t length = extract::ExtractText(
-        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer, sink);
     reading.text.assign(buffer.data(), length);
     reading.messages = sink.messages;
   }).join();

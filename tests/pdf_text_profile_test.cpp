@@ -229,15 +229,9 @@ TEST(PdfTextProfileDamage, DamagedCopiesOfTheInvoice) {
 // Name generation works on this text as on any other profile's.
 TEST(PdfTextProfileRules, RulesApplyToTheExtractedLines) {
   const test_support::ExtractRun run = RunExtract(Document({InvoicePage()}), kPdfText);
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  const std::string rule_rows[][2] = {{Sjis("請求書"), Sjis("請求書_")}, {Sjis("株式会社"), "%L2_"}, {"2008/", "%L2"}};
-  for (std::size_t rule = 0; rule < std::size(rule_rows); ++rule) {
-    std::strncpy(keywords[rule], rule_rows[rule][0].c_str(), rules::kRuleFieldBytes - 1);
-    std::strncpy(templates[rule], rule_rows[rule][1].c_str(), rules::kRuleFieldBytes - 1);
-  }
-  const std::string name = rules::GenerateName(run.text.c_str(), keywords, templates, std::size(rule_rows),
-                                               rules::GenerationDate{10, 11, 108}, "scan0001.pdf");
+  const std::vector<rules::Rule> rule_rows = {
+      {Sjis("請求書"), Sjis("請求書_")}, {Sjis("株式会社"), "%L2_"}, {"2008/", "%L2"}};
+  const std::string name = rules::GenerateName(run.text, rule_rows, rules::GenerationDate{10, 11, 108}, "scan0001.pdf");
   // The slashes of the date become spaces in a file name.
   EXPECT_EQ(name, Sjis("請求書_株式会社ABC 御中_2008 12 10"));
 }

@@ -130,7 +130,7 @@ TEST(PdfTextWorkerTest, CancelStopsTheDocumentBeingRead) {
     extract::CollectingSink sink;
     const std::string& document = HangingDocument();
     const std::size_t length = extract::ExtractText(
-        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer, sink);
     press.join();
     EXPECT_EQ(length, 0u);
     EXPECT_TRUE(sink.messages.empty());
@@ -293,7 +293,7 @@ TEST(PdfTextWorkerTest, RecognitionWorkerThatNeverAnswersIsKilledPastTheDocument
     extract::CollectingSink sink;
     const std::string& document = ReadableDocument();
     const std::size_t length = extract::ExtractText(
-        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer, sink);
     ExpectOnlyMessage({buffer.substr(0, length), sink.messages}, extract::PdfAbortedMessage());
   });
 }

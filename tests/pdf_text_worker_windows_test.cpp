@@ -96,7 +96,7 @@ TEST(PdfTextWorkerWindowsTest, CancelStopsTheDocumentBeingRead) {
     extract::CollectingSink sink;
     const std::string& document = HangingDocument();
     const std::size_t length = extract::ExtractText(
-        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer.data(), sink);
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer, sink);
     press.join();
     EXPECT_EQ(length, 0u);
     EXPECT_TRUE(sink.messages.empty());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,17 +30,18 @@ struct Rule {
   std::string name_template;   // CP932
 };
 
-// Builds the tables from the rows' rules and runs the whole generation.
+// A field as the rule file gives it: up to its first zero byte, at most
+// kRuleFieldBytes - 1 bytes.
+std::string Field(const std::string& bytes) {
+  return std::string(bytes.c_str(), strnlen(bytes.c_str(), rules::kRuleFieldBytes - 1));
+}
+
+// Builds the rules from the rows' rules and runs the whole generation.
 std::string Generate(const std::string& text, const std::vector<Rule>& rule_list,
                      const std::string& current_name) {
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  for (std::size_t rule = 0; rule < rule_list.size(); ++rule) {
-    std::strncpy(keywords[rule], rule_list[rule].keyword.c_str(), rules::kRuleFieldBytes - 1);
-    std::strncpy(templates[rule], rule_list[rule].name_template.c_str(), rules::kRuleFieldBytes - 1);
-  }
-  return rules::GenerateName(text.c_str(), keywords, templates, static_cast<unsigned>(rule_list.size()),
-                             kTenthOfDecember2008, current_name);
+  std::vector<rules::Rule> table;
+  for (const Rule& rule : rule_list) table.push_back({Field(rule.keyword), Field(rule.name_template)});
+  return rules::GenerateName(text, table, kTenthOfDecember2008, current_name);
 }
 
 struct GenerationCase {
@@ -133,15 +135,14 @@ TEST(NameGeneration, DocumentDateCodes) {
 }
 
 TEST(NameGeneration, ExplanationTellsTheAppliedRulesAndWhereTheirDatesWereFound) {
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes] = {"A", "absent", "B", "C", "D", "E"};
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes] = {"%TD", "x", "%TD", "%TD", "%L1", "%TD"};
+  const std::vector<rules::Rule> table = {
+      {"A", "%TD"}, {"absent", "x"}, {"B", "%TD"}, {"C", "%TD"}, {"D", "%L1"}, {"E", "%TD"}};
   const char text[] = "A 2021/1/2\n2022/3/4 B\nC\nD\nE\n2023/5/6\n";
   rules::NameExplanation explanation;
   explanation.applied_rules.resize(3);  // replaced, not appended to
-  const std::string name = rules::GenerateName(text, keywords, templates, 6, kTenthOfDecember2008, "x.pdf",
-                                               &explanation);
+  const std::string name = rules::GenerateName(text, table, kTenthOfDecember2008, "x.pdf", &explanation);
   // The name is the one generated without an explanation.
-  EXPECT_EQ(name, rules::GenerateName(text, keywords, templates, 6, kTenthOfDecember2008, "x.pdf"));
+  EXPECT_EQ(name, rules::GenerateName(text, table, kTenthOfDecember2008, "x.pdf"));
   struct Expected {
     unsigned rule;
     std::size_t line;
@@ -170,7 +171,7 @@ TEST(NameGeneration, ExplanationTellsTheAppliedRulesAndWhereTheirDatesWereFound)
   }
 
   const char no_date[] = "A\n";
-  rules::GenerateName(no_date, keywords, templates, 1, kTenthOfDecember2008, "x.pdf", &explanation);
+  rules::GenerateName(no_date, std::span(table).first(1), kTenthOfDecember2008, "x.pdf", &explanation);
   ASSERT_EQ(explanation.applied_rules.size(), 1u);
   ASSERT_TRUE(explanation.applied_rules[0].date.has_value());
   EXPECT_EQ(explanation.applied_rules[0].date->source, rules::DateSource::kGenerationDate);

@@ -2,47 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "encoding/cp932.h"
+#include "rules/rule_table.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
 using encoding::Sjis;
 using Rules = std::vector<std::pair<std::string, std::string>>;
 
-// The tables with one guard entry past their end; parsing fills them from a
-// marker so that untouched entries and overruns both show.
+// One parse and the rules it gave.
 struct RuleTables {
-  char keywords[rules::kMaxRules + 1][rules::kRuleFieldBytes];
-  char templates[rules::kMaxRules + 1][rules::kRuleFieldBytes];
-
-  RuleTables() {
-    std::memset(keywords, '#', sizeof keywords);
-    std::memset(templates, '#', sizeof templates);
-  }
-
+  std::vector<rules::Rule> table;
   bool beyond_limit = false;
 
   Rules Parse(std::string_view file_bytes) {
-    const unsigned count = rules::ParseRuleFile(file_bytes, keywords, templates, &beyond_limit);
+    table = rules::ParseRuleFile(file_bytes, &beyond_limit);
     Rules parsed;
-    for (unsigned rule = 0; rule < count; ++rule) {
-      // Every entry in use must be zero-terminated inside its 64 bytes.
-      EXPECT_NE(std::memchr(keywords[rule], '\0', rules::kRuleFieldBytes), nullptr) << rule;
-      EXPECT_NE(std::memchr(templates[rule], '\0', rules::kRuleFieldBytes), nullptr) << rule;
-      parsed.emplace_back(std::string(keywords[rule], strnlen(keywords[rule], rules::kRuleFieldBytes)),
-                          std::string(templates[rule], strnlen(templates[rule], rules::kRuleFieldBytes)));
+    for (std::size_t rule = 0; rule < table.size(); ++rule) {
+      // Every field must fit a 64-byte field with its terminator.
+      for (const std::string* field : {&table[rule].keyword, &table[rule].name_template}) {
+        EXPECT_LT(field->size(), static_cast<std::size_t>(rules::kRuleFieldBytes)) << rule;
+        EXPECT_EQ(field->find('\0'), std::string::npos) << rule;
+      }
+      parsed.emplace_back(table[rule].keyword, table[rule].name_template);
     }
     return parsed;
   }
 
-  bool GuardIntact() const {
-    for (int byte = 0; byte < rules::kRuleFieldBytes; ++byte) {
-      if (keywords[rules::kMaxRules][byte] != '#' || templates[rules::kMaxRules][byte] != '#') return false;
+  // The rules fit the table of 64 rules of 63-byte fields.
+  bool FitsTheTable() const {
+    if (table.size() > static_cast<std::size_t>(rules::kMaxRules)) return false;
+    for (const rules::Rule& rule : table) {
+      if (rule.keyword.size() >= rules::kRuleFieldBytes || rule.name_template.size() >= rules::kRuleFieldBytes) {
+        return false;
+      }
     }
     return true;
   }
@@ -153,7 +151,7 @@ TEST(RuleFileLimits, FieldsAreCutTo63BytesAndNeverSplitACharacter) {
   for (const FileCase& row : cases) {
     RuleTables tables;
     EXPECT_EQ(tables.Parse(row.file_bytes), row.expected) << row.name;
-    EXPECT_TRUE(tables.GuardIntact()) << row.name;
+    EXPECT_TRUE(tables.FitsTheTable()) << row.name;
   }
 }
 
@@ -168,7 +166,7 @@ TEST(RuleFileLimits, RulesAfterThe64thAreIgnored) {
   ASSERT_EQ(parsed.size(), 64u);
   EXPECT_EQ(parsed.front(), (std::pair<std::string, std::string>("K0", "T0")));
   EXPECT_EQ(parsed.back(), (std::pair<std::string, std::string>("K63", "T63")));
-  EXPECT_TRUE(tables.GuardIntact());
+  EXPECT_TRUE(tables.FitsTheTable());
   EXPECT_TRUE(tables.beyond_limit);
 
   // 63 rules then a line of three: only its first rule fits.
@@ -179,7 +177,7 @@ TEST(RuleFileLimits, RulesAfterThe64thAreIgnored) {
   const Rules second_parsed = second.Parse(nearly_full);
   ASSERT_EQ(second_parsed.size(), 64u);
   EXPECT_EQ(second_parsed.back(), (std::pair<std::string, std::string>("A", "1")));
-  EXPECT_TRUE(second.GuardIntact());
+  EXPECT_TRUE(second.FitsTheTable());
   EXPECT_TRUE(second.beyond_limit);
 
   // Exactly 64 rules, then a line that begins no rule: nothing is lost.
@@ -213,11 +211,25 @@ TEST(RuleFileEncoding, FilesSavedAsUtf8AreReadAsTheirCp932Text) {
   }
 }
 
-TEST(RuleFileTables, EntriesBeyondTheCountAreLeftAlone) {
-  RuleTables tables;
-  ASSERT_EQ(tables.Parse("A,1\n").size(), 1u);
-  EXPECT_EQ(tables.keywords[1][0], '#');
-  EXPECT_EQ(tables.templates[1][0], '#');
+// A table read again holds the new file's rules alone, and forgets that the
+// earlier file had too many.
+TEST(RuleFileTables, ATableReadAgainHoldsOnlyTheNewRules) {
+  test::TempDir folder;
+  std::string too_many;
+  for (int rule = 0; rule < 70; ++rule) too_many += "K,T\n";
+  folder.WriteFile("many.csv", too_many);
+  folder.WriteFile("one.csv", "A,1\n");
+
+  rules::RuleTable table;
+  ASSERT_TRUE(rules::ReadRuleTable(folder.Join("many.csv"), table));
+  EXPECT_EQ(table.rules.size(), 64u);
+  EXPECT_TRUE(table.beyond_limit);
+  ASSERT_TRUE(rules::ReadRuleTable(folder.Join("one.csv"), table));
+  EXPECT_EQ(table.rules, (std::vector<rules::Rule>{{"A", "1"}}));
+  EXPECT_FALSE(table.beyond_limit);
+  // A file that cannot be opened leaves the table as it was.
+  EXPECT_FALSE(rules::ReadRuleTable(folder.Join("missing.csv"), table));
+  EXPECT_EQ(table.rules.size(), 1u);
 }
 
 }  // namespace

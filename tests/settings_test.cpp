@@ -138,6 +138,12 @@ TEST(SettingsParse, AtoiAndStrtoulRules) {
   EXPECT_EQ(settings::ParseTimeout(" 7x"), 7u);
   EXPECT_EQ(settings::ParseTimeout("-5"), settings::kDefaultTimeout);
   EXPECT_EQ(settings::ParseTimeout("abc"), settings::kDefaultTimeout);
+  // A number ends where its text ends, or at a zero byte as a C string does;
+  // nothing past the text is read.
+  EXPECT_EQ(settings::ParseInteger(std::string_view("123", 2)), 12);
+  EXPECT_EQ(settings::ParseInteger(std::string_view("-", 1)), 0);
+  EXPECT_EQ(settings::ParseUnsigned(std::string_view("  ", 2)), 0u);
+  EXPECT_EQ(settings::ParseUnsigned(std::string_view("12\0" "3", 4)), 12u);
 }
 
 }  // namespace

@@ -89,12 +89,11 @@ TEST_F(StartFolderTest, DesktopStartKeepsTheFilesInTheConfigurationFolder) {
   EXPECT_FALSE(program_dir.Exists("kestrune.ini"));
   // The example rule file: its comment lines make no rule, its three
   // examples do.
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes];
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes];
   const std::string example = program_dir.ReadFile("config/kestrune/kestrune.csv");
-  ASSERT_EQ(rules::ParseRuleFile(rules::RuleFileTextAsCp932(example), keywords, templates), 3u);
-  EXPECT_EQ(std::string(keywords[0]), encoding::Sjis("株式会社"));
-  EXPECT_EQ(std::string(templates[2]), encoding::Sjis("%TG%TM%TD_納品書"));
+  const std::vector<rules::Rule> parsed = rules::ParseRuleFile(rules::RuleFileTextAsCp932(example));
+  ASSERT_EQ(parsed.size(), 3u);
+  EXPECT_EQ(parsed[0].keyword, encoding::Sjis("株式会社"));
+  EXPECT_EQ(parsed[2].name_template, encoding::Sjis("%TG%TM%TD_納品書"));
   // UTF-8 with its mark on Linux, Shift_JIS on Windows.
   test_support::ExpectExampleRuleFile(example);
 }

@@ -62,7 +62,7 @@ Extraction Extract(const QByteArray& pdf, bool add_newline) {
   CollectingSink sink;
   const std::size_t length = extract::ExtractText(
       std::span(reinterpret_cast<const unsigned char*>(pdf.constData()), static_cast<std::size_t>(pdf.size())),
-      options, text.data(), sink);
+      options, text, sink);
   return {std::string(text.data(), length), sink.messages};
 }
 
@@ -80,15 +80,8 @@ TEST(PdfTextQPdfWriter, JapaneseLinesComeOutAsCp932Lines) {
 
 TEST(PdfTextQPdfWriter, RulesApplyToTheExtractedText) {
   const Extraction run = Extract(WritePdf({"請求書", "株式会社ABC 御中", "2008/12/10"}), true);
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes] = {};
-  const std::string rule_rows[][2] = {{Sjis("株式会社"), "%L2_"}, {"2008/", "%L2"}};
-  for (std::size_t rule = 0; rule < std::size(rule_rows); ++rule) {
-    std::strncpy(keywords[rule], rule_rows[rule][0].c_str(), rules::kRuleFieldBytes - 1);
-    std::strncpy(templates[rule], rule_rows[rule][1].c_str(), rules::kRuleFieldBytes - 1);
-  }
-  EXPECT_EQ(rules::GenerateName(run.text.c_str(), keywords, templates, std::size(rule_rows),
-                                rules::GenerationDate{10, 11, 108}, "scan0001.pdf"),
+  const std::vector<rules::Rule> rule_rows = {{Sjis("株式会社"), "%L2_"}, {"2008/", "%L2"}};
+  EXPECT_EQ(rules::GenerateName(run.text, rule_rows, rules::GenerationDate{10, 11, 108}, "scan0001.pdf"),
             Sjis("株式会社ABC 御中_2008 12 10"));
 }
 

@@ -19,12 +19,11 @@ void ExpectExampleRuleFile(const std::string& bytes) {
   EXPECT_NE(bytes.find(example_line), std::string::npos);
   EXPECT_NE(bytes.find("# kestrune のリネーム条件設定ファイルです。"), std::string::npos);
 #endif
-  char keywords[rules::kMaxRules][rules::kRuleFieldBytes];
-  char templates[rules::kMaxRules][rules::kRuleFieldBytes];
-  ASSERT_EQ(rules::ParseRuleFile(rules::RuleFileTextAsCp932(bytes), keywords, templates), 3u);
-  EXPECT_EQ(std::string(keywords[0]), encoding::Sjis("株式会社"));
-  EXPECT_EQ(std::string(templates[1]), encoding::Sjis("%Y%M%D_請求書"));
-  EXPECT_EQ(std::string(templates[2]), encoding::Sjis("%TG%TM%TD_納品書"));
+  const std::vector<rules::Rule> parsed = rules::ParseRuleFile(rules::RuleFileTextAsCp932(bytes));
+  ASSERT_EQ(parsed.size(), 3u);
+  EXPECT_EQ(parsed[0].keyword, encoding::Sjis("株式会社"));
+  EXPECT_EQ(parsed[1].name_template, encoding::Sjis("%Y%M%D_請求書"));
+  EXPECT_EQ(parsed[2].name_template, encoding::Sjis("%TG%TM%TD_納品書"));
 }
 
 }  // namespace test_support

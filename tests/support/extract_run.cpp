@@ -41,7 +41,7 @@ ExtractRun RunExtract(std::string_view document, int profile, bool add_newline,
   extract::CollectingSink sink;
   const std::size_t index = extract::ExtractText(
       std::span(reinterpret_cast<const unsigned char*>(document.data()), document.size()), options,
-      buffer.get(), sink);
+      std::span(buffer.get(), buffer_bytes), sink);
 
   EXPECT_LE(index, capacity_bytes);
   for (std::size_t i = 0; i < kGuardBytes; ++i) {

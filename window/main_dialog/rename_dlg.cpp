@@ -110,24 +110,24 @@ void CRenameDlg::ReadSettings() {
     OnRefreshList();
   }
   if (settings::ReadKey(path, settings::kScanner, value)) {
-    m_deviceProfile = settings::ParseInteger(value.c_str());
+    m_deviceProfile = settings::ParseInteger(value);
     m_deviceCombo.SetCurSel(m_deviceProfile);
     UpdateData(FALSE);
   }
   if (settings::ReadKey(path, settings::kBuffer, value)) {
-    m_textBufferSize = settings::ParseUnsigned(value.c_str());
+    m_textBufferSize = settings::ParseUnsigned(value);
   }
   if (settings::ReadKey(path, settings::kAddNewline, value)) {
-    m_addNewline = static_cast<BOOL>(settings::ParseUnsigned(value.c_str()));
+    m_addNewline = static_cast<BOOL>(settings::ParseUnsigned(value));
     UpdateData(FALSE);
   }
-  if (settings::ReadKey(path, settings::kTimeout, value)) m_timeoutSeconds = settings::ParseTimeout(value.c_str());
+  if (settings::ReadKey(path, settings::kTimeout, value)) m_timeoutSeconds = settings::ParseTimeout(value);
   if (settings::ReadKey(path, settings::kDocumentTimeout, value)) {
-    m_documentTimeoutSeconds = settings::ParseTimeout(value.c_str(), settings::kDefaultDocumentTimeout);
+    m_documentTimeoutSeconds = settings::ParseTimeout(value, settings::kDefaultDocumentTimeout);
   }
   std::string height;
   if (settings::ReadKey(path, settings::kWindowWidth, value) && settings::ReadKey(path, settings::kWindowHeight, height)) {
-    m_windowSize = SIZE{settings::ParseInteger(value.c_str()), settings::ParseInteger(height.c_str())};
+    m_windowSize = SIZE{settings::ParseInteger(value), settings::ParseInteger(height)};
     SetClientSize(*m_windowSize);
   }
 }
