@@ -21,6 +21,7 @@ const Text& Confirm();
 const Text& NothingToUndo();
 const Text& NameTaken();
 const Text& FolderMissing();
+const Text& FolderUnreadable();
 const Text& RuleFileMissingLine();
 const Text& TextLayerUnavailable();
 
