@@ -7,7 +7,12 @@ KESTRUNE_TEXT(NothingToUndo, "元に戻すリネームはありません。")
 KESTRUNE_TEXT(NameTaken, "名前が既に使われています")
 KESTRUNE_TEXT(FolderMissing, "フォルダが見つかりません")
 KESTRUNE_TEXT(FolderUnreadable, "フォルダを読めません")
-KESTRUNE_TEXT(RuleFileMissingLine, "リネーム条件設定ファイル kestrune.csv が見つかりません。\n")
+KESTRUNE_TEXT(RuleFileMissing, "リネーム条件設定ファイル {} が見つかりません。")
+
+const Text& RuleFileMissingLine() {
+  static const Text text(RuleFileMissing().Utf8({"kestrune.csv"}) + "\n");
+  return text;
+}
 KESTRUNE_TEXT(TextLayerUnavailable, "この版では文字情報の埋め込みを使えません。")
 
 namespace {

@@ -22,7 +22,8 @@ const Text& NothingToUndo();
 const Text& NameTaken();
 const Text& FolderMissing();
 const Text& FolderUnreadable();
-const Text& RuleFileMissingLine();
+const Text& RuleFileMissing();  // {} the rule file's path
+const Text& RuleFileMissingLine();  // the same of kestrune.csv, a line
 const Text& TextLayerUnavailable();
 
 // In UTF-8: a file that could not be written, with the reason.
