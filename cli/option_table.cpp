@@ -54,8 +54,7 @@ constexpr std::array kOptions = {
                [](Language) { return Number(settings::kDefaultTimeout); }},
     OptionRow{OptionId::kDocumentTimeout, "--document-timeout", "SECONDS", kReadingCommands,
                ValueKind::kWholeSeconds,
-               {"the most seconds, more than 0, that the recognition row (6) may take over one whole document",
-                "機種 6 (文字認識) が 1 文書全体にかけてよい最長の秒数。0 より大きい数"},
+               {texts::kDocumentTimeoutOption},
                settings::kDocumentTimeout.name,
                [](Language) { return Number(settings::kDefaultDocumentTimeout); }},
     OptionRow{OptionId::kRaw, "--raw", "", kReadingCommands, ValueKind::kFlag,
@@ -68,7 +67,7 @@ constexpr std::array kOptions = {
                {texts::kJobsOption},
                "",
                [](Language language) {
-                 return std::string(HelpText{texts::kProcessorsDefault}.In(language));
+                 return std::string(Help(texts::kProcessorsDefault).In(language));
                }},
     OptionRow{OptionId::kRules, "--rules", "FILE", kNaming | CommandBit(Command::kWatch), ValueKind::kRuleFile,
                {texts::kRulesOption},
@@ -77,10 +76,10 @@ constexpr std::array kOptions = {
     OptionRow{OptionId::kDate, "--date", "YYYY-MM-DD", kNaming, ValueKind::kDate,
                {texts::kDateOption},
                "",
-               [](Language language) { return std::string(HelpText{texts::kTodayDefault}.In(language)); }},
+               [](Language language) { return std::string(Help(texts::kTodayDefault).In(language)); }},
     OptionRow{OptionId::kDryRun, "--dry-run", "", CommandBit(Command::kRename) | CommandBit(Command::kUndo),
                ValueKind::kFlag,
-               {"only show what would be done; change nothing", "することを示すだけで、何も変えない"}, "", nullptr},
+               {texts::kDryRunOption}, "", nullptr},
     OptionRow{OptionId::kExplain, "--explain", "", CommandBit(Command::kNames), ValueKind::kFlag,
                {texts::kExplainOption},
                "", nullptr},

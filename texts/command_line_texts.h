@@ -84,6 +84,9 @@ inline constexpr HelpText kTimeoutOption{
     "the most seconds, more than 0, that the general text row (5) may take over one document, the "
     "recognition row (6) over one page",
     "機種 5 (汎用テキスト抽出) が 1 文書に、機種 6 (文字認識) が 1 ページにかけてよい最長の秒数。0 より大きい数"};
+inline constexpr HelpText kDocumentTimeoutOption{
+    "the most seconds, more than 0, that the recognition row (6) may take over one whole document",
+    "機種 6 (文字認識) が 1 文書全体にかけてよい最長の秒数。0 より大きい数"};
 inline constexpr HelpText kRawOption{
     "Shift_JIS bytes in and out instead of UTF-8", "入出力を UTF-8 でなく Shift_JIS のバイトのままにする"};
 inline constexpr HelpText kNoCacheOption{
@@ -96,6 +99,8 @@ inline constexpr HelpText kRulesOption{
     "the rule file", "リネーム条件設定ファイル"};
 inline constexpr HelpText kDateOption{
     "the generation date, which the rules' date codes take", "名前を作る日付。リネーム条件の日付のコードに入る"};
+inline constexpr HelpText kDryRunOption{
+    "only show what would be done; change nothing", "することを示すだけで、何も変えない"};
 inline constexpr HelpText kExplainOption{
     "after each name, indented lines with the rules that applied, their lines, and the date of the %T "
     "codes and where it was found",
