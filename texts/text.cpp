@@ -14,7 +14,8 @@ std::string Filled(const std::vector<std::string>& pieces, std::initializer_list
     text += value;
     if (piece < pieces.size()) text += pieces[piece++];
   }
-  for (; piece < pieces.size(); ++piece) text += pieces[piece];
+  // Places without a value stay marked, as Fill leaves them.
+  for (; piece < pieces.size(); ++piece) (text += kPlace) += pieces[piece];
   return text;
 }
 
