@@ -3,7 +3,9 @@
 // command_line_texts.h, window_texts.h, dialog_texts.h). Every Japanese text
 // of the program is written once in this folder, in UTF-8, and converted to
 // CP932 once, at its first use (texts/text.h). The command line prints
-// Utf8(); the window and the engine's messages use Sjis().
+// Utf8(); the window and the engine's messages use Sjis(). A new text goes
+// into the file of its area; the test
+// japanese_texts_written_once_in_the_catalogue refuses one anywhere else.
 #pragma once
 
 #include <cstddef>
