@@ -12,7 +12,7 @@ bool FolderFound(const std::string& native_folder) {
     return false;
   }
   if (!files::IsReadableFolder(native_folder)) {
-    PrintMessageUtf8("フォルダを読めません", native_folder);
+    PrintMessageUtf8(texts::FolderUnreadable().Utf8(), native_folder);
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "extract/device_rows.h"
 #include "settings/settings.h"
+#include "texts/command_line_texts.h"
 
 namespace cli {
 namespace {
@@ -37,8 +38,9 @@ std::string_view NextPiece(std::string_view& text, bool& spaced) {
       spaced = true;
       break;
     }
-    if (text.substr(end).starts_with("、") || text.substr(end).starts_with("。")) {
-      end += std::string_view("、").size();
+    if (text.substr(end).starts_with(texts::kIdeographicComma) ||
+        text.substr(end).starts_with(texts::kIdeographicFullStop)) {
+      end += texts::kIdeographicComma.size();
       break;
     }
     ++end;
@@ -100,7 +102,7 @@ void AppendOption(std::string& out, const OptionRow& option, Language language, 
   if (name_commands) head += " (" + CommandsText(option, language) + ")";
   std::string text(option.help.In(language));
   const std::string default_text = DefaultText(option, language);
-  if (!default_text.empty()) text += (IsJapanese(language) ? " (既定: " : " (default: ") + default_text + ")";
+  if (!default_text.empty()) text += texts::Fill(Help(texts::kDefault).In(language), {default_text});
   out += head;
   out += "\n      ";
   AppendWrapped(out, text, 6, 6);
@@ -138,12 +140,13 @@ std::string DefaultText(const OptionRow& option, Language language) {
   const std::string value = option.default_text(language);
   if (option.settings_key.empty()) return value;
   const std::string file = std::string("./") + settings::kFileName;
-  if (IsJapanese(language)) return file + " の " + std::string(option.settings_key) + "、なければ " + value;
-  return std::string(option.settings_key) + " of " + file + ", else " + value;
+  const std::string_view text = Help(texts::kSettingThenDefault).In(language);
+  if (IsJapanese(language)) return texts::Fill(text, {file, option.settings_key, value});
+  return texts::Fill(text, {option.settings_key, file, value});
 }
 
 std::string CommandsText(const OptionRow& option, Language language) {
-  if (IsExtractionOption(option)) return IsJapanese(language) ? "undo 以外のコマンド" : "every command but undo";
+  if (IsExtractionOption(option)) return std::string(Help(texts::kReadingCommands).In(language));
   std::string text;
   for (const CommandRow& command : CommandTable()) {
     if (!Takes(option, command.command)) continue;
@@ -153,33 +156,15 @@ std::string CommandsText(const OptionRow& option, Language language) {
   return text;
 }
 
-HelpText DeviceRowsHeading() {
-  return {"Device rows (--profile N; SCANNER of ./kestrune.ini), as the window's device list names them:",
-          "機種 (--profile N、./kestrune.ini の SCANNER)。ウィンドウの機種の一覧と同じ名前です:"};
-}
+HelpText DeviceRowsHeading() { return {texts::kDeviceRowsHeading}; }
 
-HelpText OutputNote() {
-  return {"Names on stdout, and the document's name before its messages on stderr, are escaped: a control "
-          "byte or a byte that is not UTF-8 as \\xNN, a backslash as \\\\; with --raw only the control bytes "
-          "(a backslash there is often the second byte of a character).",
-          "標準出力の名前と、標準エラーのメッセージの前の文書名は、制御文字と UTF-8 でないバイトを \\xNN、"
-          "バックスラッシュを \\\\ と書きます。--raw では制御文字だけです (そこでのバックスラッシュは多くの場合"
-          "文字の 2 バイト目です)。"};
-}
+HelpText OutputNote() { return {texts::kOutputNote}; }
 
-HelpText ExitStatusNote() {
-  return {"0 done (search: found), 1 failure (a folder or the rule file not found, a document not "
-          "read, a renaming failed; search: nothing found; undo: nothing to take back or a file not taken back; "
-          "watch: the folder gone; ocr: a document not made searchable), 2 usage error.",
-          "0 完了 (search: 見つかった)、1 失敗 (フォルダかリネーム条件設定ファイルが見つからない、"
-          "読めない文書がある、リネームに失敗した。search: 見つからない。undo: 戻すものがない、戻せないファイル"
-          "がある。watch: フォルダがなくなった。ocr: 検索できるようにできなかった文書がある)、2 コマンドラインの誤り。"};
-}
+HelpText ExitStatusNote() { return {texts::kExitStatusNote}; }
 
 std::string UsageText(Language language) {
-  const bool japanese = IsJapanese(language);
   std::string out;
-  std::string_view lead = japanese ? "使い方: " : "usage: ";
+  std::string_view lead = Help(texts::kUsageLead).In(language);
   const std::string continuation(Columns(lead), ' ');
   for (const CommandRow& command : CommandTable()) {
     AppendSynopsis(out, command, lead);
@@ -187,7 +172,7 @@ std::string UsageText(Language language) {
   }
   out += continuation + "kestrune-cli --help | --version\n";
 
-  out += japanese ? "\nコマンド:\n" : "\nCommands:\n";
+  out += "\n" + std::string(Help(texts::kCommandsHeading).In(language)) + "\n";
   for (const CommandRow& command : CommandTable()) {
     std::string head = "  " + std::string(command.name);
     head.append(11 - head.size(), ' ');
@@ -195,12 +180,11 @@ std::string UsageText(Language language) {
     AppendWrapped(out, command.help.In(language), 11, 11);
   }
 
-  out += japanese ? "\nOPTIONS (文書を読むオプション、undo 以外のコマンド):\n"
-                  : "\nOPTIONS, the options of reading (every command but undo):\n";
+  out += "\n" + std::string(Help(texts::kReadingOptionsHelpHeading).In(language)) + "\n";
   for (const OptionRow& option : OptionTable()) {
     if (IsExtractionOption(option)) AppendOption(out, option, language, false);
   }
-  out += japanese ? "その他のオプション:\n" : "Other options:\n";
+  out += std::string(Help(texts::kOtherOptionsHeading).In(language)) + ":\n";
   for (const OptionRow& option : OptionTable()) {
     if (!IsExtractionOption(option)) AppendOption(out, option, language, true);
   }
@@ -212,7 +196,8 @@ std::string UsageText(Language language) {
   }
   out += '\n';
   AppendWrapped(out, OutputNote().In(language), 0, 0);
-  AppendWrapped(out, (japanese ? "終了状態: " : "Exit status: ") + std::string(ExitStatusNote().In(language)), 0, 0);
+  AppendWrapped(out, std::string(Help(texts::kExitStatusLead).In(language)) + std::string(ExitStatusNote().In(language)),
+                0, 0);
   return out;
 }
 

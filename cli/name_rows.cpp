@@ -17,7 +17,7 @@ bool ReadRules(const Options& options, rules::RuleTable& table) {
     // file; one named with --rules is named as given.
     if (options.rules_given) {
       // The path as given, byte for byte (it need not have a CP932 form).
-      PrintMessageUtf8(texts::Confirm().Utf8(), "リネーム条件設定ファイル " + options.rules_path + " が見つかりません。");
+      PrintMessageUtf8(texts::Confirm().Utf8(), texts::RuleFileMissing().Utf8({options.rules_path}));
     } else {
       // The start folder's rule file is looked for in the current folder.
       const std::string folder = files::CurrentNativeDirectory();

@@ -19,6 +19,7 @@
 #include "extract/searchable_pdf.h"
 #include "files/file_system.h"
 #include "files/new_file.h"
+#include "texts/command_line_texts.h"
 #include "texts/texts.h"
 
 namespace cli {
@@ -44,7 +45,7 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
   {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenNativeFile(path, "rb"), std::fclose);
     if (!file || !files::ReadAll(file.get(), bytes)) {
-      PrintPathMessageUtf8(path, "Error", "文書を読めません。");
+      PrintPathMessageUtf8(path, "Error", texts::DocumentUnreadable().Utf8());
       return false;
     }
   }
@@ -52,11 +53,11 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
       {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, options.force, options.extraction);
   if (result.outcome == extract::SearchableOutcome::kFailed) {
     for (const extract::Message& message : result.messages) PrintFailure(path, message);
-    if (result.messages.empty()) PrintPathMessageUtf8(path, "Error", "文字情報を埋め込めませんでした。");
+    if (result.messages.empty()) PrintPathMessageUtf8(path, "Error", texts::TextLayerNotAdded().Utf8());
     return false;
   }
   if (result.outcome == extract::SearchableOutcome::kNothingToAdd) {
-    PrintPathMessageUtf8(path, texts::Confirm().Utf8(), "文字情報を埋め込むページがありません。そのままにします。");
+    PrintPathMessageUtf8(path, texts::Confirm().Utf8(), texts::NoPageForTextLayer().Utf8());
     return true;
   }
   if (!options.output_folder) return ReplaceWithSearchable(path, bytes, result.document);
@@ -64,7 +65,7 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
   const int error = files::WriteNewFile(target, result.document);
   if (error != 0) {
     PrintPathMessageUtf8(target, "Error",
-                         error == EEXIST ? "同じ名前のファイルがあるため書き込みません。"
+                         error == EEXIST ? texts::SameNameNotWritten().Utf8()
                                          : texts::CannotWriteUtf8(RenameFailureReason(error)));
     return false;
   }

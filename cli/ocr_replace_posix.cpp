@@ -26,6 +26,7 @@
 #include "files/file_system.h"
 #include "journal/journal.h"
 #include "files/new_file.h"
+#include "texts/command_line_texts.h"
 #include "texts/texts.h"
 
 namespace cli {
@@ -67,7 +68,7 @@ std::string BackupName(const std::string& path) {
 
 bool ReplaceWithSearchable(const std::string& path, const std::string& original, const std::string& searchable) {
   if (!StillHolds(path, original)) {
-    PrintPathMessageUtf8(path, "Error", "読んでいる間に文書が変わったため、そのままにします。");
+    PrintPathMessageUtf8(path, "Error", texts::ChangedWhileRead().Utf8());
     return false;
   }
   int error = 0;
@@ -90,7 +91,7 @@ bool ReplaceWithSearchable(const std::string& path, const std::string& original,
     if (kept == files::JournalBatch::Outcome::kNotRecorded) {
       PrintJournalFailure(journal_path);
     } else {
-      PrintPathMessageUtf8(path, "Error", "元の文書を残せません (" + RenameFailureReason(error) + ")。");
+      PrintPathMessageUtf8(path, "Error", texts::OriginalNotKept().Utf8({RenameFailureReason(error)}));
     }
     return false;
   }
@@ -106,7 +107,7 @@ bool ReplaceWithSearchable(const std::string& path, const std::string& original,
     if (placed == files::JournalBatch::Outcome::kNotRecorded) {
       PrintJournalFailure(journal_path);
     } else {
-      PrintPathMessageUtf8(path, "Error", "置き換えられません (" + RenameFailureReason(error) + ")。");
+      PrintPathMessageUtf8(path, "Error", texts::NotReplaced().Utf8({RenameFailureReason(error)}));
     }
     return false;
   }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "texts/command_line_texts.h"
+
 namespace cli {
 
 enum class Command { kExtract, kNames, kRename, kSearch, kUndo, kWatch, kOcr };
@@ -18,12 +20,13 @@ enum class Command { kExtract, kNames, kRename, kSearch, kUndo, kWatch, kOcr };
 // The language of --help and the manual pages (user_language.h).
 enum class Language { kEnglish, kJapanese };
 
-// A text of the help in both languages, UTF-8.
-struct HelpText {
-  std::string_view english;
-  std::string_view japanese;
+// A text of the help in both languages, UTF-8, from the catalogue.
+struct HelpText : texts::HelpText {
   std::string_view In(Language language) const { return language == Language::kJapanese ? japanese : english; }
 };
+
+// A text of the catalogue as the help takes it.
+inline HelpText Help(const texts::HelpText& text) { return {text}; }
 
 // The commands that take an option, one bit each.
 constexpr unsigned CommandBit(Command command) { return 1u << static_cast<unsigned>(command); }

@@ -1,20 +1,14 @@
 #include "cli/rename_failure.h"
 
 #include "files/system_error_text.h"
+#include "texts/command_line_texts.h"
 
 namespace cli {
 
 std::string RenameFailureReason(int error) { return files::SystemErrorText(error); }
 
 std::string RenameFailureLine(std::string_view old_path, std::string_view new_path, std::string_view reason) {
-  std::string line = "リネームに失敗しました: 旧 ";
-  line += old_path;
-  line += " → 新 ";
-  line += new_path;
-  line += " (";
-  line += reason;
-  line += ")";
-  return line;
+  return texts::RenameFailedLine().Utf8({old_path, new_path, reason});
 }
 
 }  // namespace cli

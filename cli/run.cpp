@@ -11,6 +11,7 @@
 #include "cli/user_language.h"
 #include "extract/device_rows.h"
 #include "settings/settings.h"
+#include "texts/command_line_texts.h"
 
 namespace cli {
 namespace {
@@ -22,8 +23,7 @@ void NoteUnchosenDeviceRow(const Options& options) {
                              options.command == Command::kSearch || options.command == Command::kWatch;
   if (!reads_folders || options.profile_chosen) return;
   const int row = settings::kDefaultScanner;
-  PrintLineUtf8("機種が設定されていません。機種 " + std::to_string(row) + " (" +
-                std::string(extract::kDeviceRowNames[row]) + ") で読みます。--profile で指定できます。");
+  PrintLineUtf8(texts::NoDeviceChosen().Utf8({std::to_string(row), extract::kDeviceRowNames[row]}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "watch/folder_watch.h"
 #include "jobs/naming.h"
 #include "jobs/rename_batch.h"
+#include "texts/command_line_texts.h"
 
 namespace cli {
 namespace {
@@ -133,7 +134,7 @@ int RunWatch(const Options& options) {
                                                   ? files::WatchFolderByScans(folder, kWatchPattern, *options.poll)
                                                   : files::WatchFolderEvents(folder);
   if (!watch) {
-    PrintMessageUtf8("Error", "フォルダを見張れません: " + folder);
+    PrintMessageUtf8("Error", texts::FolderNotWatched().Utf8({folder}));
     return kExitFailed;
   }
   Watch renamer(options);

@@ -10,7 +10,9 @@
 # over it. The window
 # program: its resources (res/) below the dialog framework (ui/) and its
 # backends, the window's logic (window/) over both and the engine, the
-# programs (programs/) at the top. ui/ never includes the dialogs.
+# programs (programs/) at the top. ui/ never includes the dialogs. The
+# templates (res/) and the Qt backend take their captions from the
+# catalogue (texts/dialog_texts.h, constants alone).
 set(kestrune_engine "encoding texts files settings ocr_cache journal name_check watch rules extract pipeline jobs")
 set(kestrune_dialogs_below "${kestrune_engine} res ui")
 set(KESTRUNE_LAYERS
@@ -29,10 +31,10 @@ set(KESTRUNE_LAYERS
   "jobs: encoding texts files journal name_check rules extract pipeline"
   "pdf_worker: encoding texts files ocr_cache extract"
   "cli: ${kestrune_engine}"
-  "res:"
+  "res: texts"
   "ui: res encoding"
   "ui/headless: ui res encoding"
-  "ui/qt: ui res encoding"
+  "ui/qt: ui res encoding texts"
   "ui/win32: ui res encoding"
   "window/desktop: ${kestrune_dialogs_below}"
   "window/long_commands: ${kestrune_dialogs_below} window/desktop"

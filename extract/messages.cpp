@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "encoding/cp932.h"
+#include "texts/engine_texts.h"
 
 namespace extract {
 
 Message InflateInitFailedMessage() {
-  return {"Error", encoding::Sjis("ZIPルーチン初期化に失敗")};
+  return {"Error", texts::InflateInitFailed().Sjis()};
 }
 
 Message CannotOpenDocumentMessage() {
-  return {encoding::Sjis("原因不明のエラー"), encoding::Sjis("ファイルを開けません。")};
+  return {texts::UnknownErrorCaption().Sjis(), texts::CannotOpenFile().Sjis()};
 }
 
 Message OutOfMemoryMessage() {
-  return {"Error", encoding::Sjis("メモリが不足しています。")};
+  return {"Error", texts::OutOfMemory().Sjis()};
 }
 
 Message InflateErrorMessage(std::string_view zlib_text) {

@@ -1,15 +1,15 @@
 // The messages of the general text profile, with its worker or without it.
-#include "encoding/cp932.h"
 #include "extract/pdf_text_profile.h"
+#include "texts/engine_texts.h"
 
 namespace extract {
 
-Message PdfUnreadableMessage() { return {"Error", encoding::Sjis("PDFの解析に失敗しました。")}; }
+Message PdfUnreadableMessage() { return {"Error", texts::PdfUnreadable().Sjis()}; }
 
-Message PdfAbortedMessage() { return {"Error", encoding::Sjis("PDFの解析に時間がかかりすぎるため中止しました。")}; }
+Message PdfAbortedMessage() { return {"Error", texts::PdfAborted().Sjis()}; }
 
-Message PdfTextUnavailableMessage() { return {"Error", encoding::Sjis("この版では汎用テキスト抽出を使えません。")}; }
+Message PdfTextUnavailableMessage() { return {"Error", texts::PdfTextUnavailable().Sjis()}; }
 
-Message OcrDataMissingMessage() { return {"Error", encoding::Sjis("文字認識のデータがありません。")}; }
+Message OcrDataMissingMessage() { return {"Error", texts::OcrDataMissing().Sjis()}; }
 
 }  // namespace extract

@@ -5,9 +5,8 @@
 
 #include <cerrno>
 
-#include "encoding/cp932.h"
-
 #include "files/rename_file_native.h"
+#include "texts/engine_texts.h"
 
 namespace files {
 namespace {
@@ -22,35 +21,12 @@ bool HoldsControlByte(const std::string& path) {
 
 }  // namespace
 
-namespace {
-
-// The one template of the failure text, in UTF-8: OLD and NEW in its
-// places.
-std::string RenameFailureText(std::string_view old_label, std::string_view new_label, std::string_view failed,
-                              std::string_view old_path, std::string_view new_path) {
-  std::string text(old_label);
-  text += old_path;
-  text += '\n';
-  text += new_label;
-  text += new_path;
-  text += '\n';
-  text += failed;
-  return text;
-}
-
-constexpr std::string_view kOldLabel = "旧:";
-constexpr std::string_view kNewLabel = "新:";
-constexpr std::string_view kFailed = "のリネームに失敗しました。";
-
-}  // namespace
-
 std::string RenameFailureTextCp932(std::string_view old_path, std::string_view new_path) {
-  return RenameFailureText(encoding::Sjis(kOldLabel), encoding::Sjis(kNewLabel), encoding::Sjis(kFailed), old_path,
-                           new_path);
+  return texts::RenameFailed().Sjis({old_path, new_path});
 }
 
 std::string RenameFailureTextUtf8(std::string_view old_path, std::string_view new_path) {
-  return RenameFailureText(kOldLabel, kNewLabel, kFailed, old_path, new_path);
+  return texts::RenameFailed().Utf8({old_path, new_path});
 }
 
 bool RenameWithoutReplacing(const std::string& old_path, const std::string& new_path) {

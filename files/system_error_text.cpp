@@ -1,4 +1,5 @@
 #include "files/system_error_text.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 
 #include <cerrno>
@@ -34,23 +35,23 @@ std::string SystemsOwnText(int error) {
 std::string SystemErrorText(int error) {
   switch (error) {
     case EEXIST: return texts::NameTaken().Utf8();
-    case ENOENT: return "ファイルまたはフォルダが見つかりません";
+    case ENOENT: return texts::NoSuchFileOrFolder().Utf8();
     case EACCES:
-    case EPERM: return "アクセスが拒否されました";
+    case EPERM: return texts::AccessDenied().Utf8();
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-      return "ディスクの空き容量が足りません";
-    case ENAMETOOLONG: return "名前が長すぎます";
-    case EINVAL: return "指定が正しくありません";
-    case EILSEQ: return "名前に使えない文字があります";
+      return texts::DiskFull().Utf8();
+    case ENAMETOOLONG: return texts::NameTooLong().Utf8();
+    case EINVAL: return texts::InvalidArgument().Utf8();
+    case EILSEQ: return texts::UnusableCharacter().Utf8();
     case EBUSY:
 #ifdef ETXTBSY
     case ETXTBSY:
 #endif
-      return "使用中です";
-    case EXDEV: return "別のドライブへは移せません";
+      return texts::InUse().Utf8();
+    case EXDEV: return texts::OtherDrive().Utf8();
     default: return SystemsOwnText(error);
   }
 }

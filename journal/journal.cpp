@@ -17,7 +17,7 @@
 #include "journal/journal_records.h"
 #include "files/rename_file.h"
 #include "files/rename_file_native.h"
-#include "texts/texts.h"
+#include "texts/engine_texts.h"
 
 namespace files {
 
@@ -123,9 +123,9 @@ using journal_paths::StartFolderOf;
 
 std::string JournalFailureTextUtf8(const std::string& journal_path) {
   if (journal_native::IsLink(journal_path)) {
-    return texts::JournalFile().Utf8() + FullPath(journal_path) + " はシンボリックリンクのため使えません。";
+    return texts::JournalIsALink().Utf8({FullPath(journal_path)});
   }
-  return texts::JournalFile().Utf8() + FullPath(journal_path) + " に書き込めません。";
+  return texts::JournalNotWritable().Utf8({FullPath(journal_path)});
 }
 
 std::string PathField(std::string_view native_path) {

@@ -13,7 +13,7 @@
 #include "journal/journal_native.h"
 #include "journal/journal_paths.h"
 #include "journal/journal_records.h"
-#include "texts/texts.h"
+#include "texts/engine_texts.h"
 
 namespace files {
 
@@ -134,18 +134,18 @@ UndoOutcome LookAt(const journal_native::UndoFolder* native, const std::string& 
 }  // namespace
 
 std::string WrittenElsewhereTextUtf8(const std::string& journal_path) {
-  return texts::JournalFile().Utf8() + FullPath(journal_path) + " は別のフォルダで書かれたため、そのリネームは元に戻せません。";
+  return texts::JournalWrittenElsewhere().Utf8({FullPath(journal_path)});
 }
 
 std::string UnreadableLineTextUtf8(const std::string& journal_path, std::uint64_t line) {
-  return texts::JournalFile().Utf8() + FullPath(journal_path) + " の " + std::to_string(line) + " 行目を読めないため、飛ばしました。";
+  return texts::JournalLineUnreadable().Utf8({FullPath(journal_path), std::to_string(line)});
 }
 
 const char* UndoOutcomeReasonUtf8(UndoOutcome outcome) {
   switch (outcome) {
-    case UndoOutcome::kChanged: return "リネームの後に変更されています";
-    case UndoOutcome::kNotOfFolder: return "リネームしたフォルダの通常のファイルではありません";
-    case UndoOutcome::kGone: return "ファイルが見つかりません";
+    case UndoOutcome::kChanged: return texts::ChangedSinceRenaming().Utf8().c_str();
+    case UndoOutcome::kNotOfFolder: return texts::NotAFileOfTheFolder().Utf8().c_str();
+    case UndoOutcome::kGone: return texts::FileMissing().Utf8().c_str();
     default: return "";
   }
 }

@@ -7,6 +7,7 @@
 #include "encoding/cp932.h"
 #include "files/file_system.h"
 #include "files/rename_file_native.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 
 namespace files {
@@ -173,16 +174,16 @@ std::size_t CountProblems(std::span<const NameProblem> problems) {
 
 std::string_view NameProblemTextUtf8(NameProblem problem) {
   switch (problem) {
-    case NameProblem::kDuplicate: return "重複しています";
+    case NameProblem::kDuplicate: return texts::NameDuplicated().Utf8();
     case NameProblem::kTaken: return texts::NameTaken().Utf8();
-    case NameProblem::kNotHoldable: return "ファイル名に使えない文字を含んでいます";
+    case NameProblem::kNotHoldable: return texts::NameNotHoldable().Utf8();
     case NameProblem::kNone: break;
   }
   return {};
 }
 
 std::string NameProblemsHeadlineUtf8(std::size_t count) {
-  return std::to_string(count) + " 件の新しい名前が重複しているか、既に使われています。";
+  return texts::NameProblemsHeadline().Utf8({std::to_string(count)});
 }
 
 }  // namespace files

@@ -14,9 +14,11 @@
 #include "cli/help_text.h"
 #include "cli/option_table.h"
 #include "extract/device_rows.h"
+#include "texts/command_line_texts.h"
 
 namespace {
 
+using cli::Help;
 using cli::Language;
 
 // Text for troff: backslashes and hyphens escaped, no line that starts a
@@ -53,13 +55,11 @@ std::string SynopsisWord(const std::string& word) {
 std::string OptionText(const cli::OptionRow& option, Language language) {
   std::string text(option.help.In(language));
   const std::string default_text = cli::DefaultText(option, language);
-  if (!default_text.empty()) {
-    text += (language == Language::kJapanese ? " (既定: " : " (default: ") + default_text + ")";
-  }
-  text += language == Language::kJapanese ? "。" : ".";
-  text += language == Language::kJapanese ? "対象: " : " Taken by: ";
+  if (!default_text.empty()) text += texts::Fill(Help(texts::kDefault).In(language), {default_text});
+  text += Help(texts::kFullStop).In(language);
+  text += Help(texts::kTakenBy).In(language);
   text += cli::CommandsText(option, language);
-  text += language == Language::kJapanese ? "。" : ".";
+  text += Help(texts::kFullStop).In(language);
   return text;
 }
 
@@ -81,10 +81,9 @@ void WriteCommands(Language language) {
 }
 
 void WriteOptions(Language language) {
-  const bool japanese = language == Language::kJapanese;
   for (const bool extraction : {true, false}) {
-    std::printf(".SS \"%s\"\n", extraction ? (japanese ? "OPTIONS (文書を読むオプション)" : "OPTIONS (the options of reading)")
-                                           : (japanese ? "その他のオプション" : "Other options"));
+    const texts::HelpText& heading = extraction ? texts::kReadingOptionsHeading : texts::kOtherOptionsHeading;
+    std::printf(".SS \"%s\"\n", std::string(Help(heading).In(language)).c_str());
     for (const cli::OptionRow& option : cli::OptionTable()) {
       if (cli::IsExtractionOption(option) != extraction) continue;
       std::string head = Bold(option.name);

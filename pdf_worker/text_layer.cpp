@@ -21,11 +21,11 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "encoding/cp932.h"
 #include "extract/pdf_text_profile.h"
 #include "pdf_worker/page_image.h"
 #include "pdf_worker/recognised_pages.h"
 #include "pdf_worker/recognition.h"
+#include "texts/engine_texts.h"
 
 namespace pdf_worker {
 namespace {
@@ -33,9 +33,9 @@ namespace {
 constexpr char kFontName[] = "/KestruneOCR";
 
 extract::Message EncryptedMessage() {
-  return {"Error", encoding::Sjis("暗号化されたPDFには文字情報を埋め込めません。")};
+  return {"Error", texts::EncryptedPdfNoTextLayer().Sjis()};
 }
-extract::Message NotWrittenMessage() { return {"Error", encoding::Sjis("文字情報を埋め込んだPDFを書き出せませんでした。")}; }
+extract::Message NotWrittenMessage() { return {"Error", texts::TextLayerNotWritten().Sjis()}; }
 
 std::vector<char32_t> CodePoints(const std::string& utf8) {
   std::vector<char32_t> points;

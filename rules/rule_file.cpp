@@ -7,6 +7,7 @@
 
 #include "encoding/cp932.h"
 #include "rules/double_byte.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 
 namespace rules {
@@ -136,16 +137,13 @@ std::string RuleFileTextAsCp932(std::string_view file_bytes) {
 }
 
 std::string TooManyRulesMessage() {
-  return encoding::Sjis("リネーム条件が64件を超えています。65件目以降は使われません。");
+  return texts::TooManyRules().Sjis();
 }
 
 std::string MissingRuleFileMessage(RuleFolder folder, std::string_view folder_path) {
-  // The path is put in place of %s as it stands (it may hold a '%').
-  std::string text = texts::RuleFileMissingLine().Sjis() +
-                     encoding::Sjis(folder == RuleFolder::kConfiguration ? "設定フォルダ %s に置いて実行してください。"
-                                                                         : "現在のフォルダ %s に置いて実行してください。");
-  text.replace(text.find("%s"), 2, folder_path);
-  return text;
+  const texts::Text& put = folder == RuleFolder::kConfiguration ? texts::PutInConfigurationFolder()
+                                                                 : texts::PutInCurrentFolder();
+  return texts::RuleFileMissingLine().Sjis() + put.Sjis({folder_path});
 }
 
 }  // namespace rules

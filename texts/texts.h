@@ -1,26 +1,20 @@
-// The catalogue of the program's texts that more than one place shows: each
-// written here once in UTF-8 and converted to CP932 once, at its first use.
-// The command line prints Utf8(); the window and the engine's messages use
-// Sjis(). A text shown in one place alone stays beside its use.
+// The catalogue of the program's texts, those that more than one area
+// shows; each area's own are beside this file (engine_texts.h,
+// command_line_texts.h, window_texts.h, dialog_texts.h). Every Japanese text
+// of the program is written once in this folder, in UTF-8, and converted to
+// CP932 once, at its first use (texts/text.h). The command line prints
+// Utf8(); the window and the engine's messages use Sjis(). A new text goes
+// into the file of its area; the test
+// japanese_texts_written_once_in_the_catalogue refuses one anywhere else.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "texts/text.h"
+
 namespace texts {
-
-// One text in both forms; the CP932 form is made when the text is made.
-class Text {
- public:
-  explicit Text(std::string_view utf8);
-  const std::string& Utf8() const { return utf8_; }
-  const std::string& Sjis() const { return sjis_; }
-
- private:
-  std::string utf8_;
-  std::string sjis_;
-};
 
 // Captions; the words of each are in texts.cpp.
 const Text& Confirm();
@@ -29,14 +23,16 @@ const Text& Confirm();
 const Text& NothingToUndo();
 const Text& NameTaken();
 const Text& FolderMissing();
-const Text& RuleFileMissingLine();
+const Text& FolderUnreadable();
+const Text& RuleFileMissing();  // {} the rule file's path
+const Text& RuleFileMissingLine();  // the same of kestrune.csv, a line
 const Text& TextLayerUnavailable();
-const Text& JournalFile();  // the journal file's path follows it
 
 // In UTF-8: a file that could not be written, with the reason.
 std::string CannotWriteUtf8(std::string_view reason);
 
-// In UTF-8: the count of documents beyond those listed.
+// The count of documents beyond those listed, in UTF-8 and in CP932.
 std::string MoreDocumentsUtf8(std::size_t count);
+std::string MoreDocumentsSjis(std::size_t count);
 
 }  // namespace texts

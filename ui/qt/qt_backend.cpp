@@ -17,6 +17,7 @@
 #include "ui/qt/key_state.h"
 #include "ui/qt/text_conversion.h"
 #include "ui/qt/work_input_filter.h"
+#include "texts/dialog_texts.h"
 
 namespace ui::qt {
 
@@ -54,8 +55,8 @@ int QtBackend::ShowMessageBox(const CString& text, const CString& caption, UINT 
   if (type == MB_YESNO) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     // The buttons of a Japanese Win32 Yes/No box, with Y and N as their keys.
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.button(QMessageBox::Yes)->setText(QString::fromUtf8(texts::kYesButton));
+    box.button(QMessageBox::No)->setText(QString::fromUtf8(texts::kNoButton));
     // Yes is the default button of a Win32 Yes/No box, and Esc does not
     // answer it: the box has no Cancel.
     box.setDefaultButton(QMessageBox::Yes);

@@ -12,6 +12,7 @@
 #include "window/desktop/rule_file_conversion.h"
 #include "window/desktop/start_options.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace app {
 namespace {
@@ -44,7 +45,7 @@ void OfferRuleFileConversion(const std::string& native_path) {
   const encoding::Conversion utf8 = encoding::Cp932ToUtf8(bytes);
   if (!utf8.exact) return;
   const int answer =
-      ShowMessage(encoding::Sjis("リネーム条件設定ファイルは Shift_JIS で書かれています。UTF-8 に変換してから開きますか？"),
+      ShowMessage(texts::ConvertShiftJisRuleFileQuestion().Sjis(),
                   texts::Confirm().Sjis(), MB_YESNO);
   if (answer != IDYES) return;
   // A file changed while the question was open is not the one asked about:
@@ -52,7 +53,7 @@ void OfferRuleFileConversion(const std::string& native_path) {
   std::string now;
   if (!ReadWholeFile(native_path, now) || now != bytes) return;
   if (!ConvertRuleFileToUtf8(native_path, bytes, std::string(rules::kUtf8ByteOrderMark) + utf8.text)) {
-    ShowMessage(encoding::Sjis("リネーム条件設定ファイルを UTF-8 に変換できませんでした。元のまま開きます。"), "Error",
+    ShowMessage(texts::RuleFileNotConverted().Sjis(), "Error",
                 MB_OK);
   }
 }

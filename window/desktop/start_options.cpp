@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "encoding/cp932.h"
+#include "texts/window_texts.h"
 #include "files/file_system.h"
 #include "kestrune_version.h"
 #include "rules/rule_table.h"
@@ -112,23 +112,7 @@ bool EnterDesktopProgramFolder() {
 }
 
 std::string ExampleRuleFile() {
-  // No comma in a comment line: a line without one makes no rule. The
-  // Japanese comma (、) is another character.
-  const std::string text = encoding::Sjis(
-      "# kestrune のリネーム条件設定ファイルです。1行に1件、キーワードとテンプレートをカンマで区切って書きます。\n"
-      "# 文書のテキストにキーワードがあると、テンプレートが新しい名前に書き足されます (ファイルの順に、最大64件)。\n"
-      "# この行のようにカンマのない行は条件になりません。\n"
-      "# テンプレートのコード (大文字でも小文字でも):\n"
-      "#   %Y %M %D        名前を付ける日の年 (2桁)・月・日\n"
-      "#   %TY %TG %TM %TD 文書に書かれた日付の年 (2桁)・年 (4桁)・月・日\n"
-      "#   %F              元のファイル名 (拡張子なし)\n"
-      "#   %L1             キーワードの後の行の残り\n"
-      "#   %L2             キーワードと行の残り\n"
-      "#   %L3             キーワードのある行全体\n"
-      "# 下の3件は例です。書き換えて使ってください。\n"
-      "株式会社,%L2_\n"
-      "請求書,%Y%M%D_請求書\n"
-      "納品書,%TG%TM%TD_納品書\n");
+  const std::string& text = texts::ExampleRuleFile().Sjis();
   std::string crlf;
   for (const char byte : text) {
     if (byte == '\n') crlf += '\r';

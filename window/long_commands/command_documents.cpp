@@ -10,15 +10,16 @@
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace app {
 namespace {
 
 // The summary of the documents a command could not read.
 std::string UnreadableHeadline(std::size_t count) {
-  return encoding::Sjis(std::to_string(count) + " 件の文書を読めませんでした。");
+  return texts::UnreadableDocumentsHeadline().Sjis({std::to_string(count)});
 }
-std::string MoreDocuments(std::size_t count) { return encoding::Sjis(texts::MoreDocumentsUtf8(count)); }
+std::string MoreDocuments(std::size_t count) { return texts::MoreDocumentsSjis(count); }
 constexpr std::size_t kListedDocuments = 10;
 
 // A message on one line: its control bytes (line breaks) as spaces.

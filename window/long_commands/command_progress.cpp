@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "window/long_commands/progress_dlg.h"
-#include "encoding/cp932.h"
+#include "texts/window_texts.h"
 #include "ui/backend.h"
 
 namespace app {
@@ -49,8 +49,7 @@ void CommandProgress::Tick() {
     const std::string line = m_action + " (" + std::to_string(m_done) + " / " + std::to_string(m_total) + ")";
     std::string pages;
     if (m_pages) {
-      pages = encoding::Sjis("文字認識しています (") + std::to_string(m_pages->first) + " / " +
-              std::to_string(m_pages->second) + encoding::Sjis(" ページ)");
+      pages = texts::RecognisingPages().Sjis({std::to_string(m_pages->first), std::to_string(m_pages->second)});
     }
     m_window->Show(line, pages, static_cast<int>(m_done), static_cast<int>(m_total));
   }

@@ -12,9 +12,9 @@
 #include "window/desktop/paths.h"
 #include "window/desktop/start_options.h"
 #include "window/main_dialog/rename_dlg.h"
-#include "encoding/cp932.h"
 #include "rules/rule_table.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace {
 
@@ -34,9 +34,10 @@ bool RuleFileOpensForReading(const std::string& native_path) {
 // に作成しますか？" (設定フォルダ for the configuration folder).
 std::string CreationQuestion(const CString& program_dir) {
   const app::RuleFolderPlace place = app::PlaceOfProgramFolder(program_dir.view());
-  std::string text = texts::RuleFileMissingLine().Sjis();
-  text += encoding::Sjis(place.folder == rules::RuleFolder::kConfiguration ? "設定フォルダ " : "現在のフォルダ ");
-  return text + place.path + encoding::Sjis(" に作成しますか？");
+  const texts::Text& question = place.folder == rules::RuleFolder::kConfiguration
+                                    ? texts::CreateInConfigurationFolderQuestion()
+                                    : texts::CreateInCurrentFolderQuestion();
+  return texts::RuleFileMissingLine().Sjis() + question.Sjis({place.path});
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void CRenameDlg::OnEditRules() {
   } else {
     if (ShowMessage(CreationQuestion(m_programDir), texts::Confirm().Sjis().c_str(), MB_YESNO) == IDNO) return;
     if (!app::WriteNewRuleFile(native_path)) {
-      ShowMessage(encoding::Sjis("リネーム条件設定ファイルの作成に失敗しました。").c_str(), "Error", MB_OK);
+      ShowMessage(texts::RuleFileNotCreated().Sjis().c_str(), "Error", MB_OK);
       return;
     }
   }

@@ -16,7 +16,6 @@
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
 #include "window/desktop/paths.h"
-#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
@@ -26,6 +25,7 @@
 #include "journal/journal.h"
 #include "window/main_dialog/rename_list.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ std::string ProblemQuestion(const std::vector<RenameRow>& rows, const std::vecto
             encoding::Sjis(files::NameProblemTextUtf8(problems[index])) + ")\n";
     ++listed;
   }
-  if (count > listed) text += encoding::Sjis(texts::MoreDocumentsUtf8(count - listed) + "\n");
-  return text + encoding::Sjis("重複しないものだけリネームしますか？");
+  if (count > listed) text += texts::MoreDocumentsSjis(count - listed) + "\n";
+  return text + texts::RenameUnproblematicQuestion().Sjis();
 }
 
 #ifdef _WIN32
@@ -125,7 +125,7 @@ jobs::RenameRow ListedRow(const CString& folder, const CString& name) {
 void CRenameDlg::OnExecuteRename() {
   UINT run_set = LVNI_SELECTED;
   if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
-    const int answer = ShowMessage(encoding::Sjis("全てのファイルをリネームします。\nよろしいですか？").c_str(),
+    const int answer = ShowMessage(texts::RenameAllQuestion().Sjis().c_str(),
                                    texts::Confirm().Sjis().c_str(), MB_YESNO);
     if (answer == IDNO) return;
     run_set = LVNI_ALL;
@@ -182,7 +182,7 @@ void CRenameDlg::OnExecuteRename() {
   bool cancelled = false;
   std::vector<bool> reached(rows.size(), false);
   {
-    app::CommandProgress progress(*this, encoding::Sjis("リネームしています"), to_try);
+    app::CommandProgress progress(*this, texts::Renaming().Sjis(), to_try);
     jobs::BatchHooks hooks;
     hooks.cancelled = [&] { return progress.Cancelled(); };
     // Kept for mending.
@@ -239,7 +239,6 @@ void CRenameDlg::OnExecuteRename() {
     const auto row = kept.find(ReadListName(m_renameList, item, kCurrentNameColumn).str());
     if (row != kept.end()) m_renameList.SetItemText(item, kNewNameColumn, row->second);
   }
-  std::string status = main_texts::RenamedStatus(renamed_count, failed_count);
-  if (cancelled) status = main_texts::CancelledStatus(tried, to_try) + encoding::Sjis("。") + status;
-  SetStatus(status);
+  SetStatus(cancelled ? texts::CancelledRenamingStatus(tried, to_try, renamed_count, failed_count)
+                      : texts::RenamedStatus(renamed_count, failed_count));
 }

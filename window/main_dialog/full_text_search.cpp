@@ -10,9 +10,8 @@
 
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
-#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
-#include "encoding/cp932.h"
+#include "texts/window_texts.h"
 #include "window/main_dialog/rename_list.h"
 #include "window/search_dialog/search_dlg.h"
 
@@ -45,7 +44,7 @@ void CRenameDlg::FindNext() {
   app::DocumentMessages messages(m_renameList, items.size());
   bool ended = false;  // the end of the list, without a hit
   {
-    app::CommandProgress progress(*this, encoding::Sjis("全文検索しています"), items.size());
+    app::CommandProgress progress(*this, texts::Searching().Sjis(), items.size());
     // Leaving the loop (a hit, a cancel) stops the reading ahead.
     app::CommandDocuments documents(m_targetFolder, names, ExtractionOptions(), progress);
     std::size_t index = 0;
@@ -74,5 +73,5 @@ void CRenameDlg::FindNext() {
     m_renameList.SetItemState(-1, 0, LVIS_SELECTED);
   }
   messages.ShowSummary();
-  if (ended) SetStatus(main_texts::NotFoundStatus(m_search.m_word));
+  if (ended) SetStatus(texts::NotFoundStatus(m_search.m_word));
 }

@@ -11,12 +11,11 @@
 #include "window/long_commands/command_documents.h"
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
-#include "window/main_dialog/main_texts.h"
 #include "window/main_dialog/rename_dlg.h"
-#include "encoding/cp932.h"
 #include "window/main_dialog/rename_list.h"
 #include "jobs/naming.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 void CRenameDlg::OnGenerateNames() {
   // One date for every document of the command, even across midnight.
@@ -25,7 +24,7 @@ void CRenameDlg::OnGenerateNames() {
   UINT run_set = LVNI_SELECTED;
   if (m_renameList.GetNextItem(-1, LVNI_SELECTED) == -1) {
     const int answer = ShowMessage(
-        encoding::Sjis("全てのファイルを解析します\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？").c_str(),
+        texts::GenerateAllQuestion().Sjis().c_str(),
         texts::Confirm().Sjis().c_str(), MB_YESNO);
     if (answer == IDNO) return;
     run_set = LVNI_ALL;
@@ -49,7 +48,7 @@ void CRenameDlg::OnGenerateNames() {
   app::DocumentMessages messages(m_renameList, items.size());
   std::string status;
   {
-    app::CommandProgress progress(*this, encoding::Sjis("名称を生成しています"), items.size());
+    app::CommandProgress progress(*this, texts::GeneratingNames().Sjis(), items.size());
     jobs::NamingInput input;
     const std::vector<std::string> paths = app::NativePaths(m_targetFolder, current_names);
     for (std::size_t index = 0; index < items.size(); ++index) {
@@ -78,10 +77,10 @@ void CRenameDlg::OnGenerateNames() {
       index = row.index + 1;
     });
     if (index < items.size()) {
-      status = main_texts::CancelledStatus(index, items.size());
+      status = texts::CancelledStatus(index, items.size());
     } else {
-      status = main_texts::NamedStatus(items.size(), named);
-      if (named == 0 && !items.empty() && !any_text) status += " " + main_texts::NoTextCause();
+      status = texts::NamedStatus(items.size(), named);
+      if (named == 0 && !items.empty() && !any_text) status += " " + texts::NoTextCause().Sjis();
     }
   }
   messages.ShowSummary();

@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "ui/backend.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ BOOL CRenameDlg::OnInitDialog() {
   const std::string start_folder = app::StartTargetFolder(start.path);
   const std::string start_document = app::StartDocumentName(start.path);
   if (start.desktop && !app::EnterDesktopProgramFolder()) {
-    std::string text = encoding::Sjis("設定を保存するフォルダ %s を作成できません。現在のフォルダを使います。");
-    text.replace(text.find("%s"), 2, encoding::Utf8ToCp932(app::DesktopProgramFolder()).text);
+    const std::string text =
+        texts::ProgramFolderNotCreated().Sjis({encoding::Utf8ToCp932(app::DesktopProgramFolder()).text});
     ShowMessage(CString(text), texts::Confirm().Sjis().c_str(), MB_OK);
   }
   m_programDir = CurrentDirectory();
@@ -138,7 +139,7 @@ void CRenameDlg::WriteSettings() {
   if (m_windowSize) size = settings::WindowSize{m_windowSize->cx, m_windowSize->cy};
   if (!settings::WriteSettingsFile(path, m_folderToSave.view(), m_deviceProfile, m_textBufferSize, m_addNewline,
                                    m_timeoutSeconds, m_documentTimeoutSeconds, size)) {
-    ShowMessage(encoding::Sjis("設定ファイルの保存に失敗しました。").c_str(), "Error", MB_OK);
+    ShowMessage(texts::SettingsNotSaved().Sjis().c_str(), "Error", MB_OK);
     ui::CurrentBackend().ExitProcess(1);
   }
 }

@@ -4,7 +4,7 @@
 
 #include "window/desktop/desktop.h"
 #include "window/desktop/paths.h"
-#include "window/main_dialog/main_texts.h"
+#include "texts/window_texts.h"
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
@@ -18,7 +18,7 @@ CString ReadListName(const CListCtrl& list, int row, int column) {
 
 void CRenameDlg::OnSelectFolder() {
   const std::optional<CString> folder =
-      PickFolder(encoding::Sjis("リネーム対象フォルダを指定してください").c_str(), m_targetFolder);
+      PickFolder(texts::PickFolderPrompt().Sjis().c_str(), m_targetFolder);
   if (!folder || !MayDropProposedNames()) return;
   m_targetFolder = *folder;
   UpdateData(FALSE);
@@ -58,7 +58,7 @@ int CRenameDlg::ProposedNameCount() const {
 bool CRenameDlg::MayDropProposedNames() {
   const int count = ProposedNameCount();
   if (count == 0) return true;
-  return ShowMessage(main_texts::DropProposedNamesQuestion(static_cast<std::size_t>(count)).c_str(),
+  return ShowMessage(texts::DropProposedNamesQuestion().Sjis({std::to_string(count)}).c_str(),
                      texts::Confirm().Sjis().c_str(), MB_YESNO) == IDYES;
 }
 
@@ -75,7 +75,7 @@ void CRenameDlg::RefreshList(bool tell_unreadable) {
   // An empty text lists the root folder.
   const std::string folder = files::NativePath(m_targetFolder.view());
   if (!m_targetFolder.IsEmpty() && !files::IsExistingFolder(folder)) {
-    SetStatus(main_texts::FolderMissingStatus(m_targetFolder.str()));
+    SetStatus(texts::FolderMissingStatus(m_targetFolder.str()));
     return;
   }
   m_folderToSave = m_targetFolder;
@@ -84,7 +84,7 @@ void CRenameDlg::RefreshList(bool tell_unreadable) {
   // An empty list from a folder that is there but cannot be read says so,
   // rather than look like a folder without documents.
   if (!files::IsReadableFolder(folder)) {
-    ShowMessage(encoding::Sjis("フォルダを読めません: ") + m_targetFolder.str(), "Error", MB_OK);
+    ShowMessage(texts::FolderUnreadableMessage(m_targetFolder.str()), "Error", MB_OK);
   }
 }
 
@@ -143,6 +143,6 @@ void CRenameDlg::OnListDblClk(NMHDR*, LRESULT* result) {
 
 void SetUpRenameList(CListCtrl& list) {
   list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_REGIONAL);
-  list.InsertColumn(kNewNameColumn, encoding::Sjis("リネーム後のファイル名").c_str(), LVCFMT_LEFT, 355);
-  list.InsertColumn(kCurrentNameColumn, encoding::Sjis("元のファイル名").c_str(), LVCFMT_LEFT, 290);
+  list.InsertColumn(kNewNameColumn, texts::NewNameColumn().Sjis().c_str(), LVCFMT_LEFT, 355);
+  list.InsertColumn(kCurrentNameColumn, texts::CurrentNameColumn().Sjis().c_str(), LVCFMT_LEFT, 290);
 }

@@ -15,6 +15,7 @@
 #include "journal/undo.h"
 #include "files/rename_file.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace {
 
@@ -53,12 +54,12 @@ void CRenameDlg::OnUndoRename() {
     return;
   }
   const std::string question =
-      encoding::Sjis("直前のリネーム (" + std::to_string(plan.items.size()) + " 件) を元に戻しますか？");
+      texts::UndoQuestion().Sjis({std::to_string(plan.items.size())});
   if (ShowMessage(question.c_str(), caption.c_str(), MB_YESNO) == IDNO) return;
 
   bool recorded;
   {
-    app::CommandProgress progress(*this, encoding::Sjis("元に戻しています"), plan.items.size());
+    app::CommandProgress progress(*this, texts::TakingBack().Sjis(), plan.items.size());
     recorded = files::TakeBack(
         journal_path, plan,
         [&](const files::UndoItem& item, files::UndoOutcome outcome, int, const files::ReleaseJournal& release) {

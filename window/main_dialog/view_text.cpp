@@ -11,12 +11,12 @@
 #include "files/file_system.h"
 #include "window/desktop/paths.h"
 #include "window/main_dialog/rename_dlg.h"
-#include "encoding/cp932.h"
 #include "extract/messages.h"
 #include "pipeline/document_file.h"
 #include "pipeline/document_reader.h"
 #include "window/main_dialog/rename_list.h"
 #include "texts/texts.h"
+#include "texts/window_texts.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void CRenameDlg::OnViewText() {
   // From -1 (nothing selected) this finds nothing either, and the command
   // goes on to the "cannot open" message of the empty name.
   if (m_renameList.GetNextItem(item, LVNI_SELECTED) != -1) {
-    ShowMessage(encoding::Sjis("ファイルを複数選択時は使用できません。").c_str(), texts::Confirm().Sjis().c_str(),
+    ShowMessage(texts::ViewTextOneFileOnly().Sjis().c_str(), texts::Confirm().Sjis().c_str(),
                 MB_OK);
     return;
   }
@@ -55,7 +55,7 @@ void CRenameDlg::OnViewText() {
 
   std::FILE* text_file = files::OpenFile(text_path.view(), "wt");
   if (!text_file) {
-    ShowMessage(encoding::Sjis("テンポラリを作成できません。").c_str(), "Error", MB_OK);
+    ShowMessage(texts::TemporaryNotCreated().Sjis().c_str(), "Error", MB_OK);
     return;
   }
 

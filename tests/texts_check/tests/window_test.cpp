@@ -1,0 +1,2 @@
+// The tests keep their own literals.
+EXPECT_EQ(Status(), "テスト");
