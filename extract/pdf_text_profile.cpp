@@ -160,17 +160,6 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
   return Outcome::kAnswered;
 }
 
-}  // namespace
-
-std::chrono::seconds RecognisedPageClock() {
-  const std::uint32_t chosen = g_page_clock_for_testing.load();
-  return std::chrono::seconds(chosen > 0 ? chosen : kRecognisedPageClock);
-}
-
-void SetRecognisedPageClockForTesting(std::uint32_t seconds) { g_page_clock_for_testing = seconds; }
-
-namespace {
-
 // A document's answer as the worker gave it once: its pages counted, its
 // text and its messages.
 void Replay(const DocumentAnswer& answer, const ExtractOptions& options, TextOutput& text, MessageSink& sink) {
@@ -182,6 +171,13 @@ void Replay(const DocumentAnswer& answer, const ExtractOptions& options, TextOut
 }
 
 }  // namespace
+
+std::chrono::seconds RecognisedPageClock() {
+  const std::uint32_t chosen = g_page_clock_for_testing.load();
+  return std::chrono::seconds(chosen > 0 ? chosen : kRecognisedPageClock);
+}
+
+void SetRecognisedPageClockForTesting(std::uint32_t seconds) { g_page_clock_for_testing = seconds; }
 
 void ExtractPdfText(std::span<const unsigned char> document, const ExtractOptions& options, TextOutput& text,
                     MessageSink& sink) {

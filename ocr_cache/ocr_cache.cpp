@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[4] = {'K', 'O', 'C', '1'};
 constexpr std::size_t kHeaderBytes = 4 + 4 + 4 + 4;
-// An entry is one page's text; a file far larger is not one.
+// An entry is a page's text or a document's answer (bounded by the text
+// buffer); a file far larger is not one.
 constexpr std::uint64_t kLargestEntryBytes = 64u << 20;
 constexpr std::string_view kPageSuffix = ".page";
 constexpr std::string_view kDocumentSuffix = ".document";
