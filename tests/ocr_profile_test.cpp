@@ -275,6 +275,55 @@ TEST_F(OcrProfileTest, SecondReadingComesFromTheCacheUnlessBypassedOrTheOptionsC
   EXPECT_EQ(other.messages.size(), 1u);
 }
 
+// A cache that cannot be used (its folder a file, the document's entry a
+// folder) costs the cache and nothing else: the text is read as without it,
+// twice, and nothing of the folder's is changed.
+TEST_F(OcrProfileTest, CacheThatCannotBeUsedLeavesTheReadingAsWithoutIt) {
+  const std::string document = test_support::ScanDocument({test_support::TextLayerPage("Invoice No. 1024"),
+                                                           ImagePage(Words())});
+  const Reading plain = Read(document, false);
+  ASSERT_TRUE(Has(plain.text, "請求書"));
+  struct Case {
+    const char* name;
+    // Spoils the cache folder `folder`/cache; gives the path spoilt, which
+    // must stay as it is.
+    std::string (*spoil)(const test::TempDir& folder, const std::string& document);
+  };
+  const Case cases[] = {
+      {"the cache folder is a file",
+       [](const test::TempDir& folder, const std::string&) {
+         folder.WriteFile("cache", "not a folder");
+         return folder.Join("cache");
+       }},
+      {"the document's entry is a folder",
+       [](const test::TempDir& folder, const std::string& document) {
+         folder.MakeFolder("cache");
+         // Where the entry of the document's reading goes.
+         const std::string key = extract::DocumentCacheKey(
+             {reinterpret_cast<const unsigned char*>(document.data()), document.size()},
+             extract::ExtractOptions{}.capacity_bytes, true, extract::FindPdfWorkerProgram().value());
+         const std::string entry =
+             files::OcrCache(folder.Join("cache")).EntryPath(key, files::OcrEntryKind::kDocument);
+         std::filesystem::create_directory(entry);
+         return entry;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir folder;
+    const std::string spoilt = c.spoil(folder, document);
+    const auto type = std::filesystem::status(spoilt).type();
+    ScopedVariable cache_folder("KESTRUNE_CACHE_DIR", folder.Join("cache"));
+    for (int reading = 0; reading < 2; ++reading) {
+      const Reading read = Read(document);
+      EXPECT_EQ(read.text, plain.text) << reading;
+      EXPECT_TRUE(read.messages.empty()) << reading;
+      EXPECT_TRUE(read.worker_running) << "no entry to answer it, reading " << reading;
+    }
+    EXPECT_EQ(std::filesystem::status(spoilt).type(), type);
+  }
+}
+
 TEST_F(OcrProfileTest, MissingLanguageDataIsSaidOncePerCommandAndTextLayersStillRead) {
   test::TempDir empty;
   ScopedVariable no_data("TESSDATA_PREFIX", empty.Path());
