@@ -477,7 +477,9 @@ TEST_F(OcrProfileTest, CommandLineSaysTheSameFromTheCache) {
     SCOPED_TRACE(command[0] + " " + command.back());
     const test_support::CliRun first = test_support::RunCli(command, folder.Path());
     const test_support::CliRun second = test_support::RunCli(command, folder.Path());
-    if (command.back() != "docs/broken.pdf") EXPECT_NE(first.out.find("請求書"), std::string::npos) << first.out;
+    if (command.back() != "docs/broken.pdf") {
+      EXPECT_NE(first.out.find("請求書"), std::string::npos) << first.out;
+    }
     EXPECT_EQ(second.out, first.out);
     EXPECT_EQ(second.err, first.err);
     EXPECT_EQ(second.exit_status, first.exit_status);
