@@ -11,7 +11,8 @@
 #   - all pages: kestrune-cli names --profile 6 --no-cache with the default
 #     workers against --jobs 1, and the tesseract command per page;
 #   - a second run from the cache against the first (target: at least 50
-#     times faster);
+#     times faster), and against profile 0 over the same folder, which starts
+#     no worker either;
 #   - the peak memory of one worker over an A4 page (GNU time's maximum
 #     resident set of kestrune-cli, which takes in its reaped worker).
 #
@@ -104,10 +105,15 @@ echo
 echo "== the second run from the cache"
 rm -rf "$KESTRUNE_CACHE_DIR"
 "$cli" names --profile 6 docs >/dev/null
-echo "cache: $(ls "$KESTRUNE_CACHE_DIR" | wc -l) entries, $(du -sk "$KESTRUNE_CACHE_DIR" | cut -f1) KB"
-hyperfine --warmup 1 --runs "$runs" --style basic \
-  -n "kestrune-cli names --profile 6 (from the cache)" "$cli names --profile 6 docs >/dev/null" \
-  -n "kestrune-cli names --profile 6 --no-cache" "$cli names --profile 6 --no-cache docs >/dev/null"
+echo "cache: $(ls "$KESTRUNE_CACHE_DIR" | grep -c '\.page$') pages, $(ls "$KESTRUNE_CACHE_DIR" | grep -c '\.document$') documents, $(du -sk "$KESTRUNE_CACHE_DIR" | cut -f1) KB"
+# Without a shell (-N; hyperfine drops the output): a run from the cache
+# starts no worker and takes a few milliseconds, the shell's own start
+# would be a good part of it.
+hyperfine -N --warmup 3 --runs "$runs" --style basic \
+  -n "kestrune-cli names --profile 6 (from the cache)" "$cli names --profile 6 docs" \
+  -n "kestrune-cli names --profile 6 --no-cache" "$cli names --profile 6 --no-cache docs"
+hyperfine -N --warmup 3 --runs "$runs" --style basic \
+  -n "kestrune-cli names --profile 0 (no worker either: the floor)" "$cli names --profile 0 docs"
 
 echo
 echo "== peak memory of one worker, one A4 page"

@@ -26,7 +26,7 @@ set(KESTRUNE_LAYERS
   "name_check: encoding texts files"
   "watch: encoding texts files"
   "rules: encoding texts files"
-  "extract: compat encoding texts files settings"
+  "extract: compat encoding texts files settings ocr_cache"
   "pipeline: encoding texts files rules extract"
   "jobs: encoding texts files journal name_check rules extract pipeline"
   "pdf_worker: encoding texts files ocr_cache extract"

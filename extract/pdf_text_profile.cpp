@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compat/this_thread_object.h"
+#include "extract/document_cache.h"
 #include "extract/pdf_worker_process.h"
 #include "extract/pdf_worker_protocol.h"
 
@@ -48,6 +49,7 @@ class PageCount {
     ++done_;
     if (progress_) progress_->PageDone();
   }
+  std::uint32_t found() const { return found_; }
 
  private:
   PageProgress* progress_;
@@ -63,8 +65,16 @@ constexpr std::uint32_t kRecognisedPageClock = protocol::kRecognisedPageClockSec
 std::atomic<std::uint32_t> g_page_clock_for_testing{0};
 
 
+// What the worker answered besides the text; `kept` the text once more and
+// the page count, when the caller keeps an answer that is complete.
+struct Answered {
+  std::vector<Message> messages;
+  bool complete = false;
+  DocumentAnswer* kept = nullptr;
+};
+
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, const ExtractOptions& options,
-                 TextOutput& text, std::vector<Message>& messages) {
+                 TextOutput& text, Answered& answered) {
   PageCount pages(options.page_progress);
   const bool recognise = options.profile == PROFILE_OCR;
   const std::chrono::seconds bound(options.timeout_seconds);
@@ -131,6 +141,9 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     const std::span<unsigned char> part(chunk.data(), part_bytes);
     if (!worker.Read(part, deadline, cancel)) return failed();
     text.Append(part);
+    if (answered.kept && answer->complete) {
+      answered.kept->text.append(reinterpret_cast<const char*>(part.data()), part.size());
+    }
     left -= part.size();
   }
 
@@ -138,8 +151,23 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
   if (!worker.Read(block, deadline, cancel)) return failed();
   std::optional<std::vector<Message>> decoded = protocol::DecodeMessageBlock(block);
   if (!decoded) return Outcome::kFailed;
-  messages = std::move(*decoded);
+  answered.messages = std::move(*decoded);
+  answered.complete = recognise && answer->complete;
+  if (answered.kept) {
+    answered.kept->page_count = pages.found();
+    answered.kept->messages = answered.messages;
+  }
   return Outcome::kAnswered;
+}
+
+// A document's answer as the worker gave it once: its pages counted, its
+// text and its messages.
+void Replay(const DocumentAnswer& answer, const ExtractOptions& options, TextOutput& text, MessageSink& sink) {
+  PageCount pages(options.page_progress);
+  pages.Found(answer.page_count);
+  for (std::uint32_t page = 0; page < answer.page_count; ++page) pages.Done();
+  text.Append(std::span(reinterpret_cast<const unsigned char*>(answer.text.data()), answer.text.size()));
+  for (const Message& message : answer.messages) sink.Report(message);
 }
 
 }  // namespace
@@ -153,6 +181,23 @@ void SetRecognisedPageClockForTesting(std::uint32_t seconds) { g_page_clock_for_
 
 void ExtractPdfText(std::span<const unsigned char> document, const ExtractOptions& options, TextOutput& text,
                     MessageSink& sink) {
+  if (options.cancel && options.cancel->load()) return;
+  // A recognised document read before comes from the cache, before any
+  // worker is started (extract/document_cache.h).
+  std::optional<std::string> program;
+  std::optional<std::string> key;
+  if (options.profile == PROFILE_OCR && options.use_cache) {
+    program = FindPdfWorkerProgram();
+    if (program) {
+      key = DocumentCacheKey(document, options.capacity_bytes, text.line_breaks_wanted(), *program);
+      if (const std::optional<DocumentAnswer> answer = FindDocumentAnswer(*key);
+          answer && answer->text.size() <= options.capacity_bytes) {
+        Replay(*answer, options, text, sink);
+        return;
+      }
+    }
+  }
+
   // One worker per calling thread, kept for that thread's next documents, so
   // that the command line's reading threads never wait for each other. Its
   // destructor kills and reaps it when the thread ends, and the main
@@ -160,17 +205,18 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
   // destructors (a crash, _exit), the worker sees its stdin end, or is
   // killed by the parent-death signal it asked for.
   PdfWorkerProcess& worker = compat::ThisThreadsObject<PdfWorkerProcess>();
-  if (options.cancel && options.cancel->load()) return;
   if (!worker.Running()) {
-    const std::optional<std::string> program = FindPdfWorkerProgram();
+    if (!program) program = FindPdfWorkerProgram();
     if (!program || !worker.Start(*program)) {
       sink.Report(PdfTextUnavailableMessage());
       return;
     }
   }
 
-  std::vector<Message> messages;
-  const Outcome outcome = Exchange(worker, document, options, text, messages);
+  DocumentAnswer kept;
+  Answered answered;
+  if (key) answered.kept = &kept;
+  const Outcome outcome = Exchange(worker, document, options, text, answered);
   if (outcome != Outcome::kAnswered) {
     // Too slow, dead (crashed, out of memory, killed), or no longer wanted:
     // this document gives nothing, and the next one starts a new worker.
@@ -181,7 +227,8 @@ void ExtractPdfText(std::span<const unsigned char> document, const ExtractOption
     if (outcome == Outcome::kFailed) sink.Report(PdfUnreadableMessage());
     return;
   }
-  for (const Message& message : messages) sink.Report(message);
+  if (key && answered.complete) StoreDocumentAnswer(*key, kept);
+  for (const Message& message : answered.messages) sink.Report(message);
 }
 
 }  // namespace extract

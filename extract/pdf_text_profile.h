@@ -29,7 +29,10 @@
 // not answered a page's clock guard past them is killed, and the document
 // gives no text and PdfAbortedMessage(). The language data missing gives
 // OcrDataMissingMessage(), once per document (the document pipeline shows
-// it once per command).
+// it once per command). With options.use_cache, a document whose whole
+// reading was kept before comes from the recognition cache, its pages
+// counted and its text and messages as they were, and no worker is started
+// for it (extract/document_cache.h); a reading that is complete is kept.
 //
 // options.cancel (both profiles) is looked at every
 // PdfWorkerProcess::kCancelSlice while the worker reads: once it is true the

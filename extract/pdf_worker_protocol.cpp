@@ -8,7 +8,7 @@ namespace {
 constexpr char kRequestTag[4] = {'K', 'P', 'Q', '3'};
 constexpr char kTextLayerTag[4] = {'K', 'P', 'L', '2'};
 constexpr char kProgressTag[4] = {'K', 'P', 'P', '1'};
-constexpr char kAnswerTag[4] = {'K', 'P', 'A', '1'};
+constexpr char kAnswerTag[4] = {'K', 'P', 'A', '2'};
 
 template <typename Number>
 void Put(unsigned char* out, Number value) {
@@ -93,12 +93,14 @@ std::array<unsigned char, kAnswerHeaderBytes> EncodeAnswerHeader(const AnswerHea
   std::memcpy(bytes.data(), kAnswerTag, sizeof kAnswerTag);
   Put(bytes.data() + 4, header.text_bytes);
   Put(bytes.data() + 12, header.message_block_bytes);
+  bytes[16] = header.complete ? 1 : 0;
   return bytes;
 }
 
 std::optional<AnswerHeader> DecodeAnswerHeader(std::span<const unsigned char, kAnswerHeaderBytes> bytes) {
-  if (!HasTag(bytes.data(), kAnswerTag)) return std::nullopt;
-  const AnswerHeader header{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12)};
+  if (!HasTag(bytes.data(), kAnswerTag) || bytes[16] > 1) return std::nullopt;
+  const AnswerHeader header{Get<std::uint64_t>(bytes.data() + 4), Get<std::uint32_t>(bytes.data() + 12),
+                            bytes[16] == 1};
   if (header.message_block_bytes > kMaxMessageBlockBytes) return std::nullopt;
   return header;
 }

@@ -12,8 +12,8 @@
 //            which is "replace our own earlier layer" (u8: 0 or 1), and
 //            recognise, which is 1
 //   progress: "KPP1", pages done (u32), page count (u32)
-//   answer:  "KPA1", text bytes (u64), message block bytes (u32),
-//            then the text, then the message block
+//   answer:  "KPA2", text bytes (u64), message block bytes (u32),
+//            complete (u8: 0 or 1), then the text, then the message block
 //   message block: message count (u32), then per message
 //            caption bytes (u32), caption, text bytes (u32), text
 //
@@ -26,7 +26,11 @@
 // more pages and answers with the text so far and PdfAbortedMessage(). The
 // text is what the profile wrote, at most `capacity`
 // bytes, without a terminator; the messages are CP932, in the order they
-// were reported. A text layer request (pdf_worker/text_layer.h) is answered
+// were reported. `complete` says that the answer of a recognition request
+// is the document's whole reading, as a new reading would give it again:
+// poppler opened it, and no page was lost to the document's time bound, to
+// the process's memory bound or to missing language data (the engine keeps
+// only such answers, extract/document_cache.h). A text layer request (pdf_worker/text_layer.h) is answered
 // the same way, its "text" the whole new document (not bound by capacity):
 // empty when no page needed a layer, or when the document was refused (then
 // with a message).
@@ -47,7 +51,7 @@ namespace extract::pdf_worker_protocol {
 inline constexpr std::size_t kRequestHeaderBytes = 4 + 8 + 4 + 1 + 1 + 1 + 4;
 inline constexpr std::size_t kTagBytes = 4;
 inline constexpr std::size_t kProgressBytes = 4 + 4 + 4;
-inline constexpr std::size_t kAnswerHeaderBytes = 4 + 8 + 4;
+inline constexpr std::size_t kAnswerHeaderBytes = 4 + 8 + 4 + 1;
 // Far more than the one message the worker reports; a larger block means the
 // other side is not the worker.
 inline constexpr std::uint32_t kMaxMessageBlockBytes = 65536;
@@ -84,6 +88,7 @@ struct Progress {
 struct AnswerHeader {
   std::uint64_t text_bytes = 0;
   std::uint32_t message_block_bytes = 0;
+  bool complete = false;  // recognition: the whole reading, to be kept
 };
 
 std::array<unsigned char, kRequestHeaderBytes> EncodeRequestHeader(const RequestHeader& header);
@@ -99,8 +104,8 @@ bool IsAnswerTag(std::span<const unsigned char, kTagBytes> tag);
 std::optional<Progress> DecodeProgress(std::span<const unsigned char, kProgressBytes> bytes);
 
 std::array<unsigned char, kAnswerHeaderBytes> EncodeAnswerHeader(const AnswerHeader& header);
-// Nothing when the tag is wrong or the message block is larger than
-// kMaxMessageBlockBytes.
+// Nothing when the tag or the flag byte is wrong or the message block is
+// larger than kMaxMessageBlockBytes.
 std::optional<AnswerHeader> DecodeAnswerHeader(std::span<const unsigned char, kAnswerHeaderBytes> bytes);
 
 std::string EncodeMessageBlock(const std::vector<Message>& messages);

@@ -30,9 +30,11 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[4] = {'K', 'O', 'C', '1'};
 constexpr std::size_t kHeaderBytes = 4 + 4 + 4 + 4;
-// An entry is one page's text; a file far larger is not one.
+// An entry is a page's text or a document's answer (bounded by the text
+// buffer); a file far larger is not one.
 constexpr std::uint64_t kLargestEntryBytes = 64u << 20;
-constexpr char kEntrySuffix[] = ".page";
+constexpr std::string_view kPageSuffix = ".page";
+constexpr std::string_view kDocumentSuffix = ".document";
 constexpr char kTemporarySuffix[] = ".tmp";
 // A temporary file this old was left by a process that died while writing.
 constexpr auto kAbandonedAge = std::chrono::hours(1);
@@ -103,17 +105,25 @@ bool Literal(std::string_view name, std::size_t& at, std::string_view text) {
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "<64 hex digits>.page", the name of an entry.
+std::string_view SuffixOf(OcrEntryKind kind) { return kind == OcrEntryKind::kPage ? kPageSuffix : kDocumentSuffix; }
+
+// "<64 hex digits>.page" or ".document" from `at`, moving `at` past it.
+bool TakeEntryName(std::string_view name, std::size_t& at) {
+  return Take(name, at, kDigestChars, IsHexDigit) &&
+         (Literal(name, at, kPageSuffix) || Literal(name, at, kDocumentSuffix));
+}
+
+// The name of an entry of either kind.
 bool IsEntryName(std::string_view name) {
   std::size_t at = 0;
-  return Take(name, at, kDigestChars, IsHexDigit) && Literal(name, at, kEntrySuffix) && at == name.size();
+  return TakeEntryName(name, at) && at == name.size();
 }
 
 // "<entry name>.<pid>.<clock>.<counter>.tmp", as UniqueSuffix makes it: the
 // only temporary files the cache may remove, whatever else the folder holds.
 bool IsTemporaryName(std::string_view name) {
   std::size_t at = 0;
-  if (!Take(name, at, kDigestChars, IsHexDigit) || !Literal(name, at, kEntrySuffix)) return false;
+  if (!TakeEntryName(name, at)) return false;
   for (int number = 0; number < 3; ++number) {
     if (!Literal(name, at, ".") || !Take(name, at, 0, IsDigit)) return false;
   }
@@ -153,24 +163,25 @@ std::string DefaultOcrCacheFolder() {
 OcrCache::OcrCache(std::string folder, std::uint64_t bound_bytes)
     : folder_(std::move(folder)), bound_bytes_(bound_bytes) {}
 
-std::string OcrCache::EntryPath(std::string_view key) const {
+std::string OcrCache::EntryPath(std::string_view key, OcrEntryKind kind) const {
 #ifdef _WIN32
   constexpr char kSeparator = '\\';
 #else
   constexpr char kSeparator = '/';
 #endif
-  return folder_ + kSeparator + Sha256Hex(key) + kEntrySuffix;
+  return folder_ + kSeparator + Sha256Hex(key) + std::string(SuffixOf(kind));
 }
 
-std::optional<std::string> OcrCache::Find(std::string_view key) {
+std::optional<std::string> OcrCache::Find(std::string_view key, OcrEntryKind kind) {
   if (folder_.empty()) return std::nullopt;
-  const fs::path path = PathOf(EntryPath(key));
+  const fs::path path = PathOf(EntryPath(key, kind));
   std::optional<std::string> bytes = ReadWhole(path);
   if (!bytes) return std::nullopt;
   std::optional<std::string> text = Decode(*bytes, key);
   std::error_code error;
   if (!text) {
     fs::remove(path, error);
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (known_bytes_ && !error) *known_bytes_ -= std::min<std::uint64_t>(*known_bytes_, bytes->size());
     return std::nullopt;
   }
@@ -178,7 +189,7 @@ std::optional<std::string> OcrCache::Find(std::string_view key) {
   return text;
 }
 
-void OcrCache::Store(std::string_view key, std::string_view text) {
+void OcrCache::Store(std::string_view key, std::string_view text, OcrEntryKind kind) {
   if (folder_.empty() || key.size() > UINT32_MAX || text.size() > kLargestEntryBytes) return;
   std::error_code error;
   const fs::path folder = PathOf(folder_);
@@ -192,7 +203,7 @@ void OcrCache::Store(std::string_view key, std::string_view text) {
   bytes += key;
   bytes += text;
 
-  const std::string final_path = EntryPath(key);
+  const std::string final_path = EntryPath(key, kind);
   const fs::path temporary = PathOf(final_path + UniqueSuffix());
   {
 #ifdef _WIN32
@@ -212,6 +223,7 @@ void OcrCache::Store(std::string_view key, std::string_view text) {
     fs::remove(temporary, error);
     return;
   }
+  const std::lock_guard<std::mutex> lock(mutex_);
   if (!known_bytes_) {
     Trim();
   } else {

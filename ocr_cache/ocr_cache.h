@@ -1,7 +1,9 @@
 // The cache on disk of the recognised text of pages (PROFILE_OCR), so that
 // no page is recognised twice: one file per page, named by the SHA-256 of its
 // key (the document's hash, the page, and everything that changes the text),
-// in the folder "kestrune" of the user's cache folder.
+// in the folder "kestrune" of the user's cache folder. Beside them, the
+// engine keeps whole documents' answers (extract/document_cache.h) as
+// entries of another kind, so that a document read before needs no worker.
 //
 // An entry is written to a temporary file in the same folder and renamed
 // into place, and holds its key, its text and a CRC-32 of both, so that a
@@ -15,10 +17,12 @@
 // holds within what each of them has seen of the others' entries.
 //
 // Every failure of the file system (no folder, no space, no rights) makes
-// the cache miss or not keep the text, and nothing else.
+// the cache miss or not keep the text, and nothing else. One OcrCache may be
+// used from several threads at once.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +34,10 @@ namespace files {
 // %LOCALAPPDATA% (Windows). Empty when none can be told. UTF-8.
 std::string DefaultOcrCacheFolder();
 
+// A page's recognised text ("<digest>.page"), or the whole answer of a
+// document ("<digest>.document"); both count towards the one bound.
+enum class OcrEntryKind { kPage, kDocument };
+
 class OcrCache {
  public:
   static constexpr std::uint64_t kDefaultBoundBytes = std::uint64_t{500} << 20;
@@ -37,17 +45,18 @@ class OcrCache {
   // `folder` is made on the first Store when it is missing.
   explicit OcrCache(std::string folder, std::uint64_t bound_bytes = kDefaultBoundBytes);
 
-  std::optional<std::string> Find(std::string_view key);
-  void Store(std::string_view key, std::string_view text);
+  std::optional<std::string> Find(std::string_view key, OcrEntryKind kind = OcrEntryKind::kPage);
+  void Store(std::string_view key, std::string_view text, OcrEntryKind kind = OcrEntryKind::kPage);
 
   // The file that holds the entry of `key`, whether it is there or not.
-  std::string EntryPath(std::string_view key) const;
+  std::string EntryPath(std::string_view key, OcrEntryKind kind = OcrEntryKind::kPage) const;
 
  private:
-  void Trim();
+  void Trim();  // with mutex_ held
 
-  std::string folder_;
-  std::uint64_t bound_bytes_;
+  const std::string folder_;
+  const std::uint64_t bound_bytes_;
+  std::mutex mutex_;                          // over known_bytes_ and Trim
   std::optional<std::uint64_t> known_bytes_;  // the folder's entries, once walked
 };
 

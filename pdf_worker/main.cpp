@@ -88,6 +88,7 @@ bool ServeOne(bool& input_ended) {
            pdf_worker::WriteAll(kAnswerFd, BytesOf(block));
   }
   pdf_worker::BoundedText text(request->capacity_bytes, request->add_newline);
+  bool complete = false;
   if (request->recognise) {
     // One cache for the worker's life, so that its count of the folder's
     // bytes is taken once, not at every document (the folder is made again
@@ -104,13 +105,15 @@ bool ServeOne(bool& input_ended) {
     pdf_worker::ReadPdfText(bytes, request->capacity_bytes, text, sink, &pages);
     pdf_worker::BoundPageCpuTime(std::nullopt);
     if (!written) return false;
+    complete = pages.Complete();
   } else {
     pdf_worker::ReadPdfText(bytes, request->capacity_bytes, text, sink);
   }
   document.reset();
 
   const std::string block = protocol::EncodeMessageBlock(sink.messages);
-  const auto answer = protocol::EncodeAnswerHeader({text.bytes().size(), static_cast<std::uint32_t>(block.size())});
+  const auto answer =
+      protocol::EncodeAnswerHeader({text.bytes().size(), static_cast<std::uint32_t>(block.size()), complete});
   return pdf_worker::WriteAll(kAnswerFd, answer) && pdf_worker::WriteAll(kAnswerFd, BytesOf(text.bytes())) &&
          pdf_worker::WriteAll(kAnswerFd, BytesOf(block));
 }

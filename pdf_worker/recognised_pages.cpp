@@ -53,12 +53,14 @@ RecognisedPages::RecognisedPages(std::span<const unsigned char> document, files:
 bool RecognisedPages::ReadsPage(int) {
   if (!document_time_spent_ && document_end_ && DocumentClock() >= *document_end_) {
     document_time_spent_ = true;
+    page_lost_ = true;
     sink_.Report(extract::PdfAbortedMessage());
   }
   return !document_time_spent_;
 }
 
 void RecognisedPages::DocumentOpened(int pages) {
+  opened_ = true;
   page_count_ = pages > 0 ? static_cast<std::uint32_t>(pages) : 0;
   report_(0, page_count_);
 }
@@ -76,6 +78,7 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   }
   Recognizer* recognizer = LoadedRecognizer();
   if (!recognizer || !recognizer->Ready()) {
+    page_lost_ = true;
     if (!data_missing_reported_) sink_.Report(extract::OcrDataMissingMessage());
     data_missing_reported_ = true;
     return {};
@@ -96,6 +99,7 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   } catch (const std::bad_alloc&) {
     // Beyond this process's memory bound: the page gives no text, the
     // document goes on.
+    page_lost_ = true;
     return {};
   }
   if (cache_) cache_->Store(Key(index), text);

@@ -54,6 +54,12 @@ class RecognisedPages : public PageHandler {
   std::string TextOfPageWithoutText(const poppler::page& page, int index) override;
   void PageDone(int index) override;
 
+  // Whether the reading was the document's whole one, as it would be again:
+  // poppler opened the document, and no page was lost to the document's
+  // time, to memory or to missing language data (the engine keeps such a
+  // reading whole, extract/pdf_worker_protocol.h).
+  bool Complete() const { return opened_ && !page_lost_; }
+
  private:
   std::string Key(int index);
 
@@ -68,6 +74,8 @@ class RecognisedPages : public PageHandler {
   std::optional<std::string> document_hash_;
   std::optional<PageImages> images_;  // parsed at the first page recognised
   bool data_missing_reported_ = false;
+  bool opened_ = false;
+  bool page_lost_ = false;
 };
 
 }  // namespace pdf_worker

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ocr_cache/recognition_identity.h"
+
 namespace pdf_worker {
 
 // An 8-bit gray image, row after row, 0 black and 255 white.
@@ -19,12 +21,12 @@ struct GrayImage {
   std::vector<unsigned char> pixels;  // bytes_per_row * height
 };
 
-// Dots per inch of the pages rendered for recognition.
-inline constexpr int kRecognitionResolution = 300;
-inline constexpr char kRecognitionLanguages[] = "jpn+eng";
-// The version of the reading rules of the module (segmentation, cleaning,
-// orientation, lines read again): a change of them gives new cache entries.
-inline constexpr char kRecognitionRulesVersion[] = "ocr-rules-4";
+// The resolution, languages and rules version of the cache's identity
+// (ocr_cache/recognition_identity.h), which the module reads by.
+using files::kRecognitionLanguages;
+using files::kRecognitionResolution;
+using files::kRecognitionRulesVersion;
+using files::RecognitionIdentity;
 
 // One word read on a page: its UTF-8 text and its box in the pixels of the
 // page image turned upright (left and top inclusive, right and bottom
@@ -51,15 +53,6 @@ class Recognizer {
   // Ready() must have been true.
   virtual std::vector<RecognisedWord> RecognizeWords(const GrayImage& image, int dpi) = 0;
 };
-
-// What changes the recognised text besides the image, for the cache key:
-// the version of the reading rules, Tesseract's version (the one the
-// module was built with), the languages, the segmentation, the resolution,
-// and, where TESSDATA_PREFIX names the data folder, the size and time of
-// its data files. Told without loading the module. (With Tesseract's own
-// data folder, a new language data package under the same Tesseract keeps
-// the texts read before it.)
-std::string RecognitionIdentity();
 
 // The module's recogniser, loaded on the first call; null when the module
 // cannot be loaded (then the pages give no text, as without language data).

@@ -1,13 +1,17 @@
-// The recognition cache on disk: a hit, a miss under another key, a damaged
-// entry ignored and replaced, the size bound, and the abandoned temporary
-// files it removes.
+// The recognition cache on disk: a hit, a miss under another key or of the
+// other kind, a damaged entry of either kind ignored and replaced, the size
+// bound over both kinds, the abandoned temporary files it removes, and
+// threads sharing one cache; the entries of whole documents read back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "extract/document_cache.h"
 #include "ocr_cache/ocr_cache.h"
 #include "ocr_cache/sha256.h"
 #include "tests/support/test_env.h"
@@ -18,9 +22,13 @@ namespace fs = std::filesystem;
 
 const std::string kKey = "rules 1|tesseract 5|jpn+eng|document 0123|page 0";
 
+using files::OcrEntryKind;
+
 std::size_t Entries(const std::string& folder) {
   std::size_t count = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) count += entry.path().extension() == ".page";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    count += entry.path().extension() == ".page" || entry.path().extension() == ".document";
+  }
   return count;
 }
 
@@ -44,6 +52,12 @@ TEST(OcrCacheTest, FindsWhatWasStoredAndMissesUnderAnotherKey) {
   EXPECT_EQ(cache.Find(kKey + "|psm 3"), std::nullopt);
   // Another process over the same folder.
   EXPECT_EQ(files::OcrCache(folder.Join("cache")).Find(kKey), std::optional<std::string>("請求書\n株式会社ABC 御中\n"));
+  // The same key of the other kind is another entry, in a file of its own.
+  EXPECT_EQ(cache.Find(kKey, OcrEntryKind::kDocument), std::nullopt);
+  cache.Store(kKey, "whole", OcrEntryKind::kDocument);
+  EXPECT_EQ(cache.Find(kKey, OcrEntryKind::kDocument), std::optional<std::string>("whole"));
+  EXPECT_EQ(cache.Find(kKey), std::optional<std::string>("請求書\n株式会社ABC 御中\n"));
+  EXPECT_NE(cache.EntryPath(kKey), cache.EntryPath(kKey, OcrEntryKind::kDocument));
 }
 
 TEST(OcrCacheTest, DamagedEntryIsIgnoredRemovedAndReplaced) {
@@ -57,18 +71,21 @@ TEST(OcrCacheTest, DamagedEntryIsIgnoredRemovedAndReplaced) {
       {"empty", [](std::string& bytes) { bytes.clear(); }},
       {"another key under its name", [](std::string& bytes) { bytes[16] ^= 1; }},
   };
-  for (const Damage& damage : damages) {
-    test::TempDir folder;
-    files::OcrCache cache(folder.Path());
-    cache.Store(kKey, "text");
-    const std::string path = cache.EntryPath(kKey);
-    std::string bytes = test::ReadFileBytes(path);
-    damage.apply(bytes);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_EQ(cache.Find(kKey), std::nullopt) << damage.name;
-    EXPECT_FALSE(fs::exists(path)) << damage.name;
-    cache.Store(kKey, "text again");
-    EXPECT_EQ(cache.Find(kKey), std::optional<std::string>("text again")) << damage.name;
+  for (const OcrEntryKind kind : {OcrEntryKind::kPage, OcrEntryKind::kDocument}) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(kind == OcrEntryKind::kPage ? "page" : "document");
+      test::TempDir folder;
+      files::OcrCache cache(folder.Path());
+      cache.Store(kKey, "text", kind);
+      const std::string path = cache.EntryPath(kKey, kind);
+      std::string bytes = test::ReadFileBytes(path);
+      damage.apply(bytes);
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      EXPECT_EQ(cache.Find(kKey, kind), std::nullopt) << damage.name;
+      EXPECT_FALSE(fs::exists(path)) << damage.name;
+      cache.Store(kKey, "text again", kind);
+      EXPECT_EQ(cache.Find(kKey, kind), std::optional<std::string>("text again")) << damage.name;
+    }
   }
 }
 
@@ -78,18 +95,20 @@ TEST(OcrCacheTest, PastTheBoundTheEntriesUsedLongestAgoGoFirst) {
   // Four entries fit, a fifth does not.
   files::OcrCache cache(folder.Path(), 4 * (text.size() + 200));
   const auto now = fs::file_time_type::clock::now();
-  for (int page = 0; page < 4; ++page) {
-    const std::string key = kKey + std::to_string(page);
-    cache.Store(key, text);
-    fs::last_write_time(cache.EntryPath(key), now - std::chrono::hours(10 - page));
+  // Entries 1 and 3 are whole documents': one bound holds both kinds.
+  auto kind_of = [](int entry) { return entry % 2 == 1 ? OcrEntryKind::kDocument : OcrEntryKind::kPage; };
+  for (int entry = 0; entry < 4; ++entry) {
+    const std::string key = kKey + std::to_string(entry);
+    cache.Store(key, text, kind_of(entry));
+    fs::last_write_time(cache.EntryPath(key, kind_of(entry)), now - std::chrono::hours(10 - entry));
   }
-  // Page 0 is used again: now pages 1 and 2 are those used longest ago, and
-  // go, down to nine tenths of the bound.
+  // Entry 0 is used again: now entries 1 and 2 are those used longest ago,
+  // and go, down to nine tenths of the bound.
   ASSERT_TRUE(cache.Find(kKey + "0"));
   cache.Store(kKey + "4", text);
-  EXPECT_FALSE(fs::exists(cache.EntryPath(kKey + "1")));
-  EXPECT_FALSE(fs::exists(cache.EntryPath(kKey + "2")));
-  for (const char* kept : {"0", "3", "4"}) EXPECT_TRUE(cache.Find(kKey + kept)) << kept;
+  EXPECT_FALSE(fs::exists(cache.EntryPath(kKey + "1", kind_of(1))));
+  EXPECT_FALSE(fs::exists(cache.EntryPath(kKey + "2", kind_of(2))));
+  for (const int kept : {0, 3, 4}) EXPECT_TRUE(cache.Find(kKey + std::to_string(kept), kind_of(kept))) << kept;
   EXPECT_EQ(Entries(folder.Path()), 3u);
 }
 
@@ -103,10 +122,11 @@ TEST(OcrCacheTest, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
   test::TempDir folder;
   folder.MakeFolder("other");
   const std::string other = folder.Join("other");
-  const std::string own_temporary = std::string(64, 'a') + ".page.12.345.6.tmp";
+  const std::string own_temporaries[] = {std::string(64, 'a') + ".page.12.345.6.tmp",
+                                        std::string(64, 'd') + ".document.12.345.8.tmp"};
   const std::string own_but_recent = std::string(64, 'b') + ".page.12.345.7.tmp";
   const std::string theirs[] = {"draft.tmp", "report.page.1.2.3.tmp", std::string(64, 'a') + ".tmp",
-                                std::string(64, 'A') + ".page.1.2.3.tmp"};
+                                std::string(64, 'A') + ".page.1.2.3.tmp", std::string(64, 'a') + ".documents.1.2.3.tmp"};
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
   auto plant = [&](const std::string& in, const std::string& name, bool is_old) {
     const std::string path = in + test::TempDir::kSeparator + name;
@@ -129,7 +149,8 @@ TEST(OcrCacheTest, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
     std::vector<std::string> kept;
     for (const std::string& name : theirs) kept.push_back(plant(in, name, true));
     kept.push_back(plant(in, own_but_recent, false));
-    const std::string abandoned = plant(in, own_temporary, true);
+    std::vector<std::string> abandoned;
+    for (const std::string& name : own_temporaries) abandoned.push_back(plant(in, name, true));
     // A link named like a temporary file: the link is not the cache's file.
     const std::string target = plant(other, "target.txt", true);
     const std::string link = in + test::TempDir::kSeparator + std::string(64, 'c') + ".page.1.2.3.tmp";
@@ -141,9 +162,82 @@ TEST(OcrCacheTest, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
     for (const std::string& path : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << c.name << ": " << path;
     // In a folder of its own the cache's own abandoned file goes; through a
     // link it is left.
-    EXPECT_EQ(fs::exists(abandoned), c.cache_is_link) << c.name;
+    for (const std::string& path : abandoned) EXPECT_EQ(fs::exists(path), c.cache_is_link) << c.name << ": " << path;
     for (const auto& entry : fs::directory_iterator(other)) fs::remove(entry.path());
   }
+}
+
+// Threads of one process sharing one cache (the engine's reading threads):
+// each entry reads back after its store, and the bound holds.
+TEST(OcrCacheTest, ThreadsShareOneCache) {
+  test::TempDir folder;
+  const std::string text(1000, 'y');
+  const std::uint64_t bound = 40 * (text.size() + 200);
+  files::OcrCache cache(folder.Path(), bound);
+  std::atomic<int> misses{0};
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < 4; ++thread) {
+    threads.emplace_back([&, thread] {
+      for (int entry = 0; entry < 25; ++entry) {
+        const std::string key = kKey + std::to_string(thread) + "." + std::to_string(entry);
+        const OcrEntryKind kind = entry % 2 ? OcrEntryKind::kDocument : OcrEntryKind::kPage;
+        cache.Store(key, text, kind);
+        if (cache.Find(key, kind) != text) ++misses;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(misses, 0);
+  std::uint64_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) bytes += entry.file_size();
+  EXPECT_LE(bytes, bound);
+  EXPECT_GT(Entries(folder.Path()), 20u);
+}
+
+// A document's whole answer as its entry holds it, and entries that do not
+// add up are no answer.
+TEST(DocumentCacheTest, AnswersReadBackAndCutEntriesAreNone) {
+  const extract::DocumentAnswer answer{3, {{"Error", "message"}}, "line one\nline two\n"};
+  const std::string bytes = extract::EncodeDocumentAnswer(answer);
+  const std::optional<extract::DocumentAnswer> read = extract::DecodeDocumentAnswer(bytes);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->page_count, 3u);
+  ASSERT_EQ(read->messages.size(), 1u);
+  EXPECT_EQ(read->messages[0].caption, "Error");
+  EXPECT_EQ(read->messages[0].text, "message");
+  EXPECT_EQ(read->text, answer.text);
+  EXPECT_TRUE(extract::DecodeDocumentAnswer(extract::EncodeDocumentAnswer({})));
+  // Cut inside the counts, inside the message block, or with a message
+  // block longer than the entry.
+  for (const std::size_t length : {std::size_t{0}, std::size_t{6}, std::size_t{14}}) {
+    EXPECT_FALSE(extract::DecodeDocumentAnswer(std::string_view(bytes).substr(0, length))) << length;
+  }
+  std::string long_block = bytes;
+  long_block[4] = '\x7f';
+  EXPECT_FALSE(extract::DecodeDocumentAnswer(long_block));
+}
+
+// The key of a document: its bytes, the options that change its text and
+// the worker program; the same for the same of each.
+TEST(DocumentCacheTest, KeyChangesWithTheBytesTheOptionsAndTheWorker) {
+  test::TempDir folder;
+  folder.WriteFile("worker", "one build");
+  folder.WriteFile("other-worker", "another build");
+  const std::string worker = folder.Join("worker");
+  const std::string pdf = "%PDF-1.4 a document";
+  auto key = [&](std::string_view bytes, std::uint32_t capacity, bool breaks, const std::string& program) {
+    return extract::DocumentCacheKey({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, capacity,
+                                     breaks, program);
+  };
+  const std::string base = key(pdf, 4096, true, worker);
+  EXPECT_EQ(key(pdf, 4096, true, worker), base);
+  EXPECT_NE(key("%PDF-1.4 a documenT", 4096, true, worker), base);
+  EXPECT_NE(key(pdf, 4097, true, worker), base);
+  EXPECT_NE(key(pdf, 4096, false, worker), base);
+  EXPECT_NE(key(pdf, 4096, true, folder.Join("other-worker")), base);
+  // The same path, rebuilt: another size.
+  folder.WriteFile("worker", "a newer build");
+  EXPECT_NE(key(pdf, 4096, true, worker), base);
 }
 
 }  // namespace

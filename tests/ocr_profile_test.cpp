@@ -2,7 +2,8 @@
 // small generated scan (tests/scans/make_scan.cpp, built with the tests) is
 // recognised; a page with a text layer reads as row 5 beside it; the cache
 // answers a second reading; missing language data and a page too large to
-// render cost their pages' text only. Each test runs its extraction on a
+// render cost their pages' text only; a document read before comes back
+// from the cache without a worker. Each test runs its extraction on a
 // thread of its own, which starts a worker with the environment the test set.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,10 +20,13 @@
 #include <vector>
 
 #include "window/long_commands/command_clock.h"
+#include "compat/this_thread_object.h"
 #include "encoding/cp932.h"
 #include "extract/collecting_sink.h"
+#include "extract/document_cache.h"
 #include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
+#include "extract/pdf_worker_process.h"
 #include "ocr_cache/ocr_cache.h"
 #include "pipeline/document_pipeline.h"
 #include "res/resource.h"
@@ -67,16 +72,26 @@ class ScopedVariable {
 struct Reading {
   std::string text;  // CP932
   std::vector<extract::Message> messages;
+  bool worker_running = false;  // a worker was started for the reading
+  std::uint32_t pages_found = 0, pages_done = 0;
+};
+
+struct CountedPages : extract::PageProgress {
+  void PagesFound(std::uint32_t pages) override { found += pages; }
+  void PageDone() override { ++done; }
+  std::uint32_t found = 0, done = 0;
 };
 
 Reading Read(const std::string& document, bool use_cache = true,
              const std::function<void(extract::ExtractOptions&)>& adjust = {}) {
   Reading reading;
   std::thread([&] {
+    CountedPages pages;
     extract::ExtractOptions options;
     options.profile = extract::PROFILE_OCR;
     options.use_cache = use_cache;
     options.timeout_seconds = 60;
+    options.page_progress = &pages;
     if (adjust) adjust(options);
     std::string buffer(options.capacity_bytes + 1, '\0');
     extract::CollectingSink sink;
@@ -84,17 +99,22 @@ Reading Read(const std::string& document, bool use_cache = true,
         {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, options, buffer, sink);
     reading.text.assign(buffer.data(), length);
     reading.messages = sink.messages;
+    // The thread's worker, which a reading starts and keeps.
+    reading.worker_running = compat::ThisThreadsObject<extract::PdfWorkerProcess>().Running();
+    reading.pages_found = pages.found;
+    reading.pages_done = pages.done;
   }).join();
   return reading;
 }
 
 bool Has(const std::string& text, const char* utf8) { return text.find(Sjis(utf8)) != std::string::npos; }
 
-std::size_t CacheEntries(const std::string& folder) {
+// The entries of pages (".page") or of whole documents (".document").
+std::size_t CacheEntries(const std::string& folder, const char* kind = ".page") {
   std::error_code error;
   std::size_t count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    count += entry.path().extension() == ".page";
+    count += entry.path().extension() == kind;
   }
   return count;
 }
@@ -178,34 +198,130 @@ TEST_F(OcrProfileTest, TextLayerPageReadsAsRowFiveBesideARecognisedPage) {
   EXPECT_EQ(CacheEntries(cache.Path()), 1u);
 }
 
-// The key of the one entry in `folder`, as the entry holds it.
-std::string OnlyKey(const std::string& folder) {
+// The path and key of the one entry of `kind` in `folder`, as the entry
+// holds it.
+struct OnlyEntry {
+  std::string path;
+  std::string key;
+};
+OnlyEntry OnlyEntryOf(const std::string& folder, const char* kind) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".page") continue;
+    if (entry.path().extension() != kind) continue;
     const std::string bytes = test::ReadFileBytes(entry.path().string());
     std::uint32_t length = 0;
     for (int i = 0; i < 4; ++i) length |= std::uint32_t{static_cast<unsigned char>(bytes[4 + i])} << (8 * i);
-    return bytes.substr(16, length);
+    return {entry.path().string(), bytes.substr(16, length)};
   }
   return {};
 }
 
+// A document read before comes whole from its document entry, and no
+// worker is started; without that entry the worker takes its pages from
+// their entries; --no-cache, other options and another data folder read
+// anew.
 TEST_F(OcrProfileTest, SecondReadingComesFromTheCacheUnlessBypassedOrTheOptionsChanged) {
-  const std::string document = test_support::ScanDocument({ImagePage(Words())});
+  const std::string document = test_support::ScanDocument({test_support::TextLayerPage("Invoice No. 1024"),
+                                                           ImagePage(Words())});
   const Reading first = Read(document);
   ASSERT_TRUE(Has(first.text, "請求書"));
-  ASSERT_EQ(CacheEntries(cache.Path()), 1u);
-  // The entry's text replaced: a reading that shows it took it from there.
-  const std::string key = OnlyKey(cache.Path());
-  files::OcrCache(cache.Path()).Store(key, "from the cache\n");
-  EXPECT_EQ(Read(document).text, "from the cache\n");
-  EXPECT_TRUE(Has(Read(document, false).text, "請求書")) << "--no-cache recognises anew";
+  EXPECT_TRUE(first.worker_running);
+  ASSERT_EQ(CacheEntries(cache.Path(), ".page"), 1u);
+  ASSERT_EQ(CacheEntries(cache.Path(), ".document"), 1u);
+
+  const Reading again = Read(document);
+  EXPECT_EQ(again.text, first.text);
+  EXPECT_TRUE(again.messages.empty());
+  EXPECT_FALSE(again.worker_running) << "a document read before needs no worker";
+  EXPECT_EQ(again.pages_found, 2u);
+  EXPECT_EQ(again.pages_done, 2u);
+
+  // The document entry's text replaced: a reading that shows it took it
+  // from there.
+  const OnlyEntry whole = OnlyEntryOf(cache.Path(), ".document");
+  extract::DocumentAnswer marked{2, {}, "from the document entry\n"};
+  files::OcrCache(cache.Path()).Store(whole.key, extract::EncodeDocumentAnswer(marked), files::OcrEntryKind::kDocument);
+  EXPECT_EQ(Read(document).text, "from the document entry\n");
+  // Other options are another entry: the line breaks and the capacity.
+  const Reading unbroken = Read(document, true, [](extract::ExtractOptions& options) { options.add_newline = false; });
+  EXPECT_TRUE(unbroken.worker_running);
+  EXPECT_TRUE(Has(unbroken.text, "Invoice No. 1024請求書")) << encoding::Cp932ToUtf8(unbroken.text).text;
+  const Reading short_text = Read(document, true, [](extract::ExtractOptions& options) { options.capacity_bytes = 7; });
+  EXPECT_EQ(short_text.text, "Invoice");
+
+  // A damaged document entry is a miss: the worker reads the document again,
+  // and its entry is written anew.
+  std::string bytes = test::ReadFileBytes(whole.path);
+  bytes[bytes.size() - 2] ^= 0x20;
+  std::ofstream(whole.path, std::ios::binary | std::ios::trunc) << bytes;
+  const Reading after_damage = Read(document);
+  EXPECT_EQ(after_damage.text, first.text);
+  EXPECT_TRUE(after_damage.worker_running);
+  EXPECT_FALSE(Read(document).worker_running);
+
+  // Without the document entry, the page's entry answers in the worker.
+  std::filesystem::remove(whole.path);
+  files::OcrCache(cache.Path()).Store(OnlyEntryOf(cache.Path(), ".page").key, "from the page entry\n");
+  EXPECT_EQ(Read(document).text, "Invoice No. 1024\nfrom the page entry\n");
+  EXPECT_EQ(Read(document).text, "Invoice No. 1024\nfrom the page entry\n") << "kept whole again";
+
+  const Reading bypassed = Read(document, false);
+  EXPECT_TRUE(Has(bypassed.text, "請求書")) << "--no-cache recognises anew";
+  EXPECT_TRUE(bypassed.worker_running);
   // Another data folder is another reading: a miss, here without data.
   test::TempDir empty;
   ScopedVariable no_data("TESSDATA_PREFIX", empty.Path());
   const Reading other = Read(document);
-  EXPECT_EQ(other.text, "");
+  EXPECT_EQ(other.text, "Invoice No. 1024\n");
   EXPECT_EQ(other.messages.size(), 1u);
+}
+
+// A cache that cannot be used (its folder a file, the document's entry a
+// folder) costs the cache and nothing else: the text is read as without it,
+// twice, and nothing of the folder's is changed.
+TEST_F(OcrProfileTest, CacheThatCannotBeUsedLeavesTheReadingAsWithoutIt) {
+  const std::string document = test_support::ScanDocument({test_support::TextLayerPage("Invoice No. 1024"),
+                                                           ImagePage(Words())});
+  const Reading plain = Read(document, false);
+  ASSERT_TRUE(Has(plain.text, "請求書"));
+  struct Case {
+    const char* name;
+    // Spoils the cache folder `folder`/cache; gives the path spoilt, which
+    // must stay as it is.
+    std::string (*spoil)(const test::TempDir& folder, const std::string& document);
+  };
+  const Case cases[] = {
+      {"the cache folder is a file",
+       [](const test::TempDir& folder, const std::string&) {
+         folder.WriteFile("cache", "not a folder");
+         return folder.Join("cache");
+       }},
+      {"the document's entry is a folder",
+       [](const test::TempDir& folder, const std::string& document) {
+         folder.MakeFolder("cache");
+         // Where the entry of the document's reading goes.
+         const std::string key = extract::DocumentCacheKey(
+             {reinterpret_cast<const unsigned char*>(document.data()), document.size()},
+             extract::ExtractOptions{}.capacity_bytes, true, extract::FindPdfWorkerProgram().value());
+         const std::string entry =
+             files::OcrCache(folder.Join("cache")).EntryPath(key, files::OcrEntryKind::kDocument);
+         std::filesystem::create_directory(entry);
+         return entry;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir folder;
+    const std::string spoilt = c.spoil(folder, document);
+    const auto type = std::filesystem::status(spoilt).type();
+    ScopedVariable cache_folder("KESTRUNE_CACHE_DIR", folder.Join("cache"));
+    for (int reading = 0; reading < 2; ++reading) {
+      const Reading read = Read(document);
+      EXPECT_EQ(read.text, plain.text) << reading;
+      EXPECT_TRUE(read.messages.empty()) << reading;
+      EXPECT_TRUE(read.worker_running) << "no entry to answer it, reading " << reading;
+    }
+    EXPECT_EQ(std::filesystem::status(spoilt).type(), type);
+  }
 }
 
 TEST_F(OcrProfileTest, MissingLanguageDataIsSaidOncePerCommandAndTextLayersStillRead) {
@@ -232,6 +348,8 @@ TEST_F(OcrProfileTest, MissingLanguageDataIsSaidOncePerCommandAndTextLayersStill
   EXPECT_EQ(results[0].messages[0].text, Sjis("文字認識のデータがありません。"));
   EXPECT_EQ(results[1].text, "");
   EXPECT_TRUE(results[1].messages.empty());
+  // Pages lost to the missing data: neither document is kept whole.
+  EXPECT_EQ(CacheEntries(cache.Path(), ".document"), 0u);
 }
 
 TEST_F(OcrProfileTest, DocumentPopplerCannotReadSaysSoAsRowFive) {
@@ -301,6 +419,9 @@ TEST_F(OcrProfileTest, BoundsOfADocumentBeyondItsPages) {
     }
     EXPECT_GE(CacheEntries(cache.Path()), c.fewest_entries);
     EXPECT_LE(CacheEntries(cache.Path()), c.most_entries);
+    // A document cut at its bound is not kept whole: the next reading goes
+    // on from its pages' entries.
+    EXPECT_EQ(CacheEntries(cache.Path(), ".document"), c.aborted ? 0u : 1u);
   }
 }
 
@@ -335,6 +456,36 @@ TEST_F(OcrProfileTest, CommandLineExtractsWithProfileSixAndNoCache) {
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_NE(run.out.find("請求書"), std::string::npos) << run.out;
   EXPECT_EQ(CacheEntries(cache.Path()), 0u);
+}
+
+// The command line's second run reads every document from the cache, and
+// says byte for byte what the first said: texts, names, messages, status.
+TEST_F(OcrProfileTest, CommandLineSaysTheSameFromTheCache) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  folder.WriteFile("kestrune.csv", Sjis("請求書,%L2\r\n"));
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument({ImagePage(Words())}));
+  folder.WriteFile("docs/mixed.pdf", test_support::ScanDocument({test_support::TextLayerPage("Invoice No. 1024"),
+                                                                 ImagePage(Turned(Words(), 180))}));
+  folder.WriteFile("docs/broken.pdf", "%PDF-1.4 not a document");
+  const std::vector<std::vector<std::string>> commands = {
+      {"names", "--profile", "6", "docs"},
+      {"extract", "--profile", "6", "docs/mixed.pdf"},
+      {"extract", "--profile", "6", "docs/broken.pdf"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command.back());
+    const test_support::CliRun first = test_support::RunCli(command, folder.Path());
+    const test_support::CliRun second = test_support::RunCli(command, folder.Path());
+    if (command.back() != "docs/broken.pdf") {
+      EXPECT_NE(first.out.find("請求書"), std::string::npos) << first.out;
+    }
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(second.err, first.err);
+    EXPECT_EQ(second.exit_status, first.exit_status);
+  }
+  // The two documents poppler reads are kept whole; the broken one is not.
+  EXPECT_EQ(CacheEntries(cache.Path(), ".document"), 2u);
 }
 
 // The window's generation with row 6: the progress window counts the pages

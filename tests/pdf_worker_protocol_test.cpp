@@ -1,6 +1,6 @@
 // The request frames of the worker program: a text request and a text layer
 // request read back as they were written, and a frame of either tag with a
-// flag byte out of range is no request.
+// flag byte out of range is no request; the same of the answer's header.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -53,6 +53,20 @@ TEST(PdfWorkerProtocolTest, AFlagOutOfRangeIsNoRequest) {
   auto bytes = protocol::EncodeRequestHeader(layer);
   bytes[17] = 0;
   EXPECT_FALSE(protocol::DecodeRequestHeader(bytes).has_value());
+}
+
+TEST(PdfWorkerProtocolTest, AnswerHeadersReadBackAndAFlagOutOfRangeIsNone) {
+  for (const bool complete : {false, true}) {
+    const protocol::AnswerHeader header{1u << 20, 321, complete};
+    const std::optional<protocol::AnswerHeader> read = protocol::DecodeAnswerHeader(protocol::EncodeAnswerHeader(header));
+    ASSERT_TRUE(read.has_value()) << complete;
+    EXPECT_EQ(read->text_bytes, header.text_bytes);
+    EXPECT_EQ(read->message_block_bytes, header.message_block_bytes);
+    EXPECT_EQ(read->complete, complete);
+  }
+  auto bytes = protocol::EncodeAnswerHeader({5, 4, true});
+  bytes[16] = 2;
+  EXPECT_FALSE(protocol::DecodeAnswerHeader(bytes).has_value());
 }
 
 }  // namespace

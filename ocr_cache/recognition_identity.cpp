@@ -1,13 +1,10 @@
-// The worker's side of the recognition module: the cache identity (the
-// module's loading is per platform: recognition_posix.cpp,
-// recognition_windows.cpp).
-#include "pdf_worker/recognition.h"
+#include "ocr_cache/recognition_identity.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 
-namespace pdf_worker {
+namespace files {
 namespace {
 
 // The size and time of a data file, which tell one version of it from another.
@@ -32,4 +29,4 @@ std::string RecognitionIdentity() {
   return identity;
 }
 
-}  // namespace pdf_worker
+}  // namespace files
