@@ -78,6 +78,7 @@ constexpr std::array kMenuItems = {
     ui::MenuItem{ID_EDIT_RULES, "[ リネーム条件の編集 ]"},
     ui::MenuItem{ID_FULL_TEXT_SEARCH, "[ 全文検索 ]"},
     ui::MenuItem{ID_UNDO_RENAME, "[ 元に戻す ]"},
+    ui::MenuItem{ID_MAKE_SEARCHABLE, "[ 文字情報の埋め込み ]"},
 };
 constexpr ui::MenuTemplate kMenu{IDR_MENU, kMenuItems};
 

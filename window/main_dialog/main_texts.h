@@ -1,5 +1,6 @@
 // The main window's own texts: the question before proposed names are
-// dropped and the lines of its status line, in CP932. The words are written
+// dropped, those of [ 文字情報の埋め込み ] and the lines of its status line,
+// in CP932. The words are written
 // here once, in UTF-8; names, words and paths put in are CP932.
 #pragma once
 
@@ -32,6 +33,25 @@ inline std::string RenamedStatus(std::size_t renamed, std::size_t failed) {
   std::string text = Count(renamed) + " 件をリネームしました";
   if (failed > 0) text += "、" + Count(failed) + " 件は失敗しました";
   return encoding::Sjis(text);
+}
+
+// [ 文字情報の埋め込み ] with no row selected.
+inline std::string MakeAllSearchableQuestion() {
+  return encoding::Sjis(
+      "全てのファイルに文字情報を埋め込みます\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？");
+}
+// What the progress window says it does.
+inline std::string MakingSearchableAction() { return encoding::Sjis("文字情報を埋め込んでいます"); }
+// "3 件に文字情報を埋め込みました、1 件は文字情報があるため飛ばしました、1 件は失敗しました".
+inline std::string SearchableStatus(std::size_t written, std::size_t had_text, std::size_t failed) {
+  std::string text = Count(written) + " 件に文字情報を埋め込みました";
+  if (had_text > 0) text += "、" + Count(had_text) + " 件は文字情報があるため飛ばしました";
+  if (failed > 0) text += "、" + Count(failed) + " 件は失敗しました";
+  return encoding::Sjis(text);
+}
+// The headline of the one box of documents that were not made searchable.
+inline std::string NotSearchableHeadline(std::size_t count) {
+  return encoding::Sjis(Count(count) + " 件の文書に文字情報を埋め込めませんでした。");
 }
 
 // A long command stopped by キャンセル after `done` of `total` documents.

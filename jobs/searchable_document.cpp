@@ -1,0 +1,49 @@
+#include "jobs/searchable_document.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "encoding/cp932.h"
+#include "files/file_system.h"
+
+namespace jobs {
+
+extract::SearchableResult ReadSearchable(const std::string& native_path, bool force,
+                                         const extract::ExtractOptions& options, std::string& original) {
+  original.clear();
+  {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenNativeFile(native_path, "rb"), std::fclose);
+    if (!file || !files::ReadAll(file.get(), original)) {
+      original.clear();
+      return {extract::SearchableOutcome::kFailed, {}, {{"Error", encoding::Sjis("文書を読めません。")}}};
+    }
+  }
+  extract::SearchableResult result = extract::MakeSearchable(
+      {reinterpret_cast<const unsigned char*>(original.data()), original.size()}, force, options);
+  if (result.outcome == extract::SearchableOutcome::kFailed && result.messages.empty()) {
+    result.messages.push_back({"Error", encoding::Sjis("文字情報を埋め込めませんでした。")});
+  }
+  return result;
+}
+
+SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
+                                         const extract::ExtractOptions& options, files::JournalBatch& journal,
+                                         bool* cancelled) {
+  std::string original;
+  extract::SearchableResult result = ReadSearchable(native_path, force, options, original);
+  // A cancel stops the worker: whatever it answered, nothing is replaced.
+  const bool stopped = options.cancel && options.cancel->load();
+  if (cancelled) *cancelled = stopped;
+  if (stopped) return {SearchableOutcome::kFailed, {}, {}};
+  switch (result.outcome) {
+    case extract::SearchableOutcome::kNothingToAdd:
+      return {SearchableOutcome::kHadText, {}, {}};
+    case extract::SearchableOutcome::kFailed:
+      return {SearchableOutcome::kFailed, std::move(result.messages), {}};
+    case extract::SearchableOutcome::kWritten:
+      break;
+  }
+  return ReplaceWithSearchable(native_path, original, result.document, journal);
+}
+
+}  // namespace jobs
