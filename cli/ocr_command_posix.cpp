@@ -52,7 +52,7 @@ void PrintNothingToAdd(const std::string& path) {
 // line, as rename's (cli/rename_plan.h).
 bool MakeOneSearchableInPlace(const std::string& path, const Options& options) {
   const std::string journal_path = files::kJournalFileName;
-  files::JournalBatch batch(journal_path, "ocr");
+  files::JournalBatch batch(journal_path, std::string(jobs::kCliSearchableOrigin));
   const jobs::SearchableDocument document =
       jobs::MakeSearchableInPlace(path, options.force, options.extraction, batch);
   batch.End();

@@ -46,4 +46,20 @@ SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool fo
   return ReplaceWithSearchable(native_path, original, result.document, journal);
 }
 
+std::size_t OriginalsPutBack(const files::UndoPlan& plan) {
+  if (plan.origin != kCliSearchableOrigin && plan.origin != kWindowSearchableOrigin) return 0;
+  std::size_t originals = 0;
+  for (const files::UndoItem& item : plan.items) {
+#ifdef _WIN32
+    const std::size_t separator = item.new_path.find_last_of("/\\");
+#else
+    const std::size_t separator = item.new_path.rfind('/');
+#endif
+    const std::string_view name =
+        std::string_view(item.new_path).substr(separator == std::string::npos ? 0 : separator + 1);
+    if (name.starts_with(kKeptOriginalPrefix)) ++originals;
+  }
+  return originals;
+}
+
 }  // namespace jobs

@@ -8,15 +8,25 @@
 // the outcome; the messages of a failure are the engine's, in CP932.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "extract/extract.h"
 #include "extract/searchable_pdf.h"
 #include "journal/journal.h"
+#include "journal/undo.h"
 
 namespace jobs {
+
+// The journal's ORIGIN of a replacement batch: the command line's (one
+// batch per document) and the window's (one per command).
+inline constexpr std::string_view kCliSearchableOrigin = "ocr";
+inline constexpr std::string_view kWindowSearchableOrigin = "window-ocr";
+// The second name of a replaced original, before its own name.
+inline constexpr std::string_view kKeptOriginalPrefix = ".kestrune-original-";
 
 enum class SearchableOutcome {
   kMadeSearchable,
@@ -53,5 +63,9 @@ SearchableDocument ReplaceWithSearchable(const std::string& native_path, const s
 SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
                                          const extract::ExtractOptions& options, files::JournalBatch& journal,
                                          bool* cancelled = nullptr);
+
+// How many documents undoing `plan` gives their originals back, for a batch
+// of replacements (the moves of a kept original); 0 for any other batch.
+std::size_t OriginalsPutBack(const files::UndoPlan& plan);
 
 }  // namespace jobs

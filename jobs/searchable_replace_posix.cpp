@@ -48,7 +48,7 @@ bool StillHolds(const std::string& path, const std::string& bytes) {
 
 // A free name for the original beside it.
 std::string BackupName(const std::string& path) {
-  const std::string base = FolderPart(path) + ".kestrune-original-";
+  const std::string base = FolderPart(path) + std::string(kKeptOriginalPrefix);
   for (int number = 1; number < 1000; ++number) {
     const std::string candidate =
         base + (number == 1 ? std::string() : std::to_string(number) + "-") + NamePart(path) + ".orig";

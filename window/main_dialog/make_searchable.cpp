@@ -64,7 +64,7 @@ void CRenameDlg::OnMakeSearchable() {
     input.native_paths = app::NativePaths(m_targetFolder, names);
     input.extraction = ExtractionOptions();
     input.journal_path = RenameJournalPath();
-    input.origin = "window-ocr";
+    input.origin = jobs::kWindowSearchableOrigin;
     jobs::SearchableBatchHooks hooks;
     hooks.keep_going = [&](std::uint64_t pages_done, std::uint64_t pages_found) {
       if (pages_found > 0) progress.SetPages(pages_done, pages_found);

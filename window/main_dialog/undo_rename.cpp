@@ -11,6 +11,7 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
+#include "jobs/searchable_document.h"
 #include "journal/journal.h"
 #include "journal/undo.h"
 #include "files/rename_file.h"
@@ -52,8 +53,13 @@ void CRenameDlg::OnUndoRename() {
     ShowMessage(texts::NothingToUndo().Sjis().c_str(), caption.c_str(), MB_OK);
     return;
   }
+  // A batch of [ 文字情報の埋め込み ] (or of ocr) counts its documents, not
+  // the two moves of each.
+  const std::size_t originals = jobs::OriginalsPutBack(plan);
   const std::string question =
-      encoding::Sjis("直前のリネーム (" + std::to_string(plan.items.size()) + " 件) を元に戻しますか？");
+      originals > 0
+          ? encoding::Sjis("直前の文字情報の埋め込み (" + std::to_string(originals) + " 件) を元に戻しますか？")
+          : encoding::Sjis("直前のリネーム (" + std::to_string(plan.items.size()) + " 件) を元に戻しますか？");
   if (ShowMessage(question.c_str(), caption.c_str(), MB_YESNO) == IDNO) return;
 
   bool recorded;
