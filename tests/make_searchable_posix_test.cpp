@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "encoding/cp932.h"
+#include "journal/journal.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/scan_pdf.h"
@@ -27,7 +28,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kQuestion =
-    "確認: 全てのファイルに文字情報を埋め込みます\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
+    "確認: 全てのファイルに文字情報を埋め込みます\n"
+    "(ファイル数によっては非常に時間がかかります)。\nよろしいですか？";
 
 const test_support::ScanImage& Latin() {
   static const test_support::ScanImage image =
@@ -149,16 +151,17 @@ TEST_P(MakeSearchableWhichTest, TheSelectedDocumentsOrAfterTheQuestionAll) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, MakeSearchableWhichTest,
     ::testing::Values(
-        WhichCase{"SelectedOnly", {0, 2}, 0, {"a.pdf"}, {}, "1 件に文字情報を埋め込みました、1 件は文字情報があるため飛ばしました"},
+        WhichCase{"SelectedOnly", {0, 2}, 0, {"a.pdf"}, {},
+                  "1 件に文字情報を埋め込みました、1 件は文字情報があるため飛ばしました"},
         WhichCase{"NoneSelectedNo", {}, IDNO, {}, {kQuestion}, ""},
-        WhichCase{"NoneSelectedYes",
-                  {},
-                  IDYES,
-                  {"a.pdf", "b.pdf"},
-                  {kQuestion, "確認: 1 件の文書に文字情報を埋め込めませんでした。\nd.pdf: PDFの解析に失敗しました。"},
-                  "2 件に文字情報を埋め込みました、1 件は文字情報があるため飛ばしました、1 件は失敗しました"},
+        WhichCase{"NoneSelectedYes", {}, IDYES, {"a.pdf", "b.pdf"},
+                  {kQuestion, "確認: 1 件の文書に文字情報を埋め込めませんでした。\n"
+                              "d.pdf: PDFの解析に失敗しました。"},
+                  "2 件に文字情報を埋め込みました、1 件は文字情報があるため飛ばしました、"
+                  "1 件は失敗しました"},
         // One document's failure comes in its own box, as generation shows it.
-        WhichCase{"OneFailing", {3}, 0, {}, {"Error: PDFの解析に失敗しました。"}, "0 件に文字情報を埋め込みました、1 件は失敗しました"}),
+        WhichCase{"OneFailing", {3}, 0, {}, {"Error: PDFの解析に失敗しました。"},
+                  "0 件に文字情報を埋め込みました、1 件は失敗しました"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // キャンセル pressed once the first document is done, while the second is
@@ -181,7 +184,8 @@ TEST_F(MakeSearchableTest, CancelKeepsTheDocumentsDoneAndUndoPutsTheOriginalsBac
     ExpectSearchable({"a.pdf"});
     bool pages_shown = false;
     for (const ui::headless::ModelessView& view : backend.ModelessViews()) {
-      pages_shown = pages_shown || (view.texts.size() > 1 && Utf8(CString(view.texts[1])) == "文字認識しています (0 / 1 ページ)");
+      const std::string pages = view.texts.size() > 1 ? Utf8(CString(view.texts[1])) : "";
+      pages_shown = pages_shown || pages == "文字認識しています (0 / 1 ページ)";
     }
     EXPECT_TRUE(pages_shown) << "the progress window shows the page under way";
     ASSERT_FALSE(backend.ModelessViews().empty());
@@ -189,7 +193,8 @@ TEST_F(MakeSearchableTest, CancelKeepsTheDocumentsDoneAndUndoPutsTheOriginalsBac
 
     dialog.SendCommand(ID_UNDO_RENAME, 0);
   });
-  EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, "確認: 直前の文字情報の埋め込み (1 件) を元に戻しますか？"}));
+  EXPECT_EQ(MessageLines(),
+            (std::vector<std::string>{kQuestion, "確認: 直前の文字情報の埋め込み (1 件) を元に戻しますか？"}));
   ExpectOriginalsBack();
 }
 
@@ -209,6 +214,24 @@ TEST_F(MakeSearchableTest, OneUndoPutsBackEveryOriginalOfTheCommand) {
   });
   EXPECT_EQ(MessageLines(), std::vector<std::string>{"確認: 直前の文字情報の埋め込み (2 件) を元に戻しますか？"});
   ExpectOriginalsBack();
+}
+
+// A journal that cannot be written replaces nothing: the first document
+// stays as it was, its new file is not left behind, and the batch stops
+// (the second document, which would fail, is never tried).
+TEST_F(MakeSearchableTest, AJournalThatCannotBeWrittenReplacesNothing) {
+  WriteScans({{"a.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())})},
+              {"b.pdf", "this is not a PDF\n"}});
+  program_dir.MakeFolder(files::kJournalFileName);
+  backend.QueueAnswer(IDYES);
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.SendCommand(ID_MAKE_SEARCHABLE, 0);
+    EXPECT_EQ(Utf8(dialog.StatusText()), "0 件に文字情報を埋め込みました");
+  });
+  EXPECT_EQ(MessageLines(), (std::vector<std::string>{kQuestion, "Error: 履歴ファイル " +
+                                                                     program_dir.Join(files::kJournalFileName) +
+                                                                     " に書き込めません。"}));
+  ExpectSearchable({});
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // [ 文字情報の埋め込み ] (menu command 32775): each selected document (or,
 // after a question, every document of the list) made searchable in place,
 // as `kestrune-cli ocr` does it: the engine's job (jobs/searchable_batch.h)
-// recognises the pages without text with the recognition row's worker,
-// cache and bounds, writes the words back as an invisible text layer and
+// recognises the pages without text with the recognition row's worker and
+// bounds, writes the words back as an invisible text layer and
 // puts the new file in place of the original, whose bytes are kept and
 // recorded in the window's journal as one batch, so that [ 元に戻す ] puts
 // every original back. The documents go one after the other on the job's
@@ -91,6 +91,8 @@ void CRenameDlg::OnMakeSearchable() {
   }
   failures.ShowSummary();
   std::string status = main_texts::SearchableStatus(written, had_text, failed);
-  if (cancelled) status = main_texts::CancelledStatus(written + had_text + failed, items.size()) + encoding::Sjis("。") + status;
+  if (cancelled) {
+    status = main_texts::CancelledStatus(written + had_text + failed, items.size()) + encoding::Sjis("。") + status;
+  }
   SetStatus(status);
 }
