@@ -1,10 +1,11 @@
 #include "jobs/searchable_batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -22,85 +23,122 @@ struct PageCounts : extract::PageProgress {
   std::atomic<std::uint64_t> done{0};
 };
 
-// What the job's thread hands the caller's.
-struct Outcomes {
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::deque<std::pair<std::size_t, SearchableDocument>> rows;
-  bool finished = false;
+// A document read and answered by the worker, waiting for its turn.
+struct Recognised {
+  std::string original;
+  extract::SearchableResult result;
+};
+
+// What the recognising threads and the caller's share.
+class Shared {
+ public:
+  Shared(std::size_t documents, std::size_t ahead) : m_slots(documents), m_ahead(ahead) {}
+
+  // The next document to recognise, once it is at most `ahead` past the one
+  // in turn; nothing once stopped or past the last.
+  std::optional<std::size_t> Take() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_room.wait(lock, [&] { return m_stopped || m_nextToTake >= m_slots.size() || m_nextToTake < m_inTurn + m_ahead; });
+    if (m_stopped || m_nextToTake >= m_slots.size()) return std::nullopt;
+    return m_nextToTake++;
+  }
+
+  void Put(std::size_t index, Recognised recognised) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_slots[index] = std::move(recognised);
+    }
+    m_ready.notify_all();
+  }
+
+  // Document `index`, waiting at most `timeout` for it.
+  std::optional<Recognised> TakeInTurn(std::size_t index, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_ready.wait_for(lock, timeout, [&] { return m_slots[index].has_value(); })) return std::nullopt;
+    std::optional<Recognised> recognised = std::move(m_slots[index]);
+    m_slots[index].reset();
+    m_inTurn = index + 1;
+    lock.unlock();
+    m_room.notify_all();
+    return recognised;
+  }
+
+  // No document is taken after this; `cancel` stops those under way.
+  void Stop(std::atomic<bool>& cancel) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_stopped = true;
+      cancel = true;
+    }
+    m_room.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_room;
+  std::condition_variable m_ready;
+  std::vector<std::optional<Recognised>> m_slots;
+  const std::size_t m_ahead;
+  std::size_t m_nextToTake = 0;
+  std::size_t m_inTurn = 0;
+  bool m_stopped = false;
 };
 
 }  // namespace
 
 std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const SearchableBatchHooks& hooks,
                                 const std::function<void(std::size_t index, const SearchableDocument&)>& on_row) {
+  const std::size_t documents = input.native_paths.size();
+  const std::size_t workers = std::clamp<std::size_t>(input.workers, 1, std::max<std::size_t>(documents, 1));
   std::atomic<bool> cancel{false};
   PageCounts pages;
   extract::ExtractOptions extraction = input.extraction;
   extraction.cancel = &cancel;
   extraction.page_progress = &pages;
-  files::JournalBatch journal(input.journal_path, input.origin);
-  Outcomes outcomes;
+  Shared shared(documents, workers);
 
-  std::thread job([&] {
-    for (std::size_t index = 0; index < input.native_paths.size() && !cancel.load(); ++index) {
-      bool cancelled = false;
-      SearchableDocument document =
-          MakeSearchableInPlace(input.native_paths[index], input.force, extraction, journal, &cancelled);
-      if (cancelled) break;
-      // The journal is free while the next document is recognised, which
-      // may take minutes: other programs may write to it meanwhile.
-      journal.Release();
-      const bool stop = document.outcome == SearchableOutcome::kNotRecorded;
-      {
-        const std::lock_guard<std::mutex> lock(outcomes.mutex);
-        outcomes.rows.emplace_back(index, std::move(document));
-      }
-      outcomes.ready.notify_one();
-      if (stop) break;
-    }
-    {
-      const std::lock_guard<std::mutex> lock(outcomes.mutex);
-      outcomes.finished = true;
-    }
-    outcomes.ready.notify_one();
-  });
-
-  // Whatever the caller's code does (also when it throws), the job's thread
-  // stops and is joined before its journal and outcomes go.
+  // Each thread keeps its worker program from one document to the next
+  // (extract/searchable_pdf.h), and stops it when the thread ends.
+  std::vector<std::thread> threads;
+  // Whatever the caller's code does (also when it throws), the threads stop
+  // and are joined before what they share goes.
   struct JoinAtExit {
+    Shared& shared;
     std::atomic<bool>& cancel;
-    std::thread& job;
+    std::vector<std::thread>& threads;
     ~JoinAtExit() {
-      if (!job.joinable()) return;
-      cancel = true;
-      job.join();
+      shared.Stop(cancel);
+      for (std::thread& thread : threads) thread.join();
     }
-  } join_at_exit{cancel, job};
-
-  std::size_t reached = 0;
-  bool stopped = false;
-  for (;;) {
-    std::deque<std::pair<std::size_t, SearchableDocument>> rows;
-    bool finished = false;
-    {
-      std::unique_lock<std::mutex> lock(outcomes.mutex);
-      outcomes.ready.wait_for(lock, kWaitSlice, [&] { return outcomes.finished || !outcomes.rows.empty(); });
-      rows.swap(outcomes.rows);
-      finished = outcomes.finished;
-    }
-    for (auto& [index, document] : rows) {
-      reached = index + 1;
-      if (document.outcome == SearchableOutcome::kNotRecorded) stopped = true;
-      on_row(index, document);
-    }
-    if (finished) break;
-    if (!stopped && hooks.keep_going && !hooks.keep_going(pages.done.load(), pages.found.load())) {
-      stopped = true;
-      cancel = true;
-    }
+  } join_at_exit{shared, cancel, threads};
+  for (std::size_t worker = 0; worker < workers; ++worker) {
+    threads.emplace_back([&] {
+      while (const std::optional<std::size_t> index = shared.Take()) {
+        Recognised recognised;
+        recognised.result = ReadSearchable(input.native_paths[*index], input.force, extraction, recognised.original);
+        shared.Put(*index, std::move(recognised));
+      }
+    });
   }
-  job.join();
+
+  files::JournalBatch journal(input.journal_path, input.origin);
+  const auto keep_going = [&] { return !hooks.keep_going || hooks.keep_going(pages.done.load(), pages.found.load()); };
+  std::size_t reached = 0;
+  for (std::size_t index = 0; index < documents; ++index) {
+    std::optional<Recognised> recognised;
+    bool stopped = !keep_going();
+    while (!stopped && !(recognised = shared.TakeInTurn(index, kWaitSlice))) stopped = !keep_going();
+    if (stopped) break;
+    const SearchableDocument document =
+        PlaceSearchable(input.native_paths[index], recognised->original, recognised->result, journal);
+    // The journal is free while the next document is waited for, which may
+    // take minutes: other programs may write to it meanwhile.
+    journal.Release();
+    reached = index + 1;
+    on_row(index, document);
+    if (document.outcome == SearchableOutcome::kNotRecorded) break;
+  }
+  shared.Stop(cancel);
   journal.End();
   return reached;
 }

@@ -1,9 +1,11 @@
 // Many scans made searchable in place as one batch of the journal, for a
 // caller that must keep its own thread free (the window draws and takes
-// キャンセル meanwhile): the documents go one after the other, each through
-// MakeSearchableInPlace (searchable_document.h), on a thread of the job's
-// own, which keeps one worker program for them all; the outcomes come back
-// on the caller's thread in list order. Undo takes the whole batch back.
+// キャンセル meanwhile): the documents are read and recognised by a few
+// threads of the job's own, each with its worker program, a few documents
+// ahead of the one in turn; each is then put in place on the caller's
+// thread in list order, exactly as MakeSearchableInPlace does it
+// (searchable_document.h), so that a stop always falls between two
+// documents. Undo takes the whole batch back.
 #pragma once
 
 #include <cstddef>
@@ -20,17 +22,21 @@ namespace jobs {
 struct SearchableBatchInput {
   std::vector<std::string> native_paths;  // in list order
   bool force = false;
-  // The recognition's bounds and cache; the job sets cancel and page_progress.
+  // The recognition's bounds; the job sets cancel and page_progress.
   extract::ExtractOptions extraction;
+  // The threads (and worker programs) that recognise at once; as many
+  // documents at most are held read and not yet put in place.
+  unsigned workers = 1;
   std::string journal_path;  // as files::JournalBatch takes them
   std::string origin;
 };
 
 struct SearchableBatchHooks {
-  // On the caller's thread, about every 10 ms while a document is under
-  // way, with the pages recognised of those found so far; false stops the
-  // batch: the document under way is stopped at once (its worker) and left
-  // as it was, and none starts after it. Empty: the job just waits.
+  // On the caller's thread before each document is put in place, and about
+  // every 10 ms while it waits for one, with the pages recognised of those
+  // found so far; false stops the batch there: the documents being
+  // recognised are stopped at once (their workers), and none after the last
+  // one put in place is touched. Empty: the job never stops.
   std::function<bool(std::uint64_t pages_done, std::uint64_t pages_found)> keep_going;
 };
 

@@ -26,24 +26,26 @@ extract::SearchableResult ReadSearchable(const std::string& native_path, bool fo
   return result;
 }
 
-SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
-                                         const extract::ExtractOptions& options, files::JournalBatch& journal,
-                                         bool* cancelled) {
-  std::string original;
-  extract::SearchableResult result = ReadSearchable(native_path, force, options, original);
-  // A cancel stops the worker: whatever it answered, nothing is replaced.
-  const bool stopped = options.cancel && options.cancel->load();
-  if (cancelled) *cancelled = stopped;
-  if (stopped) return {SearchableOutcome::kFailed, {}, {}};
+SearchableDocument PlaceSearchable(const std::string& native_path, const std::string& original,
+                                   const extract::SearchableResult& result, files::JournalBatch& journal) {
   switch (result.outcome) {
     case extract::SearchableOutcome::kNothingToAdd:
       return {SearchableOutcome::kHadText, {}, {}};
     case extract::SearchableOutcome::kFailed:
-      return {SearchableOutcome::kFailed, std::move(result.messages), {}};
+      return {SearchableOutcome::kFailed, result.messages, {}};
     case extract::SearchableOutcome::kWritten:
       break;
   }
   return ReplaceWithSearchable(native_path, original, result.document, journal);
+}
+
+SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
+                                         const extract::ExtractOptions& options, files::JournalBatch& journal) {
+  std::string original;
+  const extract::SearchableResult result = ReadSearchable(native_path, force, options, original);
+  // A cancel stops the worker: whatever it answered, nothing is replaced.
+  if (options.cancel && options.cancel->load()) return {SearchableOutcome::kFailed, {}, {}};
+  return PlaceSearchable(native_path, original, result, journal);
 }
 
 std::size_t OriginalsPutBack(const files::UndoPlan& plan) {

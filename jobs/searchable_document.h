@@ -57,12 +57,16 @@ extract::SearchableResult ReadSearchable(const std::string& native_path, bool fo
 SearchableDocument ReplaceWithSearchable(const std::string& native_path, const std::string& original,
                                          const std::string& searchable, files::JournalBatch& journal);
 
-// ReadSearchable, then ReplaceWithSearchable when there was anything to add.
-// With options.cancel turned true while the worker reads, the document is
-// left as it was (kFailed, and `cancelled` set when given).
+// What comes of ReadSearchable's `result` in place: ReplaceWithSearchable
+// when there was anything to add, else the outcome as it is.
+SearchableDocument PlaceSearchable(const std::string& native_path, const std::string& original,
+                                   const extract::SearchableResult& result, files::JournalBatch& journal);
+
+// ReadSearchable, then PlaceSearchable. With options.cancel turned true
+// while the worker reads, the document is left as it was (kFailed, without
+// a message).
 SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
-                                         const extract::ExtractOptions& options, files::JournalBatch& journal,
-                                         bool* cancelled = nullptr);
+                                         const extract::ExtractOptions& options, files::JournalBatch& journal);
 
 // How many documents undoing `plan` gives their originals back, for a batch
 // of replacements (the moves of a kept original); 0 for any other batch.

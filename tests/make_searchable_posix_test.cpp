@@ -164,9 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "0 件に文字情報を埋め込みました、1 件は失敗しました"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// キャンセル pressed once the first document is done, while the second is
-// being recognised: the second is stopped at once and left, the third never
-// starts, the first stays searchable; [ 元に戻す ] then takes it back.
+// キャンセル pressed once the first document is in place: the others,
+// recognised or still being recognised, are left as they were (nothing of
+// theirs is written), the first stays searchable; [ 元に戻す ] then takes it
+// back.
 TEST_F(MakeSearchableTest, CancelKeepsTheDocumentsDoneAndUndoPutsTheOriginalsBack) {
   const std::string scan = test_support::ScanDocument({test_support::ImagePage(Latin())});
   WriteScans({{"a.pdf", scan}, {"b.pdf", scan + "\n%b\n"}, {"c.pdf", scan + "\n%c\n"}});
@@ -185,7 +186,7 @@ TEST_F(MakeSearchableTest, CancelKeepsTheDocumentsDoneAndUndoPutsTheOriginalsBac
     bool pages_shown = false;
     for (const ui::headless::ModelessView& view : backend.ModelessViews()) {
       const std::string pages = view.texts.size() > 1 ? Utf8(CString(view.texts[1])) : "";
-      pages_shown = pages_shown || pages == "文字認識しています (0 / 1 ページ)";
+      pages_shown = pages_shown || (pages.starts_with("文字認識しています (") && pages.ends_with(" ページ)"));
     }
     EXPECT_TRUE(pages_shown) << "the progress window shows the page under way";
     ASSERT_FALSE(backend.ModelessViews().empty());

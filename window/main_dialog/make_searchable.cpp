@@ -5,15 +5,18 @@
 // bounds, writes the words back as an invisible text layer and
 // puts the new file in place of the original, whose bytes are kept and
 // recorded in the window's journal as one batch, so that [ 元に戻す ] puts
-// every original back. The documents go one after the other on the job's
-// thread while this one draws the progress window, whose キャンセル stops
-// the document under way at once (left as it was) and those after it; the
+// every original back. The documents are recognised on the job's threads,
+// one per processor, while this one draws the progress window and puts
+// them in place in list order; キャンセル stops before the next one (those
+// being recognised are stopped at once and left as they were), and the
 // documents done stay done. The file names do not change, so the list and
 // its proposed names stay as they are. The status line says how many were
 // made searchable, passed over for their text, or failed; the failures'
 // messages come in one box at the end.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "encoding/cp932.h"
@@ -63,6 +66,7 @@ void CRenameDlg::OnMakeSearchable() {
     jobs::SearchableBatchInput input;
     input.native_paths = app::NativePaths(m_targetFolder, names);
     input.extraction = ExtractionOptions();
+    input.workers = std::max(1u, std::thread::hardware_concurrency());
     input.journal_path = RenameJournalPath();
     input.origin = jobs::kWindowSearchableOrigin;
     jobs::SearchableBatchHooks hooks;
