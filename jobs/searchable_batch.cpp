@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "files/file_system.h"
 #include "journal/journal.h"
 
 namespace jobs {
@@ -25,6 +26,7 @@ struct PageCounts : extract::PageProgress {
 
 // A document read and answered by the worker, waiting for its turn.
 struct Recognised {
+  std::uint64_t reserved = 0;  // its bytes of the budget
   std::string original;
   extract::SearchableResult result;
 };
@@ -32,7 +34,8 @@ struct Recognised {
 // What the recognising threads and the caller's share.
 class Shared {
  public:
-  Shared(std::size_t documents, std::size_t ahead) : m_slots(documents), m_ahead(ahead) {}
+  Shared(std::size_t documents, std::size_t ahead, std::uint64_t budget)
+      : m_slots(documents), m_ahead(ahead), m_budget(budget) {}
 
   // The next document to recognise, once it is at most `ahead` past the one
   // in turn; nothing once stopped or past the last.
@@ -41,6 +44,31 @@ class Shared {
     m_room.wait(lock, [&] { return m_stopped || m_nextToTake >= m_slots.size() || m_nextToTake < m_inTurn + m_ahead; });
     if (m_stopped || m_nextToTake >= m_slots.size()) return std::nullopt;
     return m_nextToTake++;
+  }
+
+  // The bytes of document `index`, taken in list order, so that those in
+  // turn first always get theirs: within the budget beside the documents
+  // held, or alone. False once stopped.
+  bool Reserve(std::size_t index, std::uint64_t bytes) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_room.wait(lock, [&] {
+      return m_stopped || (index == m_nextReserved && (m_held == 0 || m_held + bytes <= m_budget));
+    });
+    if (m_stopped) return false;
+    m_held += bytes;
+    ++m_nextReserved;
+    lock.unlock();
+    m_room.notify_all();
+    return true;
+  }
+
+  // A document put in place gives its bytes back.
+  void Release(std::uint64_t bytes) {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_held -= bytes;
+    }
+    m_room.notify_all();
   }
 
   void Put(std::size_t index, Recognised recognised) {
@@ -79,8 +107,11 @@ class Shared {
   std::condition_variable m_ready;
   std::vector<std::optional<Recognised>> m_slots;
   const std::size_t m_ahead;
+  const std::uint64_t m_budget;
   std::size_t m_nextToTake = 0;
   std::size_t m_inTurn = 0;
+  std::size_t m_nextReserved = 0;
+  std::uint64_t m_held = 0;
   bool m_stopped = false;
 };
 
@@ -95,7 +126,7 @@ std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const Searcha
   extract::ExtractOptions extraction = input.extraction;
   extraction.cancel = &cancel;
   extraction.page_progress = &pages;
-  Shared shared(documents, workers);
+  Shared shared(documents, workers, input.budget_bytes);
 
   // Each thread keeps its worker program from one document to the next
   // (extract/searchable_pdf.h), and stops it when the thread ends.
@@ -115,6 +146,8 @@ std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const Searcha
     threads.emplace_back([&] {
       while (const std::optional<std::size_t> index = shared.Take()) {
         Recognised recognised;
+        recognised.reserved = 2 * files::FileBytes(input.native_paths[*index]);
+        if (!shared.Reserve(*index, recognised.reserved)) return;
         recognised.result = ReadSearchable(input.native_paths[*index], input.force, extraction, recognised.original);
         shared.Put(*index, std::move(recognised));
       }
@@ -131,6 +164,8 @@ std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const Searcha
     if (stopped) break;
     const SearchableDocument document =
         PlaceSearchable(input.native_paths[index], recognised->original, recognised->result, journal);
+    shared.Release(recognised->reserved);
+    recognised.reset();
     // The journal is free while the next document is waited for, which may
     // take minutes: other programs may write to it meanwhile.
     journal.Release();

@@ -16,6 +16,7 @@
 
 #include "extract/extract.h"
 #include "jobs/searchable_document.h"
+#include "pipeline/document_pipeline.h"
 
 namespace jobs {
 
@@ -27,6 +28,9 @@ struct SearchableBatchInput {
   // The threads (and worker programs) that recognise at once; as many
   // documents at most are held read and not yet put in place.
   unsigned workers = 1;
+  // The most bytes those documents hold, twice their files' sizes (the
+  // original and the new document); one bigger than this is read alone.
+  std::uint64_t budget_bytes = pipeline::DefaultBudgetBytes();
   std::string journal_path;  // as files::JournalBatch takes them
   std::string origin;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "encoding/cp932.h"
+#include "jobs/searchable_batch.h"
 #include "journal/journal.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
@@ -233,6 +234,31 @@ TEST_F(MakeSearchableTest, AJournalThatCannotBeWrittenReplacesNothing) {
                                                                      program_dir.Join(files::kJournalFileName) +
                                                                      " に書き込めません。"}));
   ExpectSearchable({});
+}
+
+// The job itself: with a budget smaller than any document, the documents are
+// read one at a time, in list order, and every one is still done (the
+// budget is handed out in list order, so the one in turn never waits for
+// those after it).
+TEST(MakeSearchableBatchTest, ABudgetBelowEveryDocumentReadsThemOneAtATime) {
+  test::TempDir folder;
+  const std::string scan = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  jobs::SearchableBatchInput input;
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    folder.WriteFile(name, scan + "%" + name + "\n");
+    input.native_paths.push_back(folder.Join(name));
+  }
+  input.workers = 3;
+  input.budget_bytes = 1;
+  input.journal_path = folder.Join(files::kJournalFileName);
+  input.origin = std::string(jobs::kWindowSearchableOrigin);
+  std::vector<std::size_t> rows;
+  const std::size_t reached = jobs::MakeSearchableBatch(input, {}, [&](std::size_t index, const jobs::SearchableDocument& document) {
+    EXPECT_EQ(document.outcome, jobs::SearchableOutcome::kMadeSearchable) << index;
+    rows.push_back(index);
+  });
+  EXPECT_EQ(reached, 3u);
+  EXPECT_EQ(rows, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 }  // namespace
