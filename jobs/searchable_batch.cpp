@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -120,13 +121,13 @@ class Shared {
 std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const SearchableBatchHooks& hooks,
                                 const std::function<void(std::size_t index, const SearchableDocument&)>& on_row) {
   const std::size_t documents = input.native_paths.size();
-  const std::size_t workers = std::clamp<std::size_t>(input.workers, 1, std::max<std::size_t>(documents, 1));
+  const std::size_t workers = std::min<std::size_t>(input.workers, documents);
   std::atomic<bool> cancel{false};
   PageCounts pages;
   extract::ExtractOptions extraction = input.extraction;
   extraction.cancel = &cancel;
   extraction.page_progress = &pages;
-  Shared shared(documents, workers, input.budget_bytes);
+  Shared shared(documents, std::max<std::size_t>(workers, 1), input.budget_bytes);
 
   // Each thread keeps its worker program from one document to the next
   // (extract/searchable_pdf.h), and stops it when the thread ends.
@@ -142,16 +143,25 @@ std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const Searcha
       for (std::thread& thread : threads) thread.join();
     }
   } join_at_exit{shared, cancel, threads};
+  const auto recognise = [&](std::size_t index) {
+    Recognised recognised;
+    recognised.result = ReadSearchable(input.native_paths[index], input.force, extraction, recognised.original);
+    return recognised;
+  };
   for (std::size_t worker = 0; worker < workers; ++worker) {
-    threads.emplace_back([&] {
-      while (const std::optional<std::size_t> index = shared.Take()) {
-        Recognised recognised;
-        recognised.reserved = 2 * files::FileBytes(input.native_paths[*index]);
-        if (!shared.Reserve(*index, recognised.reserved)) return;
-        recognised.result = ReadSearchable(input.native_paths[*index], input.force, extraction, recognised.original);
-        shared.Put(*index, std::move(recognised));
-      }
-    });
+    try {
+      threads.emplace_back([&] {
+        while (const std::optional<std::size_t> index = shared.Take()) {
+          const std::uint64_t bytes = 2 * files::FileBytes(input.native_paths[*index]);
+          if (!shared.Reserve(*index, bytes)) return;
+          Recognised recognised = recognise(*index);
+          recognised.reserved = bytes;
+          shared.Put(*index, std::move(recognised));
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // a task limit: the threads there are do the work
+    }
   }
 
   files::JournalBatch journal(input.journal_path, input.origin);
@@ -160,7 +170,12 @@ std::size_t MakeSearchableBatch(const SearchableBatchInput& input, const Searcha
   for (std::size_t index = 0; index < documents; ++index) {
     std::optional<Recognised> recognised;
     bool stopped = !keep_going();
-    while (!stopped && !(recognised = shared.TakeInTurn(index, kWaitSlice))) stopped = !keep_going();
+    if (!stopped && threads.empty()) {
+      // No thread could be started: each document is read here, the
+      // windows waiting meanwhile.
+      recognised = recognise(index);
+    }
+    while (!stopped && !recognised && !(recognised = shared.TakeInTurn(index, kWaitSlice))) stopped = !keep_going();
     if (stopped) break;
     const SearchableDocument document =
         PlaceSearchable(input.native_paths[index], recognised->original, recognised->result, journal);

@@ -26,7 +26,9 @@ struct SearchableBatchInput {
   // The recognition's bounds; the job sets cancel and page_progress.
   extract::ExtractOptions extraction;
   // The threads (and worker programs) that recognise at once; as many
-  // documents at most are held read and not yet put in place.
+  // documents at most are held read and not yet put in place. 0, or no
+  // thread to be had (a task limit): each document is read on the caller's
+  // thread, which does not call keep_going while it reads.
   unsigned workers = 1;
   // The most bytes those documents hold, twice their files' sizes (the
   // original and the new document); one bigger than this is read alone.

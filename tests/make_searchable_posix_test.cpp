@@ -236,11 +236,21 @@ TEST_F(MakeSearchableTest, AJournalThatCannotBeWrittenReplacesNothing) {
   ExpectSearchable({});
 }
 
-// The job itself: with a budget smaller than any document, the documents are
-// read one at a time, in list order, and every one is still done (the
-// budget is handed out in list order, so the one in turn never waits for
-// those after it).
-TEST(MakeSearchableBatchTest, ABudgetBelowEveryDocumentReadsThemOneAtATime) {
+// The job itself, on a few threads or on the caller's alone: every document
+// done and handed back in list order, also with a budget smaller than any
+// document, which has them read one at a time (the budget is handed out in
+// list order, so the one in turn never waits for those after it).
+struct BatchCase {
+  const char* name;
+  unsigned workers;
+  std::uint64_t budget_bytes;
+  friend void PrintTo(const BatchCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MakeSearchableBatchTest : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(MakeSearchableBatchTest, EveryDocumentInListOrder) {
+  const BatchCase& row = GetParam();
   test::TempDir folder;
   const std::string scan = test_support::ScanDocument({test_support::ImagePage(Latin())});
   jobs::SearchableBatchInput input;
@@ -248,17 +258,27 @@ TEST(MakeSearchableBatchTest, ABudgetBelowEveryDocumentReadsThemOneAtATime) {
     folder.WriteFile(name, scan + "%" + name + "\n");
     input.native_paths.push_back(folder.Join(name));
   }
-  input.workers = 3;
-  input.budget_bytes = 1;
+  input.workers = row.workers;
+  input.budget_bytes = row.budget_bytes;
   input.journal_path = folder.Join(files::kJournalFileName);
   input.origin = std::string(jobs::kWindowSearchableOrigin);
   std::vector<std::size_t> rows;
-  const std::size_t reached = jobs::MakeSearchableBatch(input, {}, [&](std::size_t index, const jobs::SearchableDocument& document) {
-    EXPECT_EQ(document.outcome, jobs::SearchableOutcome::kMadeSearchable) << index;
-    rows.push_back(index);
-  });
+  const std::size_t reached =
+      jobs::MakeSearchableBatch(input, {}, [&](std::size_t index, const jobs::SearchableDocument& document) {
+        EXPECT_EQ(document.outcome, jobs::SearchableOutcome::kMadeSearchable) << index;
+        rows.push_back(index);
+      });
   EXPECT_EQ(reached, 3u);
   EXPECT_EQ(rows, (std::vector<std::size_t>{0, 1, 2}));
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    EXPECT_NE(PdfText(folder.Join(name)).find("INVOICE"), std::string::npos) << name;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, MakeSearchableBatchTest,
+                         ::testing::Values(BatchCase{"ThreeThreads", 3, pipeline::DefaultBudgetBytes()},
+                                           BatchCase{"ThreeThreadsOneByteBudget", 3, 1},
+                                           BatchCase{"CallersThreadAlone", 0, pipeline::DefaultBudgetBytes()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
