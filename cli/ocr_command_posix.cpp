@@ -2,7 +2,8 @@
 // written beside the original under a temporary name and checked before it
 // takes its place (files/new_file.h): into --output's folder under the
 // document's own name, never over a file there, or else in place of the
-// original, whose bytes are kept (cli/ocr_replace.h).
+// original, whose bytes are kept: the window's job too
+// (jobs/searchable_document.h), each document a journal batch of its own.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -13,13 +14,14 @@
 
 #include "cli/commands.h"
 #include "cli/folder_documents.h"
-#include "cli/ocr_replace.h"
 #include "cli/output.h"
 #include "cli/rename_failure.h"
 #include "extract/searchable_pdf.h"
 #include "files/file_system.h"
 #include "files/new_file.h"
-#include "texts/command_line_texts.h"
+#include "jobs/searchable_document.h"
+#include "journal/journal.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 
 namespace cli {
@@ -39,28 +41,52 @@ void PrintFailure(const std::string& path, const extract::Message& message) {
   PrintPathMessageUtf8(path, ForOutput(message.caption, Encoding::kUtf8), ForOutput(message.text, Encoding::kUtf8));
 }
 
+void PrintFailures(const std::string& path, const std::vector<extract::Message>& messages) {
+  for (const extract::Message& message : messages) PrintFailure(path, message);
+}
+
+void PrintNothingToAdd(const std::string& path) {
+  PrintPathMessageUtf8(path, texts::Confirm().Utf8(), texts::NoPageForTextLayer().Utf8());
+}
+
+// In place, through the job the window runs too: the journal of the command
+// line, as rename's (cli/rename_plan.h).
+bool MakeOneSearchableInPlace(const std::string& path, const Options& options) {
+  const std::string journal_path = files::kJournalFileName;
+  files::JournalBatch batch(journal_path, std::string(jobs::kCliSearchableOrigin));
+  const jobs::SearchableDocument document =
+      jobs::MakeSearchableInPlace(path, options.force, options.extraction, batch);
+  batch.End();
+  switch (document.outcome) {
+    case jobs::SearchableOutcome::kMadeSearchable:
+      PrintPathPair(path, document.original_kept);
+      return true;
+    case jobs::SearchableOutcome::kHadText:
+      PrintNothingToAdd(path);
+      return true;
+    case jobs::SearchableOutcome::kNotRecorded:
+      PrintMessageUtf8("Error", files::JournalFailureTextUtf8(journal_path));
+      return false;
+    case jobs::SearchableOutcome::kFailed:
+      break;
+  }
+  PrintFailures(path, document.messages);
+  return false;
+}
+
 // One document; false when it was not made searchable.
 bool MakeOneSearchable(const std::string& path, const Options& options) {
+  if (!options.output_folder) return MakeOneSearchableInPlace(path, options);
   std::string bytes;
-  {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(files::OpenNativeFile(path, "rb"), std::fclose);
-    if (!file || !files::ReadAll(file.get(), bytes)) {
-      PrintPathMessageUtf8(path, "Error", texts::DocumentUnreadable().Utf8());
-      return false;
-    }
-  }
-  const extract::SearchableResult result = extract::MakeSearchable(
-      {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}, options.force, options.extraction);
+  const extract::SearchableResult result = jobs::ReadSearchable(path, options.force, options.extraction, bytes);
   if (result.outcome == extract::SearchableOutcome::kFailed) {
-    for (const extract::Message& message : result.messages) PrintFailure(path, message);
-    if (result.messages.empty()) PrintPathMessageUtf8(path, "Error", texts::TextLayerNotAdded().Utf8());
+    PrintFailures(path, result.messages);
     return false;
   }
   if (result.outcome == extract::SearchableOutcome::kNothingToAdd) {
-    PrintPathMessageUtf8(path, texts::Confirm().Utf8(), texts::NoPageForTextLayer().Utf8());
+    PrintNothingToAdd(path);
     return true;
   }
-  if (!options.output_folder) return ReplaceWithSearchable(path, bytes, result.document);
   const std::string target = *options.output_folder + "/" + BaseName(path);
   const int error = files::WriteNewFile(target, result.document);
   if (error != 0) {

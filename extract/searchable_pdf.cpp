@@ -52,7 +52,12 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
     std::array<unsigned char, protocol::kProgressBytes> progress;
     std::copy(tag.begin(), tag.end(), progress.begin());
     if (!worker.Read(std::span(progress).subspan(protocol::kTagBytes), deadline, cancel)) return failed();
-    if (!protocol::DecodeProgress(progress)) return Outcome::kFailed;
+    const std::optional<protocol::Progress> pages = protocol::DecodeProgress(progress);
+    if (!pages) return Outcome::kFailed;
+    // The pages told on, for a caller that shows them (the window's
+    // progress): the count once, then each page done.
+    if (options.page_progress && pages->pages_done == 0) options.page_progress->PagesFound(pages->page_count);
+    if (options.page_progress && pages->pages_done > 0) options.page_progress->PageDone();
     // Each page is bound by the worker's own CPU time; the clock guards
     // against a worker that hangs without working, and bounds the document.
     deadline = std::min(std::chrono::steady_clock::now() +

@@ -9,6 +9,7 @@
 // system holds can be reached, not only those of the ANSI code page.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -104,6 +105,10 @@ bool EntryExists(const std::string& native_path);
 
 // Whether a folder is at the native path (a symbolic link to one counts).
 bool IsExistingFolder(const std::string& native_path);
+
+// The size of the file at the native path (through a link); 0 when there is
+// none or it cannot be looked at.
+std::uint64_t FileBytes(const std::string& native_path);
 
 // Whether the folder at the native path can be listed (read rights); a
 // folder that exists but cannot be read would otherwise look empty.

@@ -86,6 +86,12 @@ bool IsExistingFolder(const std::string& native_path) {
   return !native_path.empty() && stat(native_path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::uint64_t FileBytes(const std::string& native_path) {
+  struct stat status;
+  if (native_path.empty() || stat(native_path.c_str(), &status) != 0 || status.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 std::string CurrentNativeDirectory() {
   std::string buffer(4096, '\0');
   if (!getcwd(buffer.data(), buffer.size())) return std::string();

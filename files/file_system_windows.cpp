@@ -100,6 +100,13 @@ bool IsExistingFolder(const std::string& native_path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::uint64_t FileBytes(const std::string& native_path) {
+  const std::wstring path = encoding::WideFromUtf8(native_path);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
 std::string CurrentNativeDirectory() {
   const DWORD length = GetCurrentDirectoryW(0, nullptr);
   if (length == 0) return std::string();

@@ -8,9 +8,9 @@
 // (lines that start with '#' are remarks):
 //
 //   batch   ID TIME ORIGIN TAKES-BACK FOLDER DEV INO   a batch begins (ORIGIN: window, rename, watch,
-//                                                      undo; TAKES-BACK: the batch an undo takes back,
-//                                                      else 0; FOLDER DEV INO: the folder of the journal,
-//                                                      its path and identity)
+//                                                      ocr, window-ocr, undo; TAKES-BACK: the batch an
+//                                                      undo takes back, else 0; FOLDER DEV INO: the
+//                                                      folder of the journal, its path and identity)
 //   move    ID N OLD NEW [FILE]    renaming N of batch ID is about to happen (FILE: the file before it)
 //   done    ID N [FILE]            it happened (FILE: the file after it)
 //   failed  ID N                   it did not

@@ -92,6 +92,7 @@ UndoPlan PlanOf(const Content& content, std::optional<std::uint64_t> only_batch,
     if (items.empty()) continue;
     UndoPlan plan;
     plan.batch = batch.id;
+    plan.origin = batch.origin;
     plan.folder = FolderOf(batch.moves.front().old_path);
     if (WrittenHere(batch, here)) {
       plan.items = std::move(items);

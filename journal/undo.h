@@ -31,6 +31,7 @@ enum class UndoRefusal {
 
 struct UndoPlan {
   std::uint64_t batch = 0;  // 0: nothing to take back
+  std::string origin;       // the batch's ORIGIN: window, rename, watch, ocr, window-ocr
   std::vector<UndoItem> items;
   std::string folder;  // the folder the batch renamed in, ending with its separator
   UndoRefusal refusal = UndoRefusal::kNone;

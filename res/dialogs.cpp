@@ -79,6 +79,7 @@ constexpr std::array kMenuItems = {
     ui::MenuItem{ID_EDIT_RULES, texts::kEditRulesMenu},
     ui::MenuItem{ID_FULL_TEXT_SEARCH, texts::kFullTextSearchMenu},
     ui::MenuItem{ID_UNDO_RENAME, texts::kUndoRenameMenu},
+    ui::MenuItem{ID_MAKE_SEARCHABLE, texts::kMakeSearchableMenu},
 };
 constexpr ui::MenuTemplate kMenu{IDR_MENU, kMenuItems};
 

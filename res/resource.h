@@ -32,3 +32,4 @@ inline constexpr int IDC_PROGRESS_PAGES = 1002;
 inline constexpr int ID_EDIT_RULES = 32772;
 inline constexpr int ID_FULL_TEXT_SEARCH = 32773;
 inline constexpr int ID_UNDO_RENAME = 32774;
+inline constexpr int ID_MAKE_SEARCHABLE = 32775;

@@ -1,4 +1,5 @@
-// The in-place end of kestrune-cli ocr killed at each of its steps (the
+// The in-place end of kestrune-cli ocr and of the window's
+// [ 文字情報の埋め込み ] (jobs/searchable_document.h) killed at each of its steps (the
 // journal's hook throws where a program can be killed, after a move record
 // is on the disk and before its step): the document's name holds a whole
 // file, the original's bytes are never lost, and undo, run for real, leaves
@@ -8,8 +9,8 @@
 
 #include <string>
 
-#include "cli/ocr_replace.h"
 #include "files/file_system.h"
+#include "jobs/searchable_document.h"
 #include "journal/journal.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scan_pdf.h"
@@ -45,7 +46,10 @@ TEST_P(OcrReplaceKillTest, LeavesOneWholeFileAndUndoPutsTheOriginalBack) {
   });
   bool done = false;
   try {
-    done = cli::ReplaceWithSearchable("scan.pdf", original, searchable);
+    files::JournalBatch batch(files::kJournalFileName, "ocr");
+    done = jobs::ReplaceWithSearchable("scan.pdf", original, searchable, batch).outcome ==
+           jobs::SearchableOutcome::kMadeSearchable;
+    batch.End();
   } catch (const Killed&) {
   }
   files::SetAfterMoveRecordHookForTesting(nullptr);

@@ -12,13 +12,7 @@
 namespace texts {
 
 // Messages, in UTF-8 as the command line prints them.
-const Text& DocumentUnreadable();
-const Text& TextLayerNotAdded();
-const Text& NoPageForTextLayer();
 const Text& SameNameNotWritten();
-const Text& ChangedWhileRead();
-const Text& OriginalNotKept();     // {} the reason
-const Text& NotReplaced();         // {} the reason
 const Text& RenameFailedLine();    // {} the old path, {} the new one, {} the reason
 const Text& NoDeviceChosen();      // {} the device row's number, {} its name
 const Text& FolderNotWatched();    // {} the folder

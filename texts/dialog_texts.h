@@ -23,6 +23,7 @@ inline constexpr char kAddNewlineCheckBox[] = "抽出テキストに改行を含
 inline constexpr char kEditRulesMenu[] = "[ リネーム条件の編集 ]";
 inline constexpr char kFullTextSearchMenu[] = "[ 全文検索 ]";
 inline constexpr char kUndoRenameMenu[] = "[ 元に戻す ]";
+inline constexpr char kMakeSearchableMenu[] = "[ 文字情報の埋め込み ]";
 
 // The search dialog (half-width キャンセル, as the template always had it).
 inline constexpr char kSearchDialogCaption[] = "全文検索";

@@ -40,4 +40,11 @@ KESTRUNE_TEXT(TooManyRules, "リネーム条件が64件を超えています。6
 KESTRUNE_TEXT(PutInConfigurationFolder, "設定フォルダ {} に置いて実行してください。")
 KESTRUNE_TEXT(PutInCurrentFolder, "現在のフォルダ {} に置いて実行してください。")
 
+KESTRUNE_TEXT(DocumentUnreadable, "文書を読めません。")
+KESTRUNE_TEXT(TextLayerNotAdded, "文字情報を埋め込めませんでした。")
+KESTRUNE_TEXT(NoPageForTextLayer, "文字情報を埋め込むページがありません。そのままにします。")
+KESTRUNE_TEXT(ChangedWhileRead, "読んでいる間に文書が変わったため、そのままにします。")
+KESTRUNE_TEXT(OriginalNotKept, "元の文書を残せません ({})。")
+KESTRUNE_TEXT(NotReplaced, "置き換えられません ({})。")
+
 }  // namespace texts

@@ -67,4 +67,12 @@ const Text& TooManyRules();
 const Text& PutInConfigurationFolder();
 const Text& PutInCurrentFolder();
 
+// A scan made searchable (kestrune-cli ocr and the window's command).
+const Text& DocumentUnreadable();
+const Text& TextLayerNotAdded();
+const Text& NoPageForTextLayer();
+const Text& ChangedWhileRead();
+const Text& OriginalNotKept();     // {} the reason
+const Text& NotReplaced();         // {} the reason
+
 }  // namespace texts

@@ -13,6 +13,8 @@ KESTRUNE_TEXT(Renamed, "{} 件をリネームしました")
 KESTRUNE_TEXT(Failed, "、{} 件は失敗しました")
 KESTRUNE_TEXT(Cancelled, "キャンセルしました ({} / {})")
 KESTRUNE_TEXT(CancelledThen, "{}。{}")
+KESTRUNE_TEXT(MadeSearchable, "{} 件に文字情報を埋め込みました")
+KESTRUNE_TEXT(SkippedHavingText, "、{} 件は文字情報があるため飛ばしました")
 KESTRUNE_TEXT(NotFound, "\"{}\" は見つかりませんでした")
 
 }  // namespace
@@ -23,6 +25,9 @@ KESTRUNE_TEXT(GenerateAllQuestion,
 KESTRUNE_TEXT(RenameAllQuestion, "全てのファイルをリネームします。\nよろしいですか？")
 KESTRUNE_TEXT(RenameUnproblematicQuestion, "重複しないものだけリネームしますか？")
 KESTRUNE_TEXT(UndoQuestion, "直前のリネーム ({} 件) を元に戻しますか？")
+KESTRUNE_TEXT(UndoSearchableQuestion, "直前の文字情報の埋め込み ({} 件) を元に戻しますか？")
+KESTRUNE_TEXT(MakeAllSearchableQuestion,
+              "全てのファイルに文字情報を埋め込みます\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？")
 KESTRUNE_TEXT(CreateInConfigurationFolderQuestion, "設定フォルダ {} に作成しますか？")
 KESTRUNE_TEXT(CreateInCurrentFolderQuestion, "現在のフォルダ {} に作成しますか？")
 KESTRUNE_TEXT(ConvertShiftJisRuleFileQuestion,
@@ -35,6 +40,7 @@ KESTRUNE_TEXT(ProgramFolderNotCreated, "設定を保存するフォルダ {} を
 KESTRUNE_TEXT(ViewTextOneFileOnly, "ファイルを複数選択時は使用できません。")
 KESTRUNE_TEXT(TemporaryNotCreated, "テンポラリを作成できません。")
 KESTRUNE_TEXT(UnreadableDocumentsHeadline, "{} 件の文書を読めませんでした。")
+KESTRUNE_TEXT(NotSearchableHeadline, "{} 件の文書に文字情報を埋め込めませんでした。")
 
 KESTRUNE_TEXT(PickFolderPrompt, "リネーム対象フォルダを指定してください")
 KESTRUNE_TEXT(NewNameColumn, "リネーム後のファイル名")
@@ -44,6 +50,7 @@ KESTRUNE_TEXT(GeneratingNames, "名称を生成しています")
 KESTRUNE_TEXT(Renaming, "リネームしています")
 KESTRUNE_TEXT(Searching, "全文検索しています")
 KESTRUNE_TEXT(TakingBack, "元に戻しています")
+KESTRUNE_TEXT(MakingSearchable, "文字情報を埋め込んでいます")
 KESTRUNE_TEXT(RecognisingPages, "文字認識しています ({} / {} ページ)")
 
 KESTRUNE_TEXT(NoTextCause, "PDFに文字情報がありません。機種の選択を確認してください。")
@@ -60,12 +67,24 @@ std::string RenamedStatus(std::size_t renamed, std::size_t failed) {
   return text;
 }
 
+std::string SearchableStatus(std::size_t written, std::size_t had_text, std::size_t failed) {
+  std::string text = MadeSearchable().Sjis({Count(written)});
+  if (had_text > 0) text += SkippedHavingText().Sjis({Count(had_text)});
+  if (failed > 0) text += Failed().Sjis({Count(failed)});
+  return text;
+}
+
 std::string CancelledStatus(std::size_t done, std::size_t total) {
   return Cancelled().Sjis({Count(done), Count(total)});
 }
 
 std::string CancelledRenamingStatus(std::size_t done, std::size_t total, std::size_t renamed, std::size_t failed) {
   return CancelledThen().Sjis({CancelledStatus(done, total), RenamedStatus(renamed, failed)});
+}
+
+std::string CancelledSearchableStatus(std::size_t done, std::size_t total, std::size_t written, std::size_t had_text,
+                                     std::size_t failed) {
+  return CancelledThen().Sjis({CancelledStatus(done, total), SearchableStatus(written, had_text, failed)});
 }
 
 std::string NotFoundStatus(const std::string& word_cp932) { return NotFound().Sjis({word_cp932}); }

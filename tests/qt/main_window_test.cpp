@@ -95,9 +95,15 @@ TEST_F(MainWindowTest, ShowsEveryControlTextAndMenuCommandOfTheMainDialog) {
     for (QAction* action : menu_bar->actions()) {
       commands << action->text();
       EXPECT_EQ(action->menu(), nullptr) << "commands stand directly on the bar";
+      // Each is on the bar at the window's first size, none behind its
+      // extension button.
+      const QRect place = menu_bar->actionGeometry(action);
+      EXPECT_TRUE(place.isValid() && menu_bar->rect().contains(place))
+          << action->text().toStdString() << " at " << place.x() << "+" << place.width() << " of "
+          << menu_bar->width();
     }
     EXPECT_EQ(commands, QStringList({QStringLiteral("[ リネーム条件の編集 ]"), QStringLiteral("[ 全文検索 ]"),
-                                     QStringLiteral("[ 元に戻す ]")}));
+                                     QStringLiteral("[ 元に戻す ]"), QStringLiteral("[ 文字情報の埋め込み ]")}));
 
     // Without SCANNER in the settings no device row is selected: the field is empty.
     auto* devices = window->findChild<QComboBox*>();
@@ -665,7 +671,7 @@ TEST_F(MainWindowTest, TheMenuCommandsReachTheirHandlers) {
     auto* menu_bar = main.window->findChild<QMenuBar*>();
     ASSERT_NE(menu_bar, nullptr);
     const QList<QAction*> actions = menu_bar->actions();
-    ASSERT_EQ(actions.size(), 3);
+    ASSERT_EQ(actions.size(), 4);
     // Rule editing opens the existing rule file at once.
     actions[0]->trigger();
     ASSERT_EQ(backend.opened_files.size(), 1u);
@@ -673,6 +679,11 @@ TEST_F(MainWindowTest, TheMenuCommandsReachTheirHandlers) {
     // Undo, with no journal yet, says there is nothing to take back.
     actions[2]->trigger();
     EXPECT_EQ(backend.messages, std::vector<std::string>{"確認: 元に戻すリネームはありません。"});
+    // Embedding the text, with no row selected, asks first (answered No).
+    actions[3]->trigger();
+    ASSERT_EQ(backend.messages.size(), 2u);
+    EXPECT_EQ(backend.messages[1],
+              "確認: 全てのファイルに文字情報を埋め込みます\n(ファイル数によっては非常に時間がかかります)。\nよろしいですか？");
   });
 }
 

@@ -94,6 +94,7 @@ constexpr int kCurrentNameColumn = 1;
 constexpr int kSearchWordId = 1000;  // the search dialog's edit
 constexpr int kFullTextSearchCommand = 32773;
 constexpr int kUndoCommand = 32774;
+constexpr int kMakeSearchableCommand = 32775;
 constexpr int kGenerateNamesId = 1004;
 constexpr int kProgressTextId = 1000;  // the progress window's line
 constexpr int kProgressBarId = 1001;
@@ -624,33 +625,47 @@ void CheckMultipleSelectionMessage(Program& program, const std::wstring& text_fi
   Say(L"two rows selected: the text viewer's message box, owned by the main window, and OK");
 }
 
-// The menu bar holds the three commands of menu 129 (where another process
+// A menu command posted to the main window shows one box owned by it,
+// with this caption and text; OK closes it.
+void ExpectMenuBox(Program& program, int command, const std::wstring& caption, const std::wstring& text,
+                   const std::wstring& what) {
+  PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = OwnedWindow(program)) != nullptr; },
+            what + L" shows no message box over the main window");
+  ExpectText(WindowText(box), caption, L"message box caption");
+  HWND message = GetDlgItem(box, kMessageTextId);
+  Expect(message != nullptr, L"the message box has no static text");
+  ExpectText(WindowText(message), text, L"message box text");
+  PostMessageW(Control(box, IDOK), BM_CLICK, 0, 0);
+  WaitUntil([&] { return !IsWindow(box) && IsWindowEnabled(program.window); },
+            L"OK does not close the message box of " + what);
+}
+
+// The menu bar holds the four commands of menu 129 (where another process
 // can read a window's menu: Wine keeps menus to their own process, and there
-// the screenshot shows the bar); its third, [ 元に戻す ], reaches the
+// the screenshot shows the bar). Its third, [ 元に戻す ], reaches the
 // dialog's handler, which finds nothing to take back in a work folder
-// without a journal and says so in a box owned by the main window.
+// without a journal and says so in a box owned by the main window; its
+// fourth, [ 文字情報の埋め込み ], says that this build cannot write a text
+// layer.
 void CheckUndoMenu(Program& program) {
   HMENU bar = GetMenu(program.window);
   Expect(bar != nullptr, L"the main window has no menu bar");
   const int commands = GetMenuItemCount(bar);
   if (commands >= 0) {
-    Expect(commands == 3, L"the menu bar holds " + std::to_wstring(commands) + L" commands, not three");
+    Expect(commands == 4, L"the menu bar holds " + std::to_wstring(commands) + L" commands, not four");
     wchar_t text[64] = {};
     GetMenuStringW(bar, kUndoCommand, text, 64, MF_BYCOMMAND);
     ExpectText(text, L"[ 元に戻す ]", L"the undo command on the menu bar");
+    GetMenuStringW(bar, kMakeSearchableCommand, text, 64, MF_BYCOMMAND);
+    ExpectText(text, L"[ 文字情報の埋め込み ]", L"the text layer command on the menu bar");
   }
-  PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(kUndoCommand, 0), 0);
-  HWND box = nullptr;
-  WaitUntil([&] { return (box = OwnedWindow(program)) != nullptr; },
-            L"[ 元に戻す ] shows no message box over the main window");
-  ExpectText(WindowText(box), L"確認", L"message box caption");
-  HWND message = GetDlgItem(box, kMessageTextId);
-  Expect(message != nullptr, L"the message box has no static text");
-  ExpectText(WindowText(message), L"元に戻すリネームはありません。", L"message box text");
-  PostMessageW(Control(box, IDOK), BM_CLICK, 0, 0);
-  WaitUntil([&] { return !IsWindow(box) && IsWindowEnabled(program.window); },
-            L"OK does not close the undo message box");
+  ExpectMenuBox(program, kUndoCommand, L"確認", L"元に戻すリネームはありません。", L"[ 元に戻す ]");
   Say(L"menu bar with [ 元に戻す ]: nothing to take back, said in a message box");
+  ExpectMenuBox(program, kMakeSearchableCommand, L"Error", L"この版では文字情報の埋め込みを使えません。",
+                L"[ 文字情報の埋め込み ]");
+  Say(L"[ 文字情報の埋め込み ]: not in this build, said in a message box");
 }
 
 // Real keyboard input for the program's foreground window.

@@ -113,7 +113,7 @@ void DocumentMessages::Add(int row, const CString& name, const std::vector<extra
 void DocumentMessages::ShowSummary() {
   if (m_shown || m_count == 0) return;
   m_shown = true;
-  std::string text = UnreadableHeadline(m_count);
+  std::string text = m_headline ? m_headline(m_count) : UnreadableHeadline(m_count);
   for (const std::string& line : m_lines) text += "\n" + line;
   if (m_count > m_lines.size()) text += "\n" + MoreDocuments(m_count - m_lines.size());
   ShowMessage(text.c_str(), texts::Confirm().Sjis().c_str(), MB_OK);

@@ -6,8 +6,10 @@
 // in each document's pages once it is open.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/long_commands/command_progress.h"
@@ -68,7 +70,11 @@ void ShowDocumentMessages(CListCtrl& list, int row, const std::vector<extract::M
 // for the rest.
 class DocumentMessages {
  public:
-  DocumentMessages(CListCtrl& list, std::size_t documents) : m_list(list), m_documents(documents) {}
+  // `headline` (CP932, from the count): the box's first line, for a command
+  // whose failures are no unreadable documents; empty: "N 件の文書を読めませんでした。".
+  DocumentMessages(CListCtrl& list, std::size_t documents,
+                   std::function<std::string(std::size_t count)> headline = {})
+      : m_list(list), m_documents(documents), m_headline(std::move(headline)) {}
 
   // `name`: the document's file name (CP932), `row` its row.
   void Add(int row, const CString& name, const std::vector<extract::Message>& messages);
@@ -80,6 +86,7 @@ class DocumentMessages {
  private:
   CListCtrl& m_list;
   std::size_t m_documents;
+  std::function<std::string(std::size_t count)> m_headline;
   std::size_t m_count = 0;
   std::vector<std::string> m_lines;  // CP932, the first ten
   bool m_shown = false;

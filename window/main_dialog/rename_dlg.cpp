@@ -41,6 +41,7 @@ const std::array kRenameDlgEntries = {
     Command(BN_CLICKED, IDC_VIEW_TEXT, &CRenameDlg::OnViewText),
     Command(0, ID_FULL_TEXT_SEARCH, &CRenameDlg::OnFullTextSearch),
     Command(0, ID_UNDO_RENAME, &CRenameDlg::OnUndoRename),
+    Command(0, ID_MAKE_SEARCHABLE, &CRenameDlg::OnMakeSearchable),
     Command(BN_CLICKED, IDC_ADD_NEWLINE, &CRenameDlg::OnNewlineToggle),
 };
 

@@ -3,8 +3,8 @@
 // This folder is its home: rename_dlg.cpp holds start-up, the settings and
 // the device list; rename_list.cpp the target folder and the list's keys and
 // clicks; each other command has a file of its own (generate_names.cpp,
-// execute_rename.cpp, undo_rename.cpp, full_text_search.cpp, view_text.cpp,
-// edit_rules.cpp). What the window holds between commands is its members.
+// execute_rename.cpp, undo_rename.cpp, make_searchable.cpp,
+// full_text_search.cpp, view_text.cpp, edit_rules.cpp). What the window holds between commands is its members.
 #pragma once
 
 #include <cstdint>
@@ -117,6 +117,10 @@ class CRenameDlg : public CDialog {
   // The native path of the window's rename journal: kestrune_history.txt in
   // the program folder, beside kestrune.ini.
   std::string RenameJournalPath() const;
+  // [ 文字情報の埋め込み ]: the selected documents (or, after a question, all
+  // of them) made searchable in place, recorded in the journal so that
+  // [ 元に戻す ] puts the originals back (make_searchable.cpp).
+  void OnMakeSearchable();
 
   // Text tools.
   void OnViewText();

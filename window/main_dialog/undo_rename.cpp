@@ -11,6 +11,7 @@
 #include "window/main_dialog/rename_dlg.h"
 #include "encoding/cp932.h"
 #include "files/file_system.h"
+#include "jobs/searchable_document.h"
 #include "journal/journal.h"
 #include "journal/undo.h"
 #include "files/rename_file.h"
@@ -53,8 +54,12 @@ void CRenameDlg::OnUndoRename() {
     ShowMessage(texts::NothingToUndo().Sjis().c_str(), caption.c_str(), MB_OK);
     return;
   }
+  // A batch of [ 文字情報の埋め込み ] (or of ocr) counts its documents, not
+  // the two moves of each.
+  const std::size_t originals = jobs::OriginalsPutBack(plan);
   const std::string question =
-      texts::UndoQuestion().Sjis({std::to_string(plan.items.size())});
+      originals > 0 ? texts::UndoSearchableQuestion().Sjis({std::to_string(originals)})
+                    : texts::UndoQuestion().Sjis({std::to_string(plan.items.size())});
   if (ShowMessage(question.c_str(), caption.c_str(), MB_YESNO) == IDNO) return;
 
   bool recorded;

@@ -1,6 +1,6 @@
 // The searchable document in place of the original, which is kept: two
-// renamings of one journal batch (origin "ocr"), so that undo takes them
-// back as it takes back any renaming, last first:
+// renamings of one journal batch, so that undo takes them back as it takes
+// back any renaming, last first:
 //   1. the original linked to .kestrune-original-NAME.orig (the name it
 //      keeps too, so NAME is never missing; a name that no "*.pdf" listing
 //      of the window, names, rename or watch takes up);
@@ -11,8 +11,6 @@
 // after 2, NAME is the new file and undo can take it back. undo moves the
 // searchable file back to its temporary name .kestrune-searchable-*.tmp and
 // the original back to NAME, the same file as before.
-#include "cli/ocr_replace.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,21 +19,17 @@
 #include <memory>
 #include <string>
 
-#include "cli/output.h"
-#include "cli/rename_failure.h"
+#include "encoding/cp932.h"
 #include "files/file_system.h"
-#include "journal/journal.h"
 #include "files/new_file.h"
-#include "texts/command_line_texts.h"
+#include "files/system_error_text.h"
+#include "jobs/searchable_document.h"
+#include "journal/journal.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 
-namespace cli {
+namespace jobs {
 namespace {
-
-// The journal of the command line, as rename's (cli/rename_plan.h).
-void PrintJournalFailure(const std::string& journal_path) {
-  PrintMessageUtf8("Error", files::JournalFailureTextUtf8(journal_path));
-}
 
 std::string FolderPart(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -55,7 +49,7 @@ bool StillHolds(const std::string& path, const std::string& bytes) {
 
 // A free name for the original beside it.
 std::string BackupName(const std::string& path) {
-  const std::string base = FolderPart(path) + ".kestrune-original-";
+  const std::string base = FolderPart(path) + std::string(kKeptOriginalPrefix);
   for (int number = 1; number < 1000; ++number) {
     const std::string candidate =
         base + (number == 1 ? std::string() : std::to_string(number) + "-") + NamePart(path) + ".orig";
@@ -64,55 +58,48 @@ std::string BackupName(const std::string& path) {
   return {};
 }
 
+std::string Reason(int error) { return files::SystemErrorText(error); }
+
+SearchableDocument Failed(const std::string& text_utf8) {
+  return {SearchableOutcome::kFailed, {{"Error", encoding::Utf8ToCp932(text_utf8).text}}, {}};
+}
+
+SearchableDocument NotRecorded() { return {SearchableOutcome::kNotRecorded, {}, {}}; }
+
 }  // namespace
 
-bool ReplaceWithSearchable(const std::string& path, const std::string& original, const std::string& searchable) {
-  if (!StillHolds(path, original)) {
-    PrintPathMessageUtf8(path, "Error", texts::ChangedWhileRead().Utf8());
-    return false;
-  }
+std::optional<extract::Message> SearchableUnavailable() { return std::nullopt; }
+
+SearchableDocument ReplaceWithSearchable(const std::string& path, const std::string& original,
+                                         const std::string& searchable, files::JournalBatch& journal) {
+  if (!StillHolds(path, original)) return Failed(texts::ChangedWhileRead().Utf8());
   int error = 0;
   const std::string temporary = files::WriteTemporaryBeside(path, searchable, error, ".kestrune-searchable-");
-  if (temporary.empty()) {
-    PrintPathMessageUtf8(path, "Error", texts::CannotWriteUtf8(RenameFailureReason(error)));
-    return false;
-  }
+  if (temporary.empty()) return Failed(texts::CannotWriteUtf8(Reason(error)));
   const std::string backup = BackupName(path);
-  const std::string journal_path = files::kJournalFileName;
-  files::JournalBatch batch(journal_path, "ocr");
   const auto kept = backup.empty() ? files::JournalBatch::Outcome::kFailed
-                                   : batch.RecordMove(path, backup, [&] {
+                                   : journal.RecordMove(path, backup, [&] {
                                        return ::link(path.c_str(), backup.c_str()) == 0;
                                      });
   error = errno;
   if (kept != files::JournalBatch::Outcome::kRenamed) {
     ::unlink(temporary.c_str());
-    batch.End();
-    if (kept == files::JournalBatch::Outcome::kNotRecorded) {
-      PrintJournalFailure(journal_path);
-    } else {
-      PrintPathMessageUtf8(path, "Error", texts::OriginalNotKept().Utf8({RenameFailureReason(error)}));
-    }
-    return false;
+    if (kept == files::JournalBatch::Outcome::kNotRecorded) return NotRecorded();
+    return Failed(texts::OriginalNotKept().Utf8({Reason(error)}));
   }
   files::SyncFolderOf(path);
-  const auto placed = batch.RecordMove(temporary, path, [&] { return ::rename(temporary.c_str(), path.c_str()) == 0; });
+  const auto placed =
+      journal.RecordMove(temporary, path, [&] { return ::rename(temporary.c_str(), path.c_str()) == 0; });
   error = errno;
   files::SyncFolderOf(path);
-  batch.End();
   if (placed != files::JournalBatch::Outcome::kRenamed) {
     // The original is still NAME: its second name and the new file go.
     ::unlink(temporary.c_str());
     ::unlink(backup.c_str());
-    if (placed == files::JournalBatch::Outcome::kNotRecorded) {
-      PrintJournalFailure(journal_path);
-    } else {
-      PrintPathMessageUtf8(path, "Error", texts::NotReplaced().Utf8({RenameFailureReason(error)}));
-    }
-    return false;
+    if (placed == files::JournalBatch::Outcome::kNotRecorded) return NotRecorded();
+    return Failed(texts::NotReplaced().Utf8({Reason(error)}));
   }
-  PrintPathPair(path, backup);
-  return true;
+  return {SearchableOutcome::kMadeSearchable, {}, backup};
 }
 
-}  // namespace cli
+}  // namespace jobs
