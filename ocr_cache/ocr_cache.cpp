@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ocr_cache/sha256.h"
+#include "ocr_cache/use_time.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -185,7 +186,7 @@ std::optional<std::string> OcrCache::Find(std::string_view key, OcrEntryKind kin
     if (known_bytes_ && !error) *known_bytes_ -= std::min<std::uint64_t>(*known_bytes_, bytes->size());
     return std::nullopt;
   }
-  fs::last_write_time(path, fs::file_time_type::clock::now(), error);
+  MarkUsed(path);
   return text;
 }
 
@@ -238,13 +239,13 @@ void OcrCache::Store(std::string_view key, std::string_view text, OcrEntryKind k
 void OcrCache::Trim() {
   struct Entry {
     fs::path path;
-    fs::file_time_type used;
+    UseTime used;
     std::uint64_t bytes;
   };
   std::vector<Entry> entries;
   std::uint64_t total = 0;
   std::error_code error;
-  const auto now = fs::file_time_type::clock::now();
+  const UseTime now = UseTimeNow();
   const fs::path folder = PathOf(folder_);
   // A cache folder that is a link may lead into a folder of other programs:
   // abandoned temporary files are then left where they are.
@@ -255,8 +256,9 @@ void OcrCache::Trim() {
     // Never through a link: a link is not one of the cache's files.
     if (!fs::is_regular_file(it->symlink_status(entry_error))) continue;
     const std::string name = it->path().filename().string();
-    const fs::file_time_type used = it->last_write_time(entry_error);
-    if (entry_error) continue;
+    const std::optional<UseTime> last_use = LastUse(it->path());
+    if (!last_use) continue;
+    const UseTime used = *last_use;
     if (IsTemporaryName(name)) {
       if (!folder_is_link && now - used > kAbandonedAge) fs::remove(it->path(), entry_error);
       continue;
