@@ -141,19 +141,28 @@ DocumentResult DocumentPipeline::ReadAndExamine(DocumentReader& reader, std::siz
 }
 
 void DocumentPipeline::Work(std::size_t worker) {
-  // Each start takes some tens of microseconds, at times milliseconds on a
-  // busy machine: started by the workers, two each, they run side by side
-  // rather than one after the other on the caller's thread, which meanwhile
-  // hands out the first results and so frees their look-ahead.
-  std::thread children[2];
-  for (std::size_t i = 0; i < 2; ++i) {
-    const std::size_t child = 2 * worker + 1 + i;
-    if (child < m_workers) children[i] = StartWorker(child);
+  // The first worker starts all the others before its first document, one
+  // after the other: each start takes some tens of microseconds, and the
+  // caller's thread meanwhile hands out the first results. Started in a
+  // tree instead, each level of starts waited for the one before it to be
+  // given a processor, and on a busy machine (every processor taken) that
+  // wait is a time slice of the scheduler's, some milliseconds a level:
+  // the last workers started when the documents were all read, and were
+  // waited for. Started from one thread, they all wait for a processor at
+  // once.
+  std::vector<std::thread> others;
+  if (worker == 0) {
+    others.reserve(m_workers - 1);
+    for (std::size_t other = 1; other < m_workers; ++other) {
+      std::thread thread = StartWorker(other);
+      // A start refused (a task limit) ends the starts: the work goes on
+      // with those that started.
+      if (!thread.joinable()) break;
+      others.push_back(std::move(thread));
+    }
   }
   ReadDocuments();
-  for (std::thread& child : children) {
-    if (child.joinable()) child.join();
-  }
+  for (std::thread& other : others) other.join();
 }
 
 void DocumentPipeline::ReadDocuments() {

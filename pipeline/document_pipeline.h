@@ -71,7 +71,7 @@ class DocumentPipeline {
   std::size_t size() const { return m_paths.size(); }
   // The worker threads started so far (0 after the constructor: everything
   // runs in Next). The first is started by the constructor, the others by
-  // the workers, so the count may still grow while the first documents are
+  // the first, so the count may still grow while the first documents are
   // read.
   unsigned started_workers() const { return m_startedWorkers.load(); }
 
@@ -142,9 +142,8 @@ class DocumentPipeline {
   bool m_cancelled = false;
   bool m_dataMissingHandedOut = false;
 
-  // Worker k starts workers 2k + 1 and 2k + 2 (below m_workers) before its
-  // first document, and joins them after its last; the pipeline joins the
-  // first.
+  // The first worker starts all the others before its first document, and
+  // joins them after its last; the pipeline joins the first.
   std::size_t m_workers = 0;
   std::atomic<unsigned> m_startedWorkers{0};
   std::thread m_firstWorker;

@@ -114,13 +114,13 @@ TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(starts);
     {
       pipeline::DocumentPipeline documents(folder.paths, Options(4));
-      // The constructor starts the first worker; the workers start the
-      // others before their first document.
+      // The constructor starts the first worker; the first worker starts
+      // the others before its first document.
       EXPECT_EQ(documents.started_workers() > 0, starts > 0);
       std::vector<std::string> texts;
       while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
       EXPECT_EQ(texts, folder.texts) << starts << " threads";
-      // A start refused ends that branch, and the work goes on without it.
+      // A start refused ends the starts, and the work goes on without it.
       // Up to two starts the count is whole once a document is read.
       if (starts <= 2) {
         EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
