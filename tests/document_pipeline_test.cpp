@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "encoding/cp932.h"
@@ -106,6 +109,40 @@ TEST(DocumentPipeline, TheByteBudgetKeepsLargeDocumentsApart) {
   for (const std::string& path : folder.paths) largest = std::max(largest, test::ReadFileBytes(path).size());
   EXPECT_LE(documents.peak_bytes_in_flight(), largest);
   EXPECT_GT(documents.peak_bytes_in_flight(), 0u);
+}
+
+TEST(DocumentPipeline, TheCallerReadsInPlaceOfAWorkerThatIsNotRunning) {
+  const Folder folder(6);
+  // Two workers, one of which never starts.
+  pipeline::DocumentPipeline::LimitThreadStartsForTesting(1);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable second_read;
+  std::vector<std::thread::id> readers(folder.paths.size());
+  bool first_released = false;
+  pipeline::PipelineOptions options = Options(2);
+  // Whichever thread reads the first document holds it until the second is
+  // read: by the other thread, the worker or the caller.
+  options.examine = [&](std::size_t index, pipeline::DocumentResult&) {
+    std::unique_lock lock(mutex);
+    readers[index] = std::this_thread::get_id();
+    if (index == 1) second_read.notify_all();
+    if (index == 0) {
+      first_released = second_read.wait_for(lock, std::chrono::seconds(5),
+                                             [&] { return readers[1] != std::thread::id(); });
+    }
+  };
+  {
+    pipeline::DocumentPipeline documents(folder.paths, options);
+    std::vector<std::string> texts;
+    while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
+    EXPECT_EQ(texts, folder.texts);
+    EXPECT_LE(documents.peak_taken_ahead(), 4u);
+  }
+  pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
+  EXPECT_TRUE(first_released);
+  EXPECT_NE(readers[0], readers[1]);
+  EXPECT_TRUE(readers[0] == caller || readers[1] == caller);
 }
 
 TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
