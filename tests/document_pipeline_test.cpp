@@ -158,11 +158,13 @@ TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
       while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
       EXPECT_EQ(texts, folder.texts) << starts << " threads";
       // A start refused ends the starts, and the work goes on without it.
-      // Up to two starts the count is whole once a document is read.
-      if (starts <= 2) {
-        EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
+      // The caller may have read every document before the first worker
+      // ran: its starts are waited for, up to a bound.
+      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (documents.started_workers() < static_cast<unsigned>(starts) && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      EXPECT_LE(documents.started_workers(), static_cast<unsigned>(starts));
+      EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
     }
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
   }
