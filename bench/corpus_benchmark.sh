@@ -37,7 +37,6 @@ cli=$root/build/bench/kestrune-cli
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-corpus-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-echo "$(nproc) processors; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The floors, and the earlier revision, built here.
 c++ -std=c++20 -O2 "$root/bench/read_floors.cpp" -lz -ldeflate -o read_floors
@@ -78,6 +77,7 @@ for family in $families; do
   row=$((row + 1))
 done
 echo "extract, names and search give the same bytes as $revision on every document and row"
+echo "$(nproc) processors; load average $(cut -d' ' -f1-3 /proc/loadavg) before the figures"
 
 row=0
 for family in $families; do
