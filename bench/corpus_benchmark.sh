@@ -37,7 +37,6 @@ cli=$root/build/bench/kestrune-cli
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrune-corpus-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-echo "$(nproc) processors; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # The floors, and the earlier revision, built here.
 c++ -std=c++20 -O2 "$root/bench/read_floors.cpp" -lz -ldeflate -o read_floors
@@ -78,6 +77,7 @@ for family in $families; do
   row=$((row + 1))
 done
 echo "extract, names and search give the same bytes as $revision on every document and row"
+echo "$(nproc) processors; load average $(cut -d' ' -f1-3 /proc/loadavg) before the figures"
 
 row=0
 for family in $families; do
@@ -103,7 +103,8 @@ mean() { awk -F, -v name="$2" '$1 == name { printf "%.6f", $2 }' "$1"; }
 
 echo
 echo "== per row (ms; extract per document)"
-printf '%-4s %9s %9s %9s %7s  %8s %8s %8s %8s %8s %8s\n' row extract pdftotxt before ratio names jobs1 search pdfgrep floor ratio15
+printf '%-4s %9s %9s %9s %7s  %8s %8s %8s %8s %8s %8s  %9s %9s %8s %8s\n' row extract pdftotxt before ratio names jobs1 search \
+  pdfgrep floor ratio15 names/pdft search/grp names/fl search/fl
 row=0
 summary=""
 for family in $families; do
@@ -114,8 +115,8 @@ for family in $families; do
   pdfgrep=$(mean $csv pdfgrep); floor_time=$(mean $csv "floor $floor")
   awk -v r=$row -v e=$extract -v p=$pdftotext -v o=$old -v n=$names -v j=$one -v s=$search -v g=$pdfgrep \
     -v f=$floor_time -v c=$count 'BEGIN {
-      printf "%-4s %9.2f %9.2f %9.2f %7.3f  %8.1f %8.1f %8.1f %8.1f %8.1f %8.2f\n", r, e*1000/c, p*1000/c, o*1000/c,
-        e/p, n*1000, j*1000, s*1000, g*1000, f*1000, j/n }'
+      printf "%-4s %9.2f %9.2f %9.2f %7.3f  %8.1f %8.1f %8.1f %8.1f %8.1f %8.2f  %9.4f %9.4f %8.3f %8.3f\n", r, e*1000/c,
+        p*1000/c, o*1000/c, e/p, n*1000, j*1000, s*1000, g*1000, f*1000, j/n, n/p, s/g, n/f, s/f }'
   summary="$summary $names $pdftotext $search $pdfgrep $floor_time"
   row=$((row + 1))
 done
@@ -137,3 +138,4 @@ for row in 0 3; do
   workers=$(nproc)
   echo "row $row: one worker $one KB; $workers workers $all KB, $(( (all - one) / (workers - 1) )) KB for each worker more"
 done
+echo "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -44,6 +44,15 @@ bool MayStartThread() {
   return left != 0;
 }
 
+// The profiles that read the document's bytes in the engine, each document
+// in a time bounded by its size: the caller may read with them while it
+// waits. The general text and recognition rows hand each document to a
+// worker program of the reading thread's for up to their time bounds, and
+// are left to the workers.
+bool ReadsOnTheCaller(int profile) {
+  return profile != extract::PROFILE_PDF_TEXT && profile != extract::PROFILE_OCR;
+}
+
 }  // namespace
 
 std::uint64_t DefaultBudgetBytes() {
@@ -68,7 +77,8 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_options(WithHooks(options, m_pageCounts, m_stop)),
       m_lookAhead(2 * static_cast<std::size_t>(std::max(1u, options.workers))),
       m_results(m_paths.size()),
-      m_failures(m_paths.size()) {
+      m_failures(m_paths.size()),
+      m_callerReads(ReadsOnTheCaller(options.extraction.profile)) {
   m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
   if (m_workers > 0) m_firstWorker = StartWorker(0);
   if (!m_firstWorker.joinable()) m_inlineReader.emplace(m_options.extraction);
@@ -141,67 +151,79 @@ DocumentResult DocumentPipeline::ReadAndExamine(DocumentReader& reader, std::siz
 }
 
 void DocumentPipeline::Work(std::size_t worker) {
-  // Each start takes some tens of microseconds, at times milliseconds on a
-  // busy machine: started by the workers, two each, they run side by side
-  // rather than one after the other on the caller's thread, which meanwhile
-  // hands out the first results and so frees their look-ahead.
-  std::thread children[2];
-  for (std::size_t i = 0; i < 2; ++i) {
-    const std::size_t child = 2 * worker + 1 + i;
-    if (child < m_workers) children[i] = StartWorker(child);
+  // The first worker starts all the others before its first document, one
+  // after the other: each start takes some tens of microseconds, and the
+  // caller's thread meanwhile hands out the first results. Started in a
+  // tree instead, each level of starts waited for the one before it to be
+  // given a processor, and on a busy machine (every processor taken) that
+  // wait is a time slice of the scheduler's, some milliseconds a level:
+  // the last workers started when the documents were all read, and were
+  // waited for. Started from one thread, they all wait for a processor at
+  // once.
+  std::vector<std::thread> others;
+  if (worker == 0) {
+    others.reserve(m_workers - 1);
+    for (std::size_t other = 1; other < m_workers; ++other) {
+      std::thread thread = StartWorker(other);
+      // A start refused (a task limit) ends the starts: the work goes on
+      // with those that started.
+      if (!thread.joinable()) break;
+      others.push_back(std::move(thread));
+    }
   }
   ReadDocuments();
-  for (std::thread& child : children) {
-    if (child.joinable()) child.join();
-  }
+  for (std::thread& other : others) other.join();
 }
+
+bool DocumentPipeline::PlaceFree() const { return m_nextToTake < m_nextToHand + m_lookAhead; }
 
 void DocumentPipeline::ReadDocuments() {
   DocumentReader reader(m_options.extraction);
+  std::unique_lock lock(m_mutex);
+  ++m_runningWorkers;
   for (;;) {
-    std::size_t index;
-    {
-      std::unique_lock lock(m_mutex);
-      m_slotFree.wait(lock, [&] {
-        return m_cancelled || m_nextToTake >= m_paths.size() || m_nextToTake < m_nextToHand + m_lookAhead;
-      });
-      if (m_cancelled || m_nextToTake >= m_paths.size()) return;
-      index = m_nextToTake++;
-      ++m_busyWorkers;
-      m_peakTakenAhead = std::max(m_peakTakenAhead, m_nextToTake - m_nextToHand);
-    }
-    const std::uint64_t bytes = FileBytes(index);
-    {
-      // Within the budget, or alone when the document is bigger than it.
-      std::unique_lock lock(m_mutex);
-      m_budgetFree.wait(lock, [&] {
-        return m_cancelled || m_bytesInFlight == 0 || m_bytesInFlight + bytes <= m_options.budget_bytes;
-      });
-      if (m_cancelled) {
-        --m_busyWorkers;
-        return;
-      }
-      m_bytesInFlight += bytes;
-      m_peakBytesInFlight = std::max(m_peakBytesInFlight, m_bytesInFlight);
-    }
-    std::exception_ptr failure;
-    DocumentResult result = ReadAndExamine(reader, index, failure);
-    bool awaited;
-    {
-      std::lock_guard lock(m_mutex);
-      m_bytesInFlight -= bytes;
-      --m_busyWorkers;
-      if (!m_cancelled) {
-        m_results[index] = std::move(result);
-        m_failures[index] = failure;
-      }
-      // The caller waits for the result next in list order only; a later
-      // one it finds ready when its turn comes.
-      awaited = index == m_nextToHand;
-    }
-    if (bytes > 0) m_budgetFree.notify_all();
-    if (awaited) m_resultReady.notify_all();
+    m_slotFree.wait(lock, [&] { return m_cancelled || m_nextToTake >= m_paths.size() || PlaceFree(); });
+    if (!ReadOneDocument(reader, lock)) return;
   }
+}
+
+bool DocumentPipeline::ReadOneDocument(DocumentReader& reader, std::unique_lock<std::mutex>& lock) {
+  if (m_cancelled || m_nextToTake >= m_paths.size()) return false;
+  const std::size_t index = m_nextToTake++;
+  ++m_busyWorkers;
+  m_peakTakenAhead = std::max(m_peakTakenAhead, m_nextToTake - m_nextToHand);
+  lock.unlock();
+  const std::uint64_t bytes = FileBytes(index);
+  lock.lock();
+  // Within the budget, or alone when the document is bigger than it.
+  m_budgetFree.wait(lock, [&] {
+    return m_cancelled || m_bytesInFlight == 0 || m_bytesInFlight + bytes <= m_options.budget_bytes;
+  });
+  if (m_cancelled) {
+    --m_busyWorkers;
+    return false;
+  }
+  m_bytesInFlight += bytes;
+  m_peakBytesInFlight = std::max(m_peakBytesInFlight, m_bytesInFlight);
+  lock.unlock();
+
+  std::exception_ptr failure;
+  DocumentResult result = ReadAndExamine(reader, index, failure);
+  lock.lock();
+  m_bytesInFlight -= bytes;
+  --m_busyWorkers;
+  if (!m_cancelled) {
+    m_results[index] = std::move(result);
+    m_failures[index] = failure;
+  }
+  // The caller waits for the result next in list order only; a later one
+  // it finds ready when its turn comes.
+  const bool awaited = index == m_nextToHand;
+  lock.unlock();
+  if (bytes > 0) m_budgetFree.notify_all();
+  if (awaited) m_resultReady.notify_all();
+  lock.lock();
+  return true;
 }
 
 std::size_t DocumentPipeline::peak_taken_ahead() const {
@@ -248,6 +270,16 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
     HandOutOnce(result);
     if (failure) std::rethrow_exception(failure);
     return result;
+  }
+  // Until the result it waits for is there, the caller reads the next
+  // documents itself in place of the workers that are not running yet (on
+  // a busy machine a new thread waits a time slice of the scheduler's for
+  // a processor, while the caller has one), so that no more documents are
+  // read at once than there are workers, and never fewer than one.
+  while (m_callerReads && m_runningWorkers < m_workers && !m_cancelled && m_nextToHand < m_paths.size() &&
+         !m_results[m_nextToHand] && m_nextToTake < m_paths.size() && PlaceFree()) {
+    if (!m_callerReader) m_callerReader.emplace(m_options.extraction);
+    ReadOneDocument(*m_callerReader, lock);
   }
   m_resultReady.wait(lock, [&] {
     return m_cancelled || m_nextToHand >= m_paths.size() || m_results[m_nextToHand].has_value();

@@ -2,7 +2,11 @@
 // window's name generation and full-text search, the command line's names,
 // rename and search) hands it the documents' native paths in list order and
 // takes the results back in that order, on its own thread, while workers
-// load and extract ahead of it.
+// load and extract ahead of it. While Next waits for a result, the caller's
+// thread reads the next documents in place of the workers that are not
+// running yet (all profiles but the general text and recognition rows), so
+// that a command does not wait for workers that are still to be given a
+// processor.
 //
 // Bounds: at most twice the workers' count of documents are taken and not
 // yet handed back at any moment, and the documents being loaded and
@@ -71,7 +75,7 @@ class DocumentPipeline {
   std::size_t size() const { return m_paths.size(); }
   // The worker threads started so far (0 after the constructor: everything
   // runs in Next). The first is started by the constructor, the others by
-  // the workers, so the count may still grow while the first documents are
+  // the first, so the count may still grow while the first documents are
   // read.
   unsigned started_workers() const { return m_startedWorkers.load(); }
 
@@ -113,6 +117,12 @@ class DocumentPipeline {
   std::thread StartWorker(std::size_t worker);
   void Work(std::size_t worker);
   void ReadDocuments();
+  // With the lock held: takes the next document, reads it without the lock
+  // (waiting for its bytes in the budget) and keeps its result. False, and
+  // nothing taken, once cancelled or when every document is taken.
+  bool ReadOneDocument(DocumentReader& reader, std::unique_lock<std::mutex>& lock);
+  // With the lock held: whether the look-ahead has room for one more.
+  bool PlaceFree() const;
   void HandOutOnce(DocumentResult& result);
   DocumentResult ReadAndExamine(DocumentReader& reader, std::size_t index, std::exception_ptr& failure) const;
   std::uint64_t FileBytes(std::size_t index) const;
@@ -142,13 +152,17 @@ class DocumentPipeline {
   bool m_cancelled = false;
   bool m_dataMissingHandedOut = false;
 
-  // Worker k starts workers 2k + 1 and 2k + 2 (below m_workers) before its
-  // first document, and joins them after its last; the pipeline joins the
-  // first.
+  // The first worker starts all the others before its first document, and
+  // joins them after its last; the pipeline joins the first.
   std::size_t m_workers = 0;
+  std::size_t m_runningWorkers = 0;  // the workers that have begun to take documents
   std::atomic<unsigned> m_startedWorkers{0};
   std::thread m_firstWorker;
   std::optional<DocumentReader> m_inlineReader;  // when no thread could be started
+  // Whether Next reads documents itself while it waits (the profiles whose
+  // reading is bounded by the document's bytes), and its reader then.
+  const bool m_callerReads;
+  std::optional<DocumentReader> m_callerReader;
 };
 
 }  // namespace pipeline

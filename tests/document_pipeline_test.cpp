@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "encoding/cp932.h"
@@ -108,24 +111,60 @@ TEST(DocumentPipeline, TheByteBudgetKeepsLargeDocumentsApart) {
   EXPECT_GT(documents.peak_bytes_in_flight(), 0u);
 }
 
+TEST(DocumentPipeline, TheCallerReadsInPlaceOfAWorkerThatIsNotRunning) {
+  const Folder folder(6);
+  // Two workers, one of which never starts.
+  pipeline::DocumentPipeline::LimitThreadStartsForTesting(1);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable second_read;
+  std::vector<std::thread::id> readers(folder.paths.size());
+  bool first_released = false;
+  pipeline::PipelineOptions options = Options(2);
+  // Whichever thread reads the first document holds it until the second is
+  // read: by the other thread, the worker or the caller.
+  options.examine = [&](std::size_t index, pipeline::DocumentResult&) {
+    std::unique_lock lock(mutex);
+    readers[index] = std::this_thread::get_id();
+    if (index == 1) second_read.notify_all();
+    if (index == 0) {
+      first_released = second_read.wait_for(lock, std::chrono::seconds(5),
+                                             [&] { return readers[1] != std::thread::id(); });
+    }
+  };
+  {
+    pipeline::DocumentPipeline documents(folder.paths, options);
+    std::vector<std::string> texts;
+    while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
+    EXPECT_EQ(texts, folder.texts);
+    EXPECT_LE(documents.peak_taken_ahead(), 4u);
+  }
+  pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
+  EXPECT_TRUE(first_released);
+  EXPECT_NE(readers[0], readers[1]);
+  EXPECT_TRUE(readers[0] == caller || readers[1] == caller);
+}
+
 TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
   const Folder folder(20, {3});
   for (const int starts : {0, 1, 2, 3}) {
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(starts);
     {
       pipeline::DocumentPipeline documents(folder.paths, Options(4));
-      // The constructor starts the first worker; the workers start the
-      // others before their first document.
+      // The constructor starts the first worker; the first worker starts
+      // the others before its first document.
       EXPECT_EQ(documents.started_workers() > 0, starts > 0);
       std::vector<std::string> texts;
       while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
       EXPECT_EQ(texts, folder.texts) << starts << " threads";
-      // A start refused ends that branch, and the work goes on without it.
-      // Up to two starts the count is whole once a document is read.
-      if (starts <= 2) {
-        EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
+      // A start refused ends the starts, and the work goes on without it.
+      // The caller may have read every document before the first worker
+      // ran: its starts are waited for, up to a bound.
+      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (documents.started_workers() < static_cast<unsigned>(starts) && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      EXPECT_LE(documents.started_workers(), static_cast<unsigned>(starts));
+      EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
     }
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
   }
