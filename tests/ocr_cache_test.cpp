@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,31 +168,44 @@ TEST(OcrCacheTest, RemovesOnlyItsOwnAbandonedTemporaryFiles) {
   }
 }
 
-// Threads of one process sharing one cache (the engine's reading threads):
-// each entry reads back after its store, and the bound holds.
+// Threads of one process sharing one cache (the engine's reading threads),
+// storing and finding at once: an entry found is always its own, whole;
+// with room for all, each reads back after its store; past the bound the
+// folder stays within it (there an entry may be trimmed before its thread
+// looks again: file times are only a few milliseconds fine, and a hundred
+// entries stored in as many milliseconds look alike in age).
 TEST(OcrCacheTest, ThreadsShareOneCache) {
-  test::TempDir folder;
   const std::string text(1000, 'y');
-  const std::uint64_t bound = 40 * (text.size() + 200);
-  files::OcrCache cache(folder.Path(), bound);
-  std::atomic<int> misses{0};
-  std::vector<std::thread> threads;
-  for (int thread = 0; thread < 4; ++thread) {
-    threads.emplace_back([&, thread] {
-      for (int entry = 0; entry < 25; ++entry) {
-        const std::string key = kKey + std::to_string(thread) + "." + std::to_string(entry);
-        const OcrEntryKind kind = entry % 2 ? OcrEntryKind::kDocument : OcrEntryKind::kPage;
-        cache.Store(key, text, kind);
-        if (cache.Find(key, kind) != text) ++misses;
-      }
-    });
+  for (const bool room : {true, false}) {
+    SCOPED_TRACE(room ? "room for all" : "past the bound");
+    test::TempDir folder;
+    const std::uint64_t bound = room ? std::uint64_t{1} << 30 : 40 * (text.size() + 200);
+    files::OcrCache cache(folder.Path(), bound);
+    std::atomic<int> misses{0}, wrong{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+      threads.emplace_back([&, thread] {
+        for (int entry = 0; entry < 25; ++entry) {
+          const std::string key = kKey + std::to_string(thread) + "." + std::to_string(entry);
+          const OcrEntryKind kind = entry % 2 ? OcrEntryKind::kDocument : OcrEntryKind::kPage;
+          cache.Store(key, text + key, kind);
+          const std::optional<std::string> found = cache.Find(key, kind);
+          if (!found) {
+            ++misses;
+          } else if (*found != text + key) {
+            ++wrong;
+          }
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    if (room) EXPECT_EQ(misses, 0);
+    std::uint64_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) bytes += entry.file_size();
+    EXPECT_LE(bytes, bound);
+    EXPECT_GT(Entries(folder.Path()), room ? 99u : 20u);
   }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(misses, 0);
-  std::uint64_t bytes = 0;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) bytes += entry.file_size();
-  EXPECT_LE(bytes, bound);
-  EXPECT_GT(Entries(folder.Path()), 20u);
 }
 
 // A document's whole answer as its entry holds it, and entries that do not
