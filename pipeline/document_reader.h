@@ -1,6 +1,7 @@
 // Loading one document and extracting its text, for one worker of the
-// document pipeline. Each reader owns its buffers and reuses them from one
-// document to the next, so several readers can work at once.
+// document pipeline. Each reader has buffers of its own (its part of the
+// pipeline's region, or taken itself) and reuses them from one document to
+// the next, so several readers can work at once.
 //
 // It follows the window's loading: the file is opened first (a file that
 // cannot be opened, or a folder, gives "ファイルを開けません。" with caption
