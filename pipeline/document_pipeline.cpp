@@ -11,6 +11,7 @@
 
 #include "files/file_system.h"
 #include "extract/messages.h"
+#include "extract/output_area.h"
 #include "extract/pdf_text_profile.h"
 
 #ifdef _WIN32
@@ -53,6 +54,13 @@ bool ReadsOnTheCaller(int profile) {
   return profile != extract::PROFILE_PDF_TEXT && profile != extract::PROFILE_OCR;
 }
 
+// The documents that a reader's part of the region holds; a larger one goes
+// to a buffer of the reader's own. Only the pages that a reader writes cost
+// memory: the rest of its part is address space.
+constexpr std::size_t kPlaceDocumentBytes = std::size_t{16} << 20;
+// A text buffer larger than this is the reader's own, and so is the region.
+constexpr std::uint32_t kLargestPlacedCapacity = std::uint32_t{16} << 20;
+
 }  // namespace
 
 std::uint64_t DefaultBudgetBytes() {
@@ -80,6 +88,15 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_failures(m_paths.size()),
       m_callerReads(ReadsOnTheCaller(options.extraction.profile)) {
   m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
+#ifdef __linux__
+  // Where the buffers of extract::AllocateKeptBuffer are mappings of their
+  // own; elsewhere each reader's buffers are the heap's, as before.
+  if (m_workers > 1 && options.extraction.capacity_bytes <= kLargestPlacedCapacity) {
+    m_placeBytes = DocumentReader::TextRoomBytes(options.extraction.capacity_bytes) + kPlaceDocumentBytes;
+    m_region = static_cast<unsigned char*>(extract::AllocateKeptBuffer((m_workers + 1) * m_placeBytes));
+    if (!m_region) m_placeBytes = 0;
+  }
+#endif
   if (m_workers > 0) m_firstWorker = StartWorker(0);
   if (!m_firstWorker.joinable()) m_inlineReader.emplace(m_options.extraction);
 }
@@ -87,6 +104,14 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
 DocumentPipeline::~DocumentPipeline() {
   Cancel();
   if (m_firstWorker.joinable()) m_firstWorker.join();
+  // The readers are gone: the workers' with their threads, the caller's here.
+  m_callerReader.reset();
+  if (m_region) extract::FreeKeptBuffer(m_region, (m_workers + 1) * m_placeBytes);
+}
+
+std::span<unsigned char> DocumentPipeline::ReaderPlace(std::size_t reader) const {
+  if (!m_region) return {};
+  return {m_region + reader * m_placeBytes, m_placeBytes};
 }
 
 std::thread DocumentPipeline::StartWorker(std::size_t worker) {
@@ -171,14 +196,14 @@ void DocumentPipeline::Work(std::size_t worker) {
       others.push_back(std::move(thread));
     }
   }
-  ReadDocuments();
+  ReadDocuments(worker);
   for (std::thread& other : others) other.join();
 }
 
 bool DocumentPipeline::PlaceFree() const { return m_nextToTake < m_nextToHand + m_lookAhead; }
 
-void DocumentPipeline::ReadDocuments() {
-  DocumentReader reader(m_options.extraction);
+void DocumentPipeline::ReadDocuments(std::size_t worker) {
+  DocumentReader reader(m_options.extraction, ReaderPlace(worker));
   std::unique_lock lock(m_mutex);
   ++m_runningWorkers;
   for (;;) {
@@ -278,7 +303,7 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   // read at once than there are workers, and never fewer than one.
   while (m_callerReads && m_runningWorkers < m_workers && !m_cancelled && m_nextToHand < m_paths.size() &&
          !m_results[m_nextToHand] && m_nextToTake < m_paths.size() && PlaceFree()) {
-    if (!m_callerReader) m_callerReader.emplace(m_options.extraction);
+    if (!m_callerReader) m_callerReader.emplace(m_options.extraction, ReaderPlace(m_workers));
     ReadOneDocument(*m_callerReader, lock);
   }
   m_resultReady.wait(lock, [&] {

@@ -20,15 +20,31 @@ constexpr std::size_t kLargestKeptDocumentBytes = 64u << 20;
 
 }  // namespace
 
-DocumentReader::DocumentReader(const extract::ExtractOptions& options) : m_options(options) {}
+DocumentReader::DocumentReader(const extract::ExtractOptions& options, std::span<unsigned char> place)
+    : m_options(options) {
+  const std::uint64_t text_bytes = static_cast<std::uint64_t>(options.capacity_bytes) + 1;
+  const std::size_t text_room = TextRoomBytes(options.capacity_bytes);
+  if (text_bytes <= text_room && text_room < place.size()) {
+    m_text = reinterpret_cast<char*>(place.data());
+    m_placeDocument = place.data() + text_room;
+    m_placeDocumentBytes = place.size() - text_room;
+  }
+}
 
 DocumentReader::~DocumentReader() {
-  std::free(m_text);
+  if (m_ownText) std::free(m_text);
   extract::FreeKeptBuffer(m_document, m_documentCapacity);
 }
 
-bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
-  if (bytes <= m_documentCapacity) return true;
+std::size_t DocumentReader::TextRoomBytes(std::uint32_t capacity_bytes) {
+  // Whole 2 MiB pages, so that the document buffer after it starts at one.
+  constexpr std::uint64_t kStep = std::uint64_t{2} << 20;
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(capacity_bytes) + 1 + kStep - 1) / kStep * kStep);
+}
+
+unsigned char* DocumentReader::DocumentBuffer(std::size_t bytes) {
+  if (bytes <= m_placeDocumentBytes) return m_placeDocument;
+  if (bytes <= m_documentCapacity) return m_document;
   extract::FreeKeptBuffer(m_document, m_documentCapacity);
   m_document = nullptr;
   // A quarter more than asked, in whole 2 MiB pages, so that a folder of
@@ -40,7 +56,7 @@ bool DocumentReader::EnsureDocumentCapacity(std::size_t bytes) {
                                : bytes;
   m_document = static_cast<unsigned char*>(extract::AllocateKeptBuffer(room));
   m_documentCapacity = m_document ? room : 0;
-  return m_document != nullptr;
+  return m_document;
 }
 
 DocumentResult DocumentReader::Read(const std::string& native_path) {
@@ -56,21 +72,24 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
   const std::uint64_t text_bytes = static_cast<std::uint64_t>(m_options.capacity_bytes) + 1;
   if (!m_text && text_bytes <= std::numeric_limits<std::size_t>::max()) {
     m_text = static_cast<char*>(std::malloc(static_cast<std::size_t>(text_bytes)));
+    m_ownText = m_text != nullptr;
   }
   const std::uint64_t size = file.size();
-  if (!m_text || size >= std::numeric_limits<std::size_t>::max() ||
-      !EnsureDocumentCapacity(static_cast<std::size_t>(size) + 1)) {
+  unsigned char* document = m_text && size < std::numeric_limits<std::size_t>::max()
+                                ? DocumentBuffer(static_cast<std::size_t>(size) + 1)
+                                : nullptr;
+  if (!document) {
     result.messages.push_back(extract::OutOfMemoryMessage());
     return result;
   }
 
   // A short read: only the bytes read are the document.
-  const std::size_t length = file.Read(m_document, static_cast<std::size_t>(size));
+  const std::size_t length = file.Read(document, static_cast<std::size_t>(size));
   file.Close();
-  m_document[length] = 0;
+  document[length] = 0;
 
   extract::CollectingSink sink;
-  const std::size_t written = extract::ExtractText({m_document, length}, m_options, {m_text, static_cast<std::size_t>(text_bytes)}, sink);
+  const std::size_t written = extract::ExtractText({document, length}, m_options, {m_text, static_cast<std::size_t>(text_bytes)}, sink);
   result.loaded = true;
   result.text.assign(m_text, strnlen(m_text, written));
   result.messages = std::move(sink.messages);

@@ -1,6 +1,7 @@
 // Loading one document and extracting its text, for one worker of the
-// document pipeline. Each reader owns its buffers and reuses them from one
-// document to the next, so several readers can work at once.
+// document pipeline. Each reader has buffers of its own (its part of the
+// pipeline's region, or taken itself) and reuses them from one document to
+// the next, so several readers can work at once.
 //
 // It follows the window's loading: the file is opened first (a file that
 // cannot be opened, or a folder, gives "ファイルを開けません。" with caption
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,11 @@ struct DocumentResult {
 
 class DocumentReader {
  public:
-  explicit DocumentReader(const extract::ExtractOptions& options);
+  // `place`, when not empty, is where the reader's text buffer and, for a
+  // document that fits, its document buffer go: the reader's part of one
+  // region that the pipeline maps once for all its readers, so that a reader
+  // maps (and unmaps) nothing of its own for documents that fit.
+  explicit DocumentReader(const extract::ExtractOptions& options, std::span<unsigned char> place = {});
   ~DocumentReader();
   DocumentReader(const DocumentReader&) = delete;
   DocumentReader& operator=(const DocumentReader&) = delete;
@@ -35,12 +41,21 @@ class DocumentReader {
   // Loads the file at the native path and extracts its text.
   DocumentResult Read(const std::string& native_path);
 
+  // The bytes of a place that its text buffer takes (whole 2 MiB pages); a
+  // place larger than this holds the document buffer too.
+  static std::size_t TextRoomBytes(std::uint32_t capacity_bytes);
+
  private:
-  bool EnsureDocumentCapacity(std::size_t bytes);
+  // The document buffer for `bytes`: the place's when they fit in it, else
+  // the reader's own, grown as needed; null when it cannot be had.
+  unsigned char* DocumentBuffer(std::size_t bytes);
 
   extract::ExtractOptions m_options;
-  char* m_text = nullptr;  // capacity_bytes + 1, taken at the first document
-  unsigned char* m_document = nullptr;
+  char* m_text = nullptr;  // capacity_bytes + 1, the place's or taken at the first document
+  bool m_ownText = false;
+  unsigned char* m_placeDocument = nullptr;  // the rest of the place
+  std::size_t m_placeDocumentBytes = 0;
+  unsigned char* m_document = nullptr;  // the reader's own, for a document larger than the place's
   std::size_t m_documentCapacity = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -167,6 +168,53 @@ TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
       EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
     }
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
+  }
+}
+
+TEST(DocumentReader, APlaceHoldsTheDocumentsThatFitAndNoMore) {
+  // A place with room for the text buffer and 64 KiB of document: a larger
+  // document goes to the reader's own buffer, and the next small one back
+  // to the place. The place is a vector, so that a write past it is one
+  // past a heap block (which the sanitize build reports).
+  test::TempDir dir;
+  struct Case {
+    std::size_t padding;
+    std::string line;
+  };
+  const std::vector<Case> cases = {{0, "small first"}, {64 << 10, "a little past the place"}, {0, "small again"},
+                                   {3 << 20, "far past the place"}, {1000, "small last"}};
+  extract::ExtractOptions options;
+  options.capacity_bytes = 4096;
+  std::vector<unsigned char> place(pipeline::DocumentReader::TextRoomBytes(options.capacity_bytes) + (64 << 10));
+  pipeline::DocumentReader reader(options, place);
+  for (const Case& c : cases) {
+    const std::string path = dir.Join("d.pdf");
+    dir.WriteFile("d.pdf", test_support::TextLayerDocument({c.line}) + std::string(c.padding, ' '));
+    const pipeline::DocumentResult result = reader.Read(path);
+    EXPECT_TRUE(result.loaded) << c.line;
+    EXPECT_EQ(result.text, c.line + "\n");
+  }
+}
+
+TEST(DocumentPipeline, DocumentsLargerThanAReadersPartOfTheRegion) {
+  // Every fourth document is larger than the 16 MiB that a reader's part of
+  // the one region holds; the others fit.
+  test::TempDir dir;
+  std::vector<std::string> paths;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "d" + std::to_string(100 + i) + ".pdf";
+    const std::string line = "text " + std::to_string(i);
+    const std::size_t padding = i % 4 == 1 ? std::size_t{17} << 20 : std::size_t{100};
+    dir.WriteFile(name, test_support::TextLayerDocument({line}) + std::string(padding, ' '));
+    paths.push_back(dir.Join(name));
+    expected.push_back(line + "\n");
+  }
+  for (const unsigned workers : {2u, 4u}) {
+    pipeline::DocumentPipeline documents(paths, Options(workers));
+    std::vector<std::string> texts;
+    while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
+    EXPECT_EQ(texts, expected) << workers << " workers";
   }
 }
 
