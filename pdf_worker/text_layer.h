@@ -4,9 +4,11 @@
 //
 // Each page without a text layer is recognised word by word (the page's one
 // scanned image as stored, else the page rendered at 300 dpi; a page turned
-// by /Rotate is left as it is; a page scanned turned is read upright and its
-// words written turned as it shows them), and its words go into one content stream of
-// their own appended to the page: render mode 3 (invisible), a glyph-less
+// by /Rotate is rendered as it is shown, and the words' boxes taken back
+// through the turn and the crop box's origin into the page's own space; a
+// page scanned turned is read upright and its words written turned as it
+// shows them), and its words go into one content stream of their own
+// appended to the page: render mode 3 (invisible), a glyph-less
 // Type0 font (Identity-H, one CID per character, a ToUnicode map to
 // UTF-16), each word stretched (Tz) over its box. The original content is
 // wrapped in q ... Q by a second small stream put first, so that a state it

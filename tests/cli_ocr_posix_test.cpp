@@ -45,6 +45,37 @@ const test_support::ScanImage& LatinUpsideDown() {
   return image;
 }
 
+// `image` turned clockwise by `degrees` (0, 90, 180 or 270), as a viewer
+// shows a page of that /Rotate.
+test_support::ScanImage Turned(const test_support::ScanImage& image, int degrees) {
+  const bool sideways = degrees == 90 || degrees == 270;
+  test_support::ScanImage turned{sideways ? image.height : image.width, sideways ? image.width : image.height,
+                                 std::string(image.pixels.size(), '\0')};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      int tx = x, ty = y;
+      if (degrees == 90) tx = image.height - 1 - y, ty = x;
+      if (degrees == 180) tx = image.width - 1 - x, ty = image.height - 1 - y;
+      if (degrees == 270) tx = y, ty = image.width - 1 - x;
+      turned.pixels[static_cast<std::size_t>(ty) * turned.width + tx] =
+          image.pixels[static_cast<std::size_t>(y) * image.width + x];
+    }
+  }
+  return turned;
+}
+
+// A page of `image` with /Rotate `rotate`, its media box from (x, y).
+ScanPage RotatedPage(const test_support::ScanImage& image, int rotate, double x = 0, double y = 0) {
+  ScanPage page = test_support::ImagePage(image);
+  page.rotate = rotate;
+  page.origin_x = x;
+  page.origin_y = y;
+  return page;
+}
+
+// The page's image as a viewer shows it.
+test_support::ScanImage ShownImage(const ScanPage& page) { return Turned(*page.image, (page.rotate % 360 + 360) % 360); }
+
 // The output of a command, and whether it ended with status 0.
 std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
   std::string output;
@@ -180,7 +211,7 @@ TEST_P(CliOcrTest, WritesTheWordsWhereThePageShowsThem) {
     ++words_on_page[box.page];
     if (!row.recognised[box.page]) continue;
     Box ink;
-    ASSERT_TRUE(InkInside(*row.pages[box.page].image, box, ink)) << box.word << " lies over no ink";
+    ASSERT_TRUE(InkInside(ShownImage(row.pages[box.page]), box, ink)) << box.word << " lies over no ink";
     if (!row.tight_boxes) continue;
     EXPECT_NEAR(ink.x_min, box.x_min, 2.0) << box.word;
     EXPECT_NEAR(ink.x_max, box.x_max, 2.0) << box.word;
@@ -218,7 +249,17 @@ INSTANTIATE_TEST_SUITE_P(
                             {true, true}, false},
                     OcrCase{"MixedWithATextPage",
                             {test_support::TextLayerPage("Delivery note 2024"), test_support::ImagePage(Latin())},
-                            {false, true}}),
+                            {false, true}},
+                    // Stored turned, shown upright by /Rotate; the media box
+                    // away from (0, 0).
+                    OcrCase{"TurnedBackByRotate90", {RotatedPage(Turned(Latin(), 270), 90, 100, 50)}, {true}},
+                    OcrCase{"TurnedBackByRotate180", {RotatedPage(Turned(Latin(), 180), 180)}, {true}},
+                    OcrCase{"TurnedBackByRotate270", {RotatedPage(Turned(Latin(), 90), 270, -40, 30)}, {true}},
+                    // Stored upright, shown sideways by /Rotate: read turned.
+                    OcrCase{"ShownSidewaysByRotate90", {RotatedPage(Latin(), 90)}, {true}},
+                    OcrCase{"RotatedAmongUprightPages",
+                            {test_support::ImagePage(Latin()), RotatedPage(Turned(Latin(), 90), 270)},
+                            {true, true}}),
     [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
