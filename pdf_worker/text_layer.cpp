@@ -23,6 +23,7 @@
 
 #include "encoding/cp932.h"
 #include "extract/pdf_text_profile.h"
+#include "pdf_worker/document_bound.h"
 #include "pdf_worker/page_image.h"
 #include "pdf_worker/recognised_pages.h"
 #include "pdf_worker/recognition.h"
@@ -324,8 +325,9 @@ std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& pa
 
 }  // namespace
 
-std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extract::MessageSink& sink,
-                         const std::function<void(std::uint32_t, std::uint32_t)>& report) {
+std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::uint32_t document_seconds,
+                         extract::MessageSink& sink, const std::function<void(std::uint32_t, std::uint32_t)>& report) {
+  const DocumentBound bound(document_seconds);
   QPDF pdf;
   pdf.setSuppressWarnings(true);
   std::vector<QPDFPageObjectHelper> pages;
@@ -367,6 +369,10 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extra
         if (ours) {
           RemoveOurLayer(page);
           changed = true;
+        }
+        if (bound.Spent()) {
+          sink.Report(extract::PdfAbortedMessage());
+          return {};
         }
         Recognizer* recognizer = LoadedRecognizer();
         if (!recognizer || !recognizer->Ready()) {

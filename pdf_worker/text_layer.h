@@ -34,9 +34,13 @@
 namespace pdf_worker {
 
 // The new document; empty when no page needed a layer (no message) or when
-// the document is refused (one message: damaged, encrypted, or not
-// writable or not checked).
-std::string AddTextLayer(std::span<const unsigned char> document, bool force, extract::MessageSink& sink,
+// the document is refused (one message: damaged, encrypted, not writable
+// or not checked, or past its time). `document_seconds` is the recognition
+// row's bound of the whole document (pdf_worker/document_bound.h; 0: none):
+// once spent, no further page is recognised and the document is refused
+// with extract::PdfAbortedMessage(), so that it is never left half done.
+std::string AddTextLayer(std::span<const unsigned char> document, bool force, std::uint32_t document_seconds,
+                         extract::MessageSink& sink,
                          const std::function<void(std::uint32_t done, std::uint32_t count)>& report);
 
 // The key in the dictionaries of the streams of our layer.

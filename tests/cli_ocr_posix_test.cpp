@@ -368,8 +368,10 @@ namespace {
 
 struct BoundCase {
   const char* name;
-  const char* variable;  // set for the command (and its worker) alone
+  const char* variable;  // set for the command (and its worker) alone; null: none
   bool empty_folder;     // the variable names an empty folder, else "0"
+  std::string settings;  // ./kestrune.ini; empty: none
+  int pages;             // of the Latin scan
   std::string message;
 };
 
@@ -377,18 +379,21 @@ void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
 
 class CliOcrBoundTest : public testing::TestWithParam<BoundCase> {};
 
-// The recognition row's bounds hold: a page past its CPU seconds, or the
-// language data missing, leaves the document as it was, and says why.
+// The recognition row's bounds hold: a page past its CPU seconds, a
+// document past its seconds (the worker's CPU time), or the language data
+// missing, leaves the document as it was, and says why.
 TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
   const BoundCase& row = GetParam();
   test::TempDir folder;
   folder.MakeFolder("empty");
-  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  const std::string original =
+      test_support::ScanDocument(std::vector<ScanPage>(row.pages, test_support::ImagePage(Latin())));
   folder.WriteFile("scan.pdf", original);
+  if (!row.settings.empty()) folder.WriteFile("kestrune.ini", row.settings);
   const std::string value = row.empty_folder ? folder.Join("empty") : "0";
-  ::setenv(row.variable, value.c_str(), 1);
+  if (row.variable) ::setenv(row.variable, value.c_str(), 1);
   const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
-  ::unsetenv(row.variable);
+  if (row.variable) ::unsetenv(row.variable);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("scan.pdf: Error: " + row.message), std::string::npos) << run.err;
@@ -398,9 +403,13 @@ TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, CliOcrBoundTest,
-    testing::Values(BoundCase{"PagePastItsCpuSeconds", "KESTRUNE_OCR_PAGE_CPU_SECONDS", false,
+    testing::Values(BoundCase{"PagePastItsCpuSeconds", "KESTRUNE_OCR_PAGE_CPU_SECONDS", false, "", 1,
                               "PDFの解析に時間がかかりすぎるため中止しました。"},
-                    BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "文字認識のデータがありません。"}),
+                    // Forty pages: the second is spent long before the last
+                    // on the fastest machine, and the worker stops there.
+                    BoundCase{"DocumentPastItsSeconds", nullptr, false, "[CONFIG]\r\nDOCUMENT_TIMEOUT=1\r\n", 40,
+                              "PDFの解析に時間がかかりすぎるため中止しました。"},
+                    BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "", 1, "文字認識のデータがありません。"}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
