@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,18 @@ std::vector<std::map<std::string, std::string>> PageImages(const std::string& pa
   return pages;
 }
 
+// The objects of the fonts of the text layer on the pages of `path`.
+std::set<QPDFObjGen> LayerFonts(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  std::set<QPDFObjGen> fonts;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    QPDFObjectHandle font = page.getAttribute("/Resources", false).getKey("/Font").getKey("/KestruneOCR");
+    if (font.isIndirect()) fonts.insert(font.getObjGen());
+  }
+  return fonts;
+}
+
 // The box of the dark pixels of `image` (300 dpi, the whole page) inside
 // `box` (points); false when there are none.
 bool InkInside(const test_support::ScanImage& image, const Box& box, Box& ink) {
@@ -201,6 +214,7 @@ TEST_P(CliOcrTest, WritesTheWordsWhereThePageShowsThem) {
   const std::string check = CommandOutput("qpdf --check '" + written + "' 2>&1", &checked);
   EXPECT_TRUE(checked) << check;
   EXPECT_EQ(PageImages(written), PageImages(folder.Join("scan.pdf"))) << "the image streams are the same bytes";
+  EXPECT_EQ(LayerFonts(written).size(), 1u) << "the pages share one font";
 
   // Every word on a recognised page lies over its ink, within 2 points.
   const std::vector<Box> boxes = WordBoxes(written);
