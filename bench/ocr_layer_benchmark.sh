@@ -5,22 +5,26 @@
 # kestrune-cli extract --profile 6 --no-cache (recognition alone), both
 # with the recognition cache off (an empty cache folder before every run).
 # Prints per page:
-#   - the mean time on the clock of each, and the time added in percent
-#     (target: at most 5 %); the CPU time (user and system, the worker's
-#     included) beside it, which a busy machine disturbs less;
+#   - the median time on the clock of each and the time added in percent,
+#     and the time added between the fastest runs of each (target: at most
+#     5 %; the verdict is the fastest runs', which a busy machine disturbs
+#     least: a page's recognition alone varies by several per cent from run
+#     to run there); the mean CPU time (user and system, the worker's
+#     included) beside them;
 #   - the file's growth in bytes against its target, at most 10 KB plus 2 %
 #     of the original.
+# Then the sums over all pages, where the noise of single pages evens out.
 # The pages: scans drawn here (tests/scans/make_scan.cpp: A4 at 300 dpi,
 # gray, one bit, slightly turned, and one turned by /Rotate), and one page
 # of each kind of the evaluation set (bench/make_ocr_eval_set.sh: pages of
 # documents this project did not make, stored as a scanner does, some
 # turned), when it has been made.
 #
-#   bench/ocr_layer_benchmark.sh [RUNS] [EVAL_DIR]   (default 3, build/ocr-eval)
+#   bench/ocr_layer_benchmark.sh [RUNS] [EVAL_DIR]   (default 5, build/ocr-eval)
 #
 # Measured with hyperfine (installed by scripts/install-deps.sh bench).
 set -eu
-runs=${1:-3}
+runs=${1:-5}
 cd "$(dirname "$0")/.."
 root=$PWD
 eval_dir=${2:-$root/build/ocr-eval}
@@ -61,8 +65,8 @@ fi
 echo "$(ls pages | wc -l) pages, $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "== per page: extract --profile 6 --no-cache against ocr --output DIR, cache off ($runs runs each)"
-printf '%-44s %9s %9s %7s %8s %8s %7s %10s %10s %10s  %s\n' page "row6 s" "ocr s" "added" "row6 cpu" "ocr cpu" \
-  "added" "bytes" "growth" target verdict
+printf '%-40s %8s %8s %7s %7s %8s %8s %7s %9s %7s %7s  %s\n' page "row6 s" "ocr s" added "fastest" "row6 cpu" \
+  "ocr cpu" added bytes growth target verdict
 for page in pages/*.pdf; do
   name=$(basename "$page" .pdf)
   mkdir -p out
@@ -76,27 +80,30 @@ for page in pages/*.pdf; do
     continue
   fi
   python3 - "$name.json" "$page" "out/$name.pdf" "$name" <<'PY'
-import json, os, sys
+import json, os, statistics, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 row6, ocr = results["row6"], results["ocr"]
 cpu = lambda r: r["user"] + r["system"]
 original, written = os.path.getsize(sys.argv[2]), os.path.getsize(sys.argv[3])
 growth, target = written - original, 10240 + 0.02 * original
-added = 100 * (ocr["mean"] - row6["mean"]) / row6["mean"]
+added = 100 * (ocr["median"] - row6["median"]) / row6["median"]
+fastest = 100 * (ocr["min"] - row6["min"]) / row6["min"]
 added_cpu = 100 * (cpu(ocr) - cpu(row6)) / cpu(row6)
-verdict = ("time ok" if added <= 5 else "time over") + ", " + ("size ok" if growth <= target else "size over")
-print(f"{sys.argv[4]:44.44} {row6['mean']:9.3f} {ocr['mean']:9.3f} {added:6.1f}% {cpu(row6):8.3f} {cpu(ocr):8.3f} "
-      f"{added_cpu:6.1f}% {original:10d} {growth:10d} {target:10.0f}  {verdict}")
+verdict = ("time ok" if fastest <= 5 else "time over") + ", " + ("size ok" if growth <= target else "size over")
+print(f"{sys.argv[4]:40.40} {row6['median']:8.3f} {ocr['median']:8.3f} {added:6.1f}% {fastest:6.1f}% {cpu(row6):8.3f} "
+      f"{cpu(ocr):8.3f} {added_cpu:6.1f}% {original:9d} {growth:7d} {target:7.0f}  {verdict}")
 with open("totals.tsv", "a") as f:
-    f.write(f"{row6['mean']}\t{ocr['mean']}\t{cpu(row6)}\t{cpu(ocr)}\t{growth}\t{target}\n")
+    f.write(f"{row6['median']}\t{ocr['median']}\t{cpu(row6)}\t{cpu(ocr)}\t{growth}\t{target}\t{row6['min']}\t{ocr['min']}\n")
 PY
 done
 python3 - <<'PY'
 rows = [list(map(float, line.split("\t"))) for line in open("totals.tsv")]
 n = len(rows)
-s = [sum(r[i] for r in rows) for i in range(6)]
-print(f"\nall {n} pages: clock {s[0]:.2f} s -> {s[1]:.2f} s ({100 * (s[1] - s[0]) / s[0]:+.1f} %), "
-      f"CPU {s[2]:.2f} s -> {s[3]:.2f} s ({100 * (s[3] - s[2]) / s[2]:+.1f} %), growth {s[4] / n:.0f} bytes a page "
-      f"(largest {max(r[4] for r in rows):.0f}), {sum(r[4] <= r[5] for r in rows)} of {n} within the size target")
+s = [sum(r[i] for r in rows) for i in range(8)]
+print(f"\nall {n} pages: clock (medians) {s[0]:.2f} s -> {s[1]:.2f} s ({100 * (s[1] - s[0]) / s[0]:+.1f} %), "
+      f"fastest runs {s[6]:.2f} s -> {s[7]:.2f} s ({100 * (s[7] - s[6]) / s[6]:+.1f} %), "
+      f"CPU {s[2]:.2f} s -> {s[3]:.2f} s ({100 * (s[3] - s[2]) / s[2]:+.1f} %)")
+print(f"growth {s[4] / n:.0f} bytes a page on average, largest {max(r[4] for r in rows):.0f}; "
+      f"{sum(r[4] <= r[5] for r in rows)} of {n} pages within the size target")
 PY
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
