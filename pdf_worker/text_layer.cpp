@@ -13,6 +13,7 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -338,12 +339,16 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::
     }
     if (!changed) return {};
     font.Finish();
+    // Written straight into the string that is answered: the new document
+    // is held once, beside the original, not two or three times.
+    std::string written;
+    written.reserve(bytes.size() + bytes.size() / 16 + (64u << 10));
+    Pl_String output("written", nullptr, written);
     QPDFWriter writer(pdf);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&output);
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(false);
     writer.write();
-    std::string written = BufferText(writer.getBufferSharedPointer());
     if (!Checked(written, pdf, texts)) {
       sink.Report(NotWrittenMessage());
       return {};
