@@ -132,20 +132,22 @@ echo "== the worker's own work, in instructions (valgrind's callgrind, which a b
 echo "   a recognition request (row 6, no cache) against a text layer request, on every sixth page"
 # The requests as the engine sends them (extract/pdf_worker_protocol.h):
 # the tag, the document's bytes, capacity, line breaks or --force,
-# recognise, the cache, the document's seconds, then the document. The
-# worker ends when its input does, and callgrind writes its count.
+# recognise, the cache, the document's seconds (none), then the document.
+# The worker ends when its input does, and callgrind writes its count;
+# valgrind makes it some fifty times slower, so the page's CPU bound is
+# lifted (KESTRUNE_OCR_PAGE_CPU_SECONDS).
 for page in $(ls pages/*.pdf | awk 'NR % 6 == 1'); do
   name=$(basename "$page" .pdf)
   python3 - "$page" "$name" <<'PY'
 import struct, sys
 document = open(sys.argv[1], "rb").read()
 for kind, tag, flag in (("row6", b"KPQ3", 1), ("ocr", b"KPL2", 0)):
-    header = tag + struct.pack("<QIBBBI", len(document), 1 << 20, flag, 1, 0, 180)
+    header = tag + struct.pack("<QIBBBI", len(document), 1 << 20, flag, 1, 0, 0)
     open(f"{sys.argv[2]}.{kind}.request", "wb").write(header + document)
 PY
   echo "$name.row6.request $name.ocr.request"
 done | tr ' ' '\n' | xargs -P "${KESTRUNE_JOBS:-4}" -I{} sh -c \
-  "OMP_THREAD_LIMIT=1 valgrind --tool=callgrind --callgrind-out-file=/dev/null '$worker' <{} >/dev/null 2>{}.log"
+  "OMP_THREAD_LIMIT=1 KESTRUNE_OCR_PAGE_CPU_SECONDS=86400 valgrind --tool=callgrind --callgrind-out-file=/dev/null '$worker' <{} >/dev/null 2>{}.log"
 printf '%-40s %16s %16s %8s\n' page "row6" "ocr" added
 for log in *.row6.request.log; do
   name=${log%.row6.request.log}
