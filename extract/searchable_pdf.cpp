@@ -27,9 +27,14 @@ std::uint64_t MostAnswerBytes(std::size_t document_bytes) { return std::uint64_t
 Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> document, bool force,
                  const ExtractOptions& options, SearchableResult& result) {
   const std::chrono::seconds bound(options.timeout_seconds);
+  const auto start = std::chrono::steady_clock::now();
+  // As with the recognition row: the worker stops before the next page once
+  // the document's seconds (its own CPU time) are spent, and answers with
+  // the time-out message; the clock here only guards against a worker that
+  // does not: the document's seconds and then a page's guard more.
   const Deadline document_deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(options.document_timeout_seconds);
-  Deadline deadline = std::min(std::chrono::steady_clock::now() + bound, document_deadline);
+      start + std::chrono::seconds(options.document_timeout_seconds) + RecognisedPageClock();
+  Deadline deadline = std::min(start + bound, document_deadline);
   const std::atomic<bool>* cancel = options.cancel;
   auto failed = [&] {
     if (std::chrono::steady_clock::now() >= deadline) return Outcome::kTimedOut;
@@ -40,6 +45,7 @@ Outcome Exchange(PdfWorkerProcess& worker, std::span<const unsigned char> docume
   header.text_layer = true;
   header.force = force;
   header.use_cache = options.use_cache;
+  header.document_seconds = options.document_timeout_seconds;
   if (!worker.Write(protocol::EncodeRequestHeader(header), deadline, cancel) ||
       !worker.Write(document, deadline, cancel)) {
     return failed();

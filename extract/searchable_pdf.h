@@ -4,7 +4,9 @@
 // and the new document comes back. The time bounds are the recognition
 // row's: options.timeout_seconds until the document is open, then each page
 // within the worker's CPU bound, and options.document_timeout_seconds over
-// the whole document. Nothing here touches a file.
+// the whole document, counted by the worker in its CPU time (the clock on
+// Windows) as for the recognition row; a document past it is refused with
+// the time-out message. Nothing here touches a file.
 #pragma once
 
 #include <span>

@@ -71,11 +71,13 @@ bool ServeOne(bool& input_ended) {
   const std::span<const unsigned char> bytes(document.get(), document_bytes);
   if (request->text_layer) {
     // The document made searchable (pdf_worker/text_layer.h), each page
-    // recognised under the same CPU bound as the recognition row's.
+    // recognised under the same CPU bound as the recognition row's, the
+    // whole document under the same bound of its seconds.
     static const std::uint32_t page_cpu_seconds = PageCpuSeconds();
     bool written = true;
     const std::string layered =
-        pdf_worker::AddTextLayer(bytes, request->force, sink, [&](std::uint32_t done, std::uint32_t count) {
+        pdf_worker::AddTextLayer(bytes, request->force, request->document_seconds, sink,
+                                 [&](std::uint32_t done, std::uint32_t count) {
           written = written && pdf_worker::WriteAll(kAnswerFd, protocol::EncodeProgress({done, count}));
           pdf_worker::BoundPageCpuTime(page_cpu_seconds);
         });

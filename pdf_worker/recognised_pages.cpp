@@ -10,7 +10,6 @@
 
 #include "extract/pdf_text_profile.h"
 #include "ocr_cache/sha256.h"
-#include "pdf_worker/worker_setup.h"
 
 namespace pdf_worker {
 std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi) {
@@ -46,12 +45,10 @@ bool FitsImageBounds(double width_points, double height_points, int dpi) {
 RecognisedPages::RecognisedPages(std::span<const unsigned char> document, files::OcrCache* cache,
                                  extract::MessageSink& sink, std::uint32_t document_seconds,
                                  std::function<void(std::uint32_t, std::uint32_t)> report)
-    : document_(document), cache_(cache), sink_(sink), report_(std::move(report)) {
-  if (document_seconds > 0) document_end_ = DocumentClock() + std::chrono::seconds(document_seconds);
-}
+    : document_(document), cache_(cache), sink_(sink), report_(std::move(report)), document_bound_(document_seconds) {}
 
 bool RecognisedPages::ReadsPage(int) {
-  if (!document_time_spent_ && document_end_ && DocumentClock() >= *document_end_) {
+  if (!document_time_spent_ && document_bound_.Spent()) {
     document_time_spent_ = true;
     page_lost_ = true;
     sink_.Report(extract::PdfAbortedMessage());

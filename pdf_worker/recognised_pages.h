@@ -2,7 +2,7 @@
 // reads them: each page's text from the cache when it is there, else from
 // its image, recognised (pdf_worker/page_recognizer.h), and then kept in the
 // cache; the progress reported after every page. Before each page the
-// document's time is looked at (DocumentClock, pdf_worker/worker_setup.h):
+// document's time is looked at (pdf_worker/document_bound.h):
 // once the document's seconds are spent, no further page is read, and the
 // document keeps the text so far with extract::PdfAbortedMessage(), once.
 //
@@ -16,7 +16,6 @@
 // once.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +24,7 @@
 
 #include "extract/extract.h"
 #include "ocr_cache/ocr_cache.h"
+#include "pdf_worker/document_bound.h"
 #include "pdf_worker/page_image.h"
 #include "pdf_worker/recognition.h"
 #include "pdf_worker/pdf_text_reader.h"
@@ -67,7 +67,7 @@ class RecognisedPages : public PageHandler {
   files::OcrCache* cache_;
   extract::MessageSink& sink_;
   std::function<void(std::uint32_t, std::uint32_t)> report_;
-  std::optional<std::chrono::nanoseconds> document_end_;  // on DocumentClock
+  DocumentBound document_bound_;
   bool document_time_spent_ = false;
   std::uint32_t page_count_ = 0;
   std::uint32_t pages_done_ = 0;

@@ -13,8 +13,7 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 #include <qpdf/Buffer.hh>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -22,15 +21,15 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "extract/pdf_text_profile.h"
+#include "pdf_worker/document_bound.h"
 #include "pdf_worker/page_image.h"
 #include "pdf_worker/recognised_pages.h"
 #include "pdf_worker/recognition.h"
+#include "pdf_worker/text_layer_objects.h"
 #include "texts/engine_texts.h"
 
 namespace pdf_worker {
 namespace {
-
-constexpr char kFontName[] = "/KestruneOCR";
 
 extract::Message EncryptedMessage() {
   return {"Error", texts::EncryptedPdfNoTextLayer().Sjis()};
@@ -66,22 +65,16 @@ std::vector<char32_t> CharacterSet(const std::string& utf8) {
   return points;
 }
 
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xffff);
-  return text;
-}
-
-std::string Utf16Hex(char32_t point) {
-  if (point < 0x10000) return Hex4(static_cast<unsigned>(point));
-  const char32_t v = point - 0x10000;
-  return Hex4(0xd800 + static_cast<unsigned>(v >> 10)) + Hex4(0xdc00 + static_cast<unsigned>(v & 0x3ff));
-}
-
-std::string Number(double value) {
+// `value` with at most `decimals` decimals, without trailing zeros.
+std::string Number(double value, int decimals) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", std::abs(value) < 0.0005 ? 0.0 : value);
-  return text;
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string number = text;
+  if (number.find('.') != std::string::npos) {
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+  }
+  return number == "-0" ? "0" : number;
 }
 
 // A word on the page: its characters and where its box lies in user space.
@@ -132,55 +125,6 @@ std::string BufferText(const std::shared_ptr<Buffer>& buffer) {
   return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 
-std::string Deflated(const std::string& data) {
-  Pl_Buffer buffer("deflated");
-  Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
-  flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-  flate.finish();
-  return BufferText(buffer.getBufferSharedPointer());
-}
-
-QPDFObjectHandle MarkedStream(QPDF& pdf, const std::string& data) {
-  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-  stream.replaceStreamData(Deflated(data), QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
-  stream.getDict().replaceKey(kTextLayerKey, QPDFObjectHandle::newBool(true));
-  return stream;
-}
-
-// The glyph-less font of one page's characters: CID i + 1 is characters[i].
-QPDFObjectHandle GlyphlessFont(QPDF& pdf, const std::vector<char32_t>& characters) {
-  std::string cmap =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  for (std::size_t start = 0; start < characters.size(); start += 100) {
-    const std::size_t end = std::min(characters.size(), start + 100);
-    cmap += std::to_string(end - start) + " beginbfchar\n";
-    for (std::size_t i = start; i < end; ++i) {
-      cmap += "<" + Hex4(static_cast<unsigned>(i + 1)) + "> <" + Utf16Hex(characters[i]) + ">\n";
-    }
-    cmap += "endbfchar\n";
-  }
-  cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-  QPDFObjectHandle to_unicode = QPDFObjectHandle::newStream(&pdf);
-  to_unicode.replaceStreamData(Deflated(cmap), QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
-  QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-      "<< /Type /FontDescriptor /FontName /KestruneGlyphless /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
-      "/Ascent 1000 /Descent -1 /CapHeight 1000 /StemV 80 >>"));
-  QPDFObjectHandle cid_font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-      "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /KestruneGlyphless "
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW 1000 "
-      "/CIDToGIDMap /Identity >>"));
-  cid_font.replaceKey("/FontDescriptor", descriptor);
-  QPDFObjectHandle font = QPDFObjectHandle::parse(
-      "<< /Type /Font /Subtype /Type0 /BaseFont /KestruneGlyphless /Encoding /Identity-H >>");
-  font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cid_font}));
-  font.replaceKey("/ToUnicode", to_unicode);
-  font.replaceKey(kTextLayerKey, QPDFObjectHandle::newBool(true));
-  return pdf.makeIndirectObject(font);
-}
-
 bool IsOurs(QPDFObjectHandle stream) {
   return stream.isStream() && stream.getDict().hasKey(kTextLayerKey);
 }
@@ -217,37 +161,40 @@ void RemoveOurLayer(QPDFPageObjectHelper& page) {
     page.getObjectHandle().replaceKey("/Contents", kept);
   }
   QPDFObjectHandle resources = OwnResources(page);
-  resources.getKey("/Font").removeKey(kFontName);
+  resources.getKey("/Font").removeKey(kLayerFontName);
 }
 
-// Writes `words` on `page`; returns the characters written.
-std::vector<char32_t> WriteLayer(QPDF& pdf, QPDFPageObjectHelper& page, const std::vector<PlacedWord>& words) {
-  std::map<char32_t, unsigned> cid_of;
-  std::vector<char32_t> characters;
-  for (const PlacedWord& word : words) {
-    for (const char32_t c : word.characters) {
-      if (cid_of.emplace(c, static_cast<unsigned>(characters.size() + 1)).second) characters.push_back(c);
-    }
-  }
-  std::string content = "Q\n/KestruneTextLayer BMC\nBT\n3 Tr\n";
+// Writes `words` on `page` in `font`; returns the characters written.
+std::vector<char32_t> WriteLayer(QPDF& pdf, QPDFPageObjectHelper& page, const std::vector<PlacedWord>& words,
+                                 LayerFont& font) {
+  std::string content =
+      "Q\n" + std::string(kTextLayerKey) + " BMC\nBT\n3 Tr\n" + std::string(kLayerFontName) + " 1 Tf\n";
   std::vector<char32_t> written;
   for (const PlacedWord& word : words) {
     const double width = std::hypot(word.across[0], word.across[1]);
     const double height = std::hypot(word.up[0], word.up[1]);
     if (!(width > 0) || !(height > 0)) continue;
+    std::string cids;
+    std::size_t count = 0;
+    for (const char32_t c : word.characters) {
+      const std::optional<unsigned> cid = font.Cid(c);
+      if (!cid) continue;
+      cids += Hex4(*cid);
+      written.push_back(c);
+      ++count;
+    }
+    if (count == 0) continue;
     // The em square is `height` on each side, turned as the box is; Tz
     // stretches the word's advance (one em per character) to the box.
+    // A hundredth of a point is far finer than a pixel of a scan.
     const double ax = word.across[0] / width * height, ay = word.across[1] / width * height;
-    content += kFontName + std::string(" 1 Tf ") + Number(100.0 * width / (height * word.characters.size())) + " Tz " +
-               Number(ax) + " " + Number(ay) + " " + Number(word.up[0]) + " " + Number(word.up[1]) + " " +
-               Number(word.origin[0]) + " " + Number(word.origin[1]) + " Tm <";
-    for (const char32_t c : word.characters) content += Hex4(cid_of[c]);
-    content += "> Tj\n";
-    written.insert(written.end(), word.characters.begin(), word.characters.end());
+    content += Number(100.0 * width / (height * count), 1) + " Tz " + Number(ax, 2) + " " + Number(ay, 2) + " " +
+               Number(word.up[0], 2) + " " + Number(word.up[1], 2) + " " + Number(word.origin[0], 2) + " " +
+               Number(word.origin[1], 2) + " Tm <" + cids + "> Tj\n";
   }
   content += "ET\nEMC\n";
   QPDFObjectHandle resources = OwnResources(page);
-  resources.getKey("/Font").replaceKey(kFontName, GlyphlessFont(pdf, characters));
+  resources.getKey("/Font").replaceKey(kLayerFontName, font.Font());
   page.addPageContents(MarkedStream(pdf, "q\n"), true);
   page.addPageContents(MarkedStream(pdf, content), false);
   return written;
@@ -288,6 +235,22 @@ bool Checked(const std::string& written, QPDF& original, const std::map<int, std
   return true;
 }
 
+// The matrix from the unit square of the page as it is shown (rendered:
+// its /Rotate applied, (0,0) its bottom left corner as shown) to the page's
+// default user space, where `crop` is its crop box, not turned. /Rotate
+// turns the page clockwise for showing; this undoes it.
+std::array<double, 6> ShownPagePlacement(const poppler::rectf& crop, poppler::page::orientation_enum shown) {
+  const double x = crop.x(), y = crop.y(), w = crop.width(), h = crop.height();
+  switch (shown) {
+    // Shown turned by 90: its top left corner is the crop box's bottom left.
+    case poppler::page::landscape: return {0, h, -w, 0, x + w, y};
+    case poppler::page::upside_down: return {-w, 0, 0, -h, x + w, y + h};
+    // Shown turned by 270: its top left corner is the crop box's top right.
+    case poppler::page::seascape: return {0, -h, w, 0, x, y + h};
+    default: return {w, 0, 0, h, x, y};
+  }
+}
+
 struct PageImage {
   GrayImage image;
   int dpi = 0;
@@ -299,18 +262,18 @@ std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& pa
   if (std::optional<PageImages::Scan> scan = images.ScannedImage(index, &oversized)) {
     return PageImage{std::move(scan->image), scan->dpi, scan->placement};
   }
-  if (oversized || page.orientation() != poppler::page::portrait) return std::nullopt;
+  if (oversized) return std::nullopt;
   std::optional<GrayImage> rendered = RenderedPage(page, kRecognitionResolution);
   if (!rendered) return std::nullopt;
-  const poppler::rectf box = page.page_rect(poppler::crop_box);
   return PageImage{std::move(*rendered), kRecognitionResolution,
-                   {box.width(), 0, 0, box.height(), box.x(), box.y()}};
+                   ShownPagePlacement(page.page_rect(poppler::crop_box), page.orientation())};
 }
 
 }  // namespace
 
-std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extract::MessageSink& sink,
-                         const std::function<void(std::uint32_t, std::uint32_t)>& report) {
+std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::uint32_t document_seconds,
+                         extract::MessageSink& sink, const std::function<void(std::uint32_t, std::uint32_t)>& report) {
+  const DocumentBound bound(document_seconds);
   QPDF pdf;
   pdf.setSuppressWarnings(true);
   std::vector<QPDFPageObjectHelper> pages;
@@ -341,6 +304,7 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extra
   report(0, count);
   PageImages images(bytes);
   std::map<int, std::vector<char32_t>> texts;
+  LayerFont font(pdf);
   bool changed = false;
   try {
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -353,6 +317,10 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extra
           RemoveOurLayer(page);
           changed = true;
         }
+        if (bound.Spent()) {
+          sink.Report(extract::PdfAbortedMessage());
+          return {};
+        }
         Recognizer* recognizer = LoadedRecognizer();
         if (!recognizer || !recognizer->Ready()) {
           sink.Report(extract::OcrDataMissingMessage());
@@ -362,7 +330,7 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extra
           const std::vector<PlacedWord> words =
               Place(recognizer->RecognizeWords(image->image, image->dpi), image->image, image->placement);
           if (!words.empty()) {
-            texts[static_cast<int>(index)] = WriteLayer(pdf, page, words);
+            texts[static_cast<int>(index)] = WriteLayer(pdf, page, words, font);
             changed = true;
           }
         }
@@ -370,12 +338,17 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, extra
       report(index + 1, count);
     }
     if (!changed) return {};
+    font.Finish();
+    // Written straight into the string that is answered: the new document
+    // is held once, beside the original, not two or three times.
+    std::string written;
+    written.reserve(bytes.size() + bytes.size() / 16 + (64u << 10));
+    Pl_String output("written", nullptr, written);
     QPDFWriter writer(pdf);
-    writer.setOutputMemory();
+    writer.setOutputPipeline(&output);
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(false);
     writer.write();
-    std::string written = BufferText(writer.getBufferSharedPointer());
     if (!Checked(written, pdf, texts)) {
       sink.Report(NotWrittenMessage());
       return {};

@@ -4,11 +4,13 @@
 //
 // Each page without a text layer is recognised word by word (the page's one
 // scanned image as stored, else the page rendered at 300 dpi; a page turned
-// by /Rotate is left as it is; a page scanned turned is read upright and its
-// words written turned as it shows them), and its words go into one content stream of
-// their own appended to the page: render mode 3 (invisible), a glyph-less
-// Type0 font (Identity-H, one CID per character, a ToUnicode map to
-// UTF-16), each word stretched (Tz) over its box. The original content is
+// by /Rotate is rendered as it is shown, and the words' boxes taken back
+// through the turn and the crop box's origin into the page's own space; a
+// page scanned turned is read upright and its words written turned as it
+// shows them), and its words go into one content stream of their own
+// appended to the page (Flate, the smallest zlib makes): render mode 3
+// (invisible), the glyph-less font that the pages of one run share
+// (pdf_worker/text_layer_objects.h), each word stretched (Tz) over its box. The original content is
 // wrapped in q ... Q by a second small stream put first, so that a state it
 // leaves changed cannot move the words. Both added streams carry the key
 // /KestruneTextLayer, which tells our layer from a foreign text layer: with
@@ -32,12 +34,13 @@
 namespace pdf_worker {
 
 // The new document; empty when no page needed a layer (no message) or when
-// the document is refused (one message: damaged, encrypted, or not
-// writable or not checked).
-std::string AddTextLayer(std::span<const unsigned char> document, bool force, extract::MessageSink& sink,
+// the document is refused (one message: damaged, encrypted, not writable
+// or not checked, or past its time). `document_seconds` is the recognition
+// row's bound of the whole document (pdf_worker/document_bound.h; 0: none):
+// once spent, no further page is recognised and the document is refused
+// with extract::PdfAbortedMessage(), so that it is never left half done.
+std::string AddTextLayer(std::span<const unsigned char> document, bool force, std::uint32_t document_seconds,
+                         extract::MessageSink& sink,
                          const std::function<void(std::uint32_t done, std::uint32_t count)>& report);
-
-// The key in the dictionaries of the streams of our layer.
-inline constexpr char kTextLayerKey[] = "/KestruneTextLayer";
 
 }  // namespace pdf_worker

@@ -23,9 +23,11 @@ case "${1:-run}" in
   test) wanted=("${common[@]}" libgtest-dev googletest clang libclang-rt-14-dev desktop-file-utils qpdf poppler-utils) ;;
   # tesseract-ocr: the tesseract command, the recognition benchmark's peer;
   # Pillow, NumPy, img2pdf and dpkg-dev make its evaluation set of scans
-  # (bench/make_ocr_eval_set.sh), python3-levenshtein scores it.
+  # (bench/make_ocr_eval_set.sh), python3-levenshtein scores it; qpdf turns
+  # pages for the text layer's benchmark, and valgrind counts the
+  # instructions of its worker.
   bench) wanted=("${common[@]}" libbenchmark-dev poppler-utils pdfgrep hyperfine tesseract-ocr python3 time
-                 python3-pil python3-numpy python3-levenshtein img2pdf dpkg-dev) ;;
+                 python3-pil python3-numpy python3-levenshtein img2pdf dpkg-dev qpdf valgrind) ;;
   # The Windows programs, cross-compiled with mingw-w64; their tests run under
   # Wine, the window's smoke test on a virtual display (xvfb-run needs xauth),
   # its screenshot drawn in IPA P Gothic and kept as PNG too (netpbm). The

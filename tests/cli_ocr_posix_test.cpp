@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,37 @@ const test_support::ScanImage& LatinUpsideDown() {
       test_support::ParsePgm(test::ReadFileBytes(KESTRUNE_SCAN_DIR "/latin-upside-down.pgm")).value();
   return image;
 }
+
+// `image` turned clockwise by `degrees` (0, 90, 180 or 270), as a viewer
+// shows a page of that /Rotate.
+test_support::ScanImage Turned(const test_support::ScanImage& image, int degrees) {
+  const bool sideways = degrees == 90 || degrees == 270;
+  test_support::ScanImage turned{sideways ? image.height : image.width, sideways ? image.width : image.height,
+                                 std::string(image.pixels.size(), '\0')};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      int tx = x, ty = y;
+      if (degrees == 90) tx = image.height - 1 - y, ty = x;
+      if (degrees == 180) tx = image.width - 1 - x, ty = image.height - 1 - y;
+      if (degrees == 270) tx = y, ty = image.width - 1 - x;
+      turned.pixels[static_cast<std::size_t>(ty) * turned.width + tx] =
+          image.pixels[static_cast<std::size_t>(y) * image.width + x];
+    }
+  }
+  return turned;
+}
+
+// A page of `image` with /Rotate `rotate`, its media box from (x, y).
+ScanPage RotatedPage(const test_support::ScanImage& image, int rotate, double x = 0, double y = 0) {
+  ScanPage page = test_support::ImagePage(image);
+  page.rotate = rotate;
+  page.origin_x = x;
+  page.origin_y = y;
+  return page;
+}
+
+// The page's image as a viewer shows it.
+test_support::ScanImage ShownImage(const ScanPage& page) { return Turned(*page.image, (page.rotate % 360 + 360) % 360); }
 
 // The output of a command, and whether it ended with status 0.
 std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
@@ -121,6 +153,18 @@ std::vector<std::map<std::string, std::string>> PageImages(const std::string& pa
   return pages;
 }
 
+// The objects of the fonts of the text layer on the pages of `path`.
+std::set<QPDFObjGen> LayerFonts(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  std::set<QPDFObjGen> fonts;
+  for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+    QPDFObjectHandle font = page.getAttribute("/Resources", false).getKey("/Font").getKey("/KestruneOCR");
+    if (font.isIndirect()) fonts.insert(font.getObjGen());
+  }
+  return fonts;
+}
+
 // The box of the dark pixels of `image` (300 dpi, the whole page) inside
 // `box` (points); false when there are none.
 bool InkInside(const test_support::ScanImage& image, const Box& box, Box& ink) {
@@ -170,6 +214,7 @@ TEST_P(CliOcrTest, WritesTheWordsWhereThePageShowsThem) {
   const std::string check = CommandOutput("qpdf --check '" + written + "' 2>&1", &checked);
   EXPECT_TRUE(checked) << check;
   EXPECT_EQ(PageImages(written), PageImages(folder.Join("scan.pdf"))) << "the image streams are the same bytes";
+  EXPECT_EQ(LayerFonts(written).size(), 1u) << "the pages share one font";
 
   // Every word on a recognised page lies over its ink, within 2 points.
   const std::vector<Box> boxes = WordBoxes(written);
@@ -180,7 +225,7 @@ TEST_P(CliOcrTest, WritesTheWordsWhereThePageShowsThem) {
     ++words_on_page[box.page];
     if (!row.recognised[box.page]) continue;
     Box ink;
-    ASSERT_TRUE(InkInside(*row.pages[box.page].image, box, ink)) << box.word << " lies over no ink";
+    ASSERT_TRUE(InkInside(ShownImage(row.pages[box.page]), box, ink)) << box.word << " lies over no ink";
     if (!row.tight_boxes) continue;
     EXPECT_NEAR(ink.x_min, box.x_min, 2.0) << box.word;
     EXPECT_NEAR(ink.x_max, box.x_max, 2.0) << box.word;
@@ -218,7 +263,17 @@ INSTANTIATE_TEST_SUITE_P(
                             {true, true}, false},
                     OcrCase{"MixedWithATextPage",
                             {test_support::TextLayerPage("Delivery note 2024"), test_support::ImagePage(Latin())},
-                            {false, true}}),
+                            {false, true}},
+                    // Stored turned, shown upright by /Rotate; the media box
+                    // away from (0, 0).
+                    OcrCase{"TurnedBackByRotate90", {RotatedPage(Turned(Latin(), 270), 90, 100, 50)}, {true}},
+                    OcrCase{"TurnedBackByRotate180", {RotatedPage(Turned(Latin(), 180), 180)}, {true}},
+                    OcrCase{"TurnedBackByRotate270", {RotatedPage(Turned(Latin(), 90), 270, -40, 30)}, {true}},
+                    // Stored upright, shown sideways by /Rotate: read turned.
+                    OcrCase{"ShownSidewaysByRotate90", {RotatedPage(Latin(), 90)}, {true}},
+                    OcrCase{"RotatedAmongUprightPages",
+                            {test_support::ImagePage(Latin()), RotatedPage(Turned(Latin(), 90), 270)},
+                            {true, true}}),
     [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -327,8 +382,10 @@ namespace {
 
 struct BoundCase {
   const char* name;
-  const char* variable;  // set for the command (and its worker) alone
+  const char* variable;  // set for the command (and its worker) alone; null: none
   bool empty_folder;     // the variable names an empty folder, else "0"
+  std::string settings;  // ./kestrune.ini; empty: none
+  int pages;             // of the Latin scan
   std::string message;
 };
 
@@ -336,18 +393,21 @@ void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
 
 class CliOcrBoundTest : public testing::TestWithParam<BoundCase> {};
 
-// The recognition row's bounds hold: a page past its CPU seconds, or the
-// language data missing, leaves the document as it was, and says why.
+// The recognition row's bounds hold: a page past its CPU seconds, a
+// document past its seconds (the worker's CPU time), or the language data
+// missing, leaves the document as it was, and says why.
 TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
   const BoundCase& row = GetParam();
   test::TempDir folder;
   folder.MakeFolder("empty");
-  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  const std::string original =
+      test_support::ScanDocument(std::vector<ScanPage>(row.pages, test_support::ImagePage(Latin())));
   folder.WriteFile("scan.pdf", original);
+  if (!row.settings.empty()) folder.WriteFile("kestrune.ini", row.settings);
   const std::string value = row.empty_folder ? folder.Join("empty") : "0";
-  ::setenv(row.variable, value.c_str(), 1);
+  if (row.variable) ::setenv(row.variable, value.c_str(), 1);
   const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
-  ::unsetenv(row.variable);
+  if (row.variable) ::unsetenv(row.variable);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("scan.pdf: Error: " + row.message), std::string::npos) << run.err;
@@ -357,9 +417,13 @@ TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, CliOcrBoundTest,
-    testing::Values(BoundCase{"PagePastItsCpuSeconds", "KESTRUNE_OCR_PAGE_CPU_SECONDS", false,
+    testing::Values(BoundCase{"PagePastItsCpuSeconds", "KESTRUNE_OCR_PAGE_CPU_SECONDS", false, "", 1,
                               "PDFの解析に時間がかかりすぎるため中止しました。"},
-                    BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "文字認識のデータがありません。"}),
+                    // Forty pages: the second is spent long before the last
+                    // on the fastest machine, and the worker stops there.
+                    BoundCase{"DocumentPastItsSeconds", nullptr, false, "[CONFIG]\r\nDOCUMENT_TIMEOUT=1\r\n", 40,
+                              "PDFの解析に時間がかかりすぎるため中止しました。"},
+                    BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "", 1, "文字認識のデータがありません。"}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,8 @@
 // that keeps poppler busy is stopped at the time bound and the next one is
 // read; a worker that is missing, dies or talks nonsense costs the document
 // its text, never the program; every worker a thread started is gone (killed
-// and reaped) when the thread ends.
+// and reaped) when the thread ends. The text layer request of ocr is bound
+// by the document's seconds as the recognition row is.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include "extract/extract.h"
 #include "extract/pdf_text_profile.h"
 #include "extract/pdf_worker_location_posix.h"
+#include "extract/searchable_pdf.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/extract_run.h"
 #include "tests/support/pdf_writer.h"
@@ -297,5 +299,78 @@ TEST(PdfTextWorkerTest, RecognitionWorkerThatNeverAnswersIsKilledPastTheDocument
     ExpectOnlyMessage({buffer.substr(0, length), sink.messages}, extract::PdfAbortedMessage());
   });
 }
+
+}  // namespace
+
+namespace {
+
+struct TextLayerBoundCase {
+  const char* name;
+  const char* script;  // the worker, after it has checked the request
+  extract::SearchableOutcome outcome;
+};
+
+void PrintTo(const TextLayerBoundCase& row, std::ostream* out) { *out << row.name; }
+
+class TextLayerBoundTest : public testing::TestWithParam<TextLayerBoundCase> {};
+
+// The text layer request bears the document's bound as the recognition
+// row's does: the seconds go to the worker, which counts them itself, and
+// the engine's clock waits for it past them, by a page's clock guard (three
+// seconds here), and no longer.
+TEST_P(TextLayerBoundTest, TheWorkerCountsTheDocumentsSeconds) {
+  const TextLayerBoundCase& row = GetParam();
+  test::TempDir folder;
+  // The request's document seconds (bytes 19 to 22) must be the document
+  // bound; then the document is open, with one page.
+  folder.WriteFile("worker", std::string("#!/bin/sh\n"
+                                         "seconds=$(head -c 23 | od -An -tu4 -j19 -N4 | tr -d ' ')\n"
+                                         "[ \"$seconds\" = 1 ] || exit 1\n"
+                                         "printf 'KPP1\\000\\000\\000\\000\\001\\000\\000\\000'\n") +
+                                 row.script);
+  std::filesystem::permissions(folder.Join("worker"), std::filesystem::perms::owner_all);
+  const ScopedWorkerProgram chosen(folder.Join("worker"));
+  struct ScopedPageClock {
+    ScopedPageClock() { extract::SetRecognisedPageClockForTesting(3); }
+    ~ScopedPageClock() { extract::SetRecognisedPageClockForTesting(0); }
+  } page_clock;
+  OnFreshThread([&] {
+    extract::ExtractOptions options;
+    options.use_cache = false;
+    options.timeout_seconds = 30;
+    options.document_timeout_seconds = 1;
+    const std::string& document = ReadableDocument();
+    const extract::SearchableResult result = extract::MakeSearchable(
+        {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, false, options);
+    EXPECT_EQ(result.outcome, row.outcome);
+    if (row.outcome == extract::SearchableOutcome::kWritten) {
+      EXPECT_EQ(result.document, "%PDF");
+      EXPECT_TRUE(result.messages.empty());
+    } else {
+      ASSERT_EQ(result.messages.size(), 1u);
+      EXPECT_EQ(result.messages[0].text, extract::PdfAbortedMessage().text);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Workers, TextLayerBoundTest,
+    testing::Values(
+        // Its page done a second and a half in, past the document's second
+        // on the clock (a busy machine): its answer, a new document, is taken.
+        TextLayerBoundCase{"AnswersWithinTheGuard",
+                           "sleep 1.5\n"
+                           "printf 'KPP1\\001\\000\\000\\000\\001\\000\\000\\000'\n"
+                           "printf 'KPA1\\004\\000\\000\\000\\000\\000\\000\\000\\004\\000\\000\\000'\n"
+                           "printf '%%PDF\\000\\000\\000\\000'\n",
+                           extract::SearchableOutcome::kWritten},
+        // Never answers: killed at the guard, the document refused as past
+        // its time. Left alone it would end after six seconds without an
+        // answer: the parse failure.
+        TextLayerBoundCase{"NeverAnswers",
+                           "i=0\n"
+                           "while [ $i -lt 30 ]; do sleep 0.2; i=$((i + 1)); done\n",
+                           extract::SearchableOutcome::kFailed}),
+    [](const testing::TestParamInfo<TextLayerBoundCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

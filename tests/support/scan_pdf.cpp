@@ -79,16 +79,23 @@ std::string ScanDocument(const std::vector<ScanPage>& pages, int dpi) {
       image.data = page.one_bit ? PackBits(*page.image) : page.image->pixels;
       image.filter = StreamFilter::kFlate;
       resources += " /XObject << /Im1 " + std::to_string(writer.AddStream(image)) + " 0 R >>";
-      content += "q " + Number(width) + " 0 0 " + Number(height) + " 0 0 cm /Im1 Do Q\n";
+      content += "q " + Number(width) + " 0 0 " + Number(height) + " " + Number(page.origin_x) + " " +
+                 Number(page.origin_y) + " cm /Im1 Do Q\n";
     }
-    if (!page.text_line.empty()) content += "BT /F1 14 Tf 72 " + Number(height - 72) + " Td (" + page.text_line + ") Tj ET\n";
+    if (!page.text_line.empty()) {
+      content += "BT /F1 14 Tf " + Number(page.origin_x + 72) + " " + Number(page.origin_y + height - 72) + " Td (" +
+                 page.text_line + ") Tj ET\n";
+    }
     PdfStream contents;
     contents.data = content;
     contents.filter = StreamFilter::kFlate;
     const int contents_object = writer.AddStream(contents);
+    const std::string rotate = page.rotate != 0 ? " /Rotate " + std::to_string(page.rotate) : "";
     const int page_object = writer.AddObject("<< /Type /Page /Parent " + std::to_string(page_tree) +
-                                             " 0 R /MediaBox [0 0 " + Number(width) + " " + Number(height) +
-                                             "] /Resources << " + resources + " >> /Contents " +
+                                             " 0 R /MediaBox [" + Number(page.origin_x) + " " +
+                                             Number(page.origin_y) + " " + Number(page.origin_x + width) + " " +
+                                             Number(page.origin_y + height) + "]" + rotate +
+                                             " /Resources << " + resources + " >> /Contents " +
                                              std::to_string(contents_object) + " 0 R >>");
     kids += std::to_string(page_object) + " 0 R ";
   }

@@ -30,6 +30,11 @@ struct ScanPage {
   double height_points = 0;
   // A line of text (ASCII, Helvetica) on the page: a text layer.
   std::string text_line;
+  // The page's /Rotate (0: none), and its media box's bottom left corner
+  // (the page drawn from there).
+  int rotate = 0;
+  double origin_x = 0;
+  double origin_y = 0;
 };
 
 // A page that is `image` alone, and an A4 page of one line of text.
