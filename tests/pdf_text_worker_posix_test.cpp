@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextLayerBoundCase{"AnswersWithinTheGuard",
                            "sleep 1.5\n"
                            "printf 'KPP1\\001\\000\\000\\000\\001\\000\\000\\000'\n"
-                           "printf 'KPA1\\004\\000\\000\\000\\000\\000\\000\\000\\004\\000\\000\\000'\n"
+                           "printf 'KPA2\\004\\000\\000\\000\\000\\000\\000\\000\\004\\000\\000\\000\\001'\n"
                            "printf '%%PDF\\000\\000\\000\\000'\n",
                            extract::SearchableOutcome::kWritten},
         // Never answers: killed at the guard, the document refused as past
