@@ -89,8 +89,10 @@ TEST(TextLayerFontTest, EveryCharacterCopiesOutAsItWasWritten) {
   }
   font.Finish();
   test::TempDir folder;
+  // qpdf keeps the file name's pointer until it writes.
+  const std::string path = folder.Join("font.pdf");
   {
-    QPDFWriter writer(pdf, folder.Join("font.pdf").c_str());
+    QPDFWriter writer(pdf, path.c_str());
     writer.write();
   }
   EXPECT_EQ(CommandOutput("pdftotext -enc UTF-8 -raw '" + folder.Join("font.pdf") + "' -"), expected);
