@@ -24,7 +24,7 @@ std::vector<std::string> SynopsisWords(const CommandRow& command);
 std::string DefaultText(const OptionRow& option, Language language);
 
 // The commands that take the option, "names, rename"; for the extraction
-// options "every command but undo".
+// options the five commands that read documents.
 std::string CommandsText(const OptionRow& option, Language language);
 
 // What the help says of the device rows' list (its heading), of the output

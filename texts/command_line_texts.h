@@ -124,11 +124,11 @@ inline constexpr HelpText kTodayDefault{"today", "今日"};
 // The words of --help and the manual pages around the table's.
 inline constexpr HelpText kUsageLead{"usage: ", "使い方: "};
 inline constexpr HelpText kCommandsHeading{"Commands:", "コマンド:"};
-inline constexpr HelpText kReadingOptionsHelpHeading{"OPTIONS, the options of reading (every command but undo):",
-                                                     "OPTIONS (文書を読むオプション、undo 以外のコマンド):"};
+inline constexpr HelpText kReadingOptionsHelpHeading{"OPTIONS, the options of reading (extract, names, rename, search, watch):",
+                                                     "OPTIONS (文書を読むオプション、extract・names・rename・search・watch):"};
 inline constexpr HelpText kReadingOptionsHeading{"OPTIONS (the options of reading)", "OPTIONS (文書を読むオプション)"};
 inline constexpr HelpText kOtherOptionsHeading{"Other options", "その他のオプション"};
-inline constexpr HelpText kReadingCommands{"every command but undo", "undo 以外のコマンド"};
+inline constexpr HelpText kReadingCommands{"extract, names, rename, search, watch", "extract・names・rename・search・watch"};
 inline constexpr HelpText kDefault{" (default: {})", " (既定: {})"};  // {} the default
 // {} the key, {} the settings file, {} the default; in Japanese the file
 // comes first, then the key.
