@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "encoding/little_endian.h"
 #include "extract/pdf_worker_protocol.h"
 #include "ocr_cache/ocr_cache.h"
 #include "ocr_cache/recognition_identity.h"
@@ -43,16 +44,6 @@ std::string WorkerStamp(const std::string& worker_program) {
   return stamp;
 }
 
-void PutU32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i));
-}
-
-std::uint32_t GetU32(std::string_view in) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(in[i])} << (8 * i);
-  return value;
-}
-
 // One cache per folder for the process, shared by the reading threads, so
 // that the folder's bytes are counted once (OcrCache is safe across threads).
 files::OcrCache* CacheOfTheMoment() {
@@ -79,8 +70,8 @@ std::string EncodeDocumentAnswer(const DocumentAnswer& answer) {
   const std::string block = pdf_worker_protocol::EncodeMessageBlock(answer.messages);
   std::string bytes;
   bytes.reserve(8 + block.size() + answer.text.size());
-  PutU32(bytes, answer.page_count);
-  PutU32(bytes, static_cast<std::uint32_t>(block.size()));
+  encoding::AppendU32(bytes, answer.page_count);
+  encoding::AppendU32(bytes, static_cast<std::uint32_t>(block.size()));
   bytes += block;
   bytes += answer.text;
   return bytes;
@@ -89,8 +80,8 @@ std::string EncodeDocumentAnswer(const DocumentAnswer& answer) {
 std::optional<DocumentAnswer> DecodeDocumentAnswer(std::string_view bytes) {
   if (bytes.size() < 8) return std::nullopt;
   DocumentAnswer answer;
-  answer.page_count = GetU32(bytes);
-  const std::uint32_t block_bytes = GetU32(bytes.substr(4));
+  answer.page_count = encoding::ReadU32(bytes.data());
+  const std::uint32_t block_bytes = encoding::ReadU32(bytes.data() + 4);
   if (bytes.size() - 8 < block_bytes) return std::nullopt;
   const std::string_view block = bytes.substr(8, block_bytes);
   std::optional<std::vector<Message>> messages = pdf_worker_protocol::DecodeMessageBlock(

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "encoding/little_endian.h"
 #include "ocr_cache/sha256.h"
 #include "ocr_cache/use_time.h"
 
@@ -42,16 +43,6 @@ constexpr auto kAbandonedAge = std::chrono::hours(1);
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
-void PutU32(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i));
-}
-
-std::uint32_t GetU32(const char* in) {
-  std::uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(in[i])} << (8 * i);
-  return value;
-}
-
 std::uint32_t Checksum(std::string_view key, std::string_view text) {
   uLong crc = crc32(0, nullptr, 0);
   crc = crc32(crc, reinterpret_cast<const Bytef*>(key.data()), static_cast<uInt>(key.size()));
@@ -77,12 +68,12 @@ std::optional<std::string> ReadWhole(const fs::path& path) {
 // The text of an entry that checks out for `key`.
 std::optional<std::string> Decode(const std::string& bytes, std::string_view key) {
   if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
-  const std::uint64_t key_bytes = GetU32(bytes.data() + 4);
-  const std::uint64_t text_bytes = GetU32(bytes.data() + 8);
+  const std::uint64_t key_bytes = encoding::ReadU32(bytes.data() + 4);
+  const std::uint64_t text_bytes = encoding::ReadU32(bytes.data() + 8);
   if (kHeaderBytes + key_bytes + text_bytes != bytes.size()) return std::nullopt;
   const std::string_view stored_key(bytes.data() + kHeaderBytes, key_bytes);
   const std::string_view text(bytes.data() + kHeaderBytes + key_bytes, text_bytes);
-  if (stored_key != key || Checksum(stored_key, text) != GetU32(bytes.data() + 12)) return std::nullopt;
+  if (stored_key != key || Checksum(stored_key, text) != encoding::ReadU32(bytes.data() + 12)) return std::nullopt;
   return std::string(text);
 }
 
@@ -198,9 +189,9 @@ void OcrCache::Store(std::string_view key, std::string_view text, OcrEntryKind k
   if (error) return;
 
   std::string bytes(kMagic, sizeof kMagic);
-  PutU32(bytes, static_cast<std::uint32_t>(key.size()));
-  PutU32(bytes, static_cast<std::uint32_t>(text.size()));
-  PutU32(bytes, Checksum(key, text));
+  encoding::AppendU32(bytes, static_cast<std::uint32_t>(key.size()));
+  encoding::AppendU32(bytes, static_cast<std::uint32_t>(text.size()));
+  encoding::AppendU32(bytes, Checksum(key, text));
   bytes += key;
   bytes += text;
 
