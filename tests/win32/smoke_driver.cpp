@@ -293,7 +293,7 @@ HWND WaitForMainWindow(const PROCESS_INFORMATION& process) {
 
 HWND Control(HWND dialog, int id) {
   HWND control = GetDlgItem(dialog, id);
-  Expect(control != nullptr, L"the main window has no control " + std::to_wstring(id));
+  Expect(control != nullptr, L"the window has no control " + std::to_wstring(id));
   return control;
 }
 
@@ -1060,8 +1060,11 @@ void CheckRecognitionGeneration(Program& program, const Arguments& arguments) {
   HWND progress = WaitForOwnedWindow(program, program.window, L"処理中", L"no progress window over the recognition");
   // The last count the window showed before it closed.
   std::wstring pages_line;
+  // The window can close between any two of these calls: a missing line
+  // then means it has gone, not that it never had one.
   while (IsWindow(progress)) {
-    const std::wstring line = CaptionIfAny(Control(progress, kProgressPagesId));
+    HWND pages = GetDlgItem(progress, kProgressPagesId);
+    const std::wstring line = pages ? CaptionIfAny(pages) : std::wstring();
     if (!line.empty()) pages_line = line;
     Sleep(20);
   }
