@@ -72,6 +72,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -1069,10 +1070,18 @@ void CheckRecognitionGeneration(Program& program, const Arguments& arguments) {
     Sleep(20);
   }
   WaitUntil([&] { return IsWindowEnabled(program.window); }, L"the main window does not come back after the generation");
-  const std::wstring prefix = L"文字認識しています (";
-  const std::wstring total = L" / " + arguments.ocr_pages + L" ページ)";
-  Expect(pages_line.rfind(prefix, 0) == 0 && pages_line.size() > total.size() &&
-             pages_line.compare(pages_line.size() - total.size(), total.size(), total) == 0,
+  // The pages found grow as the workers open documents, and the window is
+  // drawn at intervals: on two processors the last line drawn can be
+  // "4 / 4" of the 7 pages. It must count pages done of pages found, never
+  // more than there are.
+  const std::wstring prefix = L"文字認識しています (", suffix = L" ページ)";
+  const bool framed = pages_line.rfind(prefix, 0) == 0 && pages_line.size() > prefix.size() + suffix.size() &&
+                      pages_line.compare(pages_line.size() - suffix.size(), suffix.size(), suffix) == 0;
+  unsigned done = 0, found = 0;
+  wchar_t rest = 0;
+  const bool counted =
+      framed && swscanf(pages_line.c_str() + prefix.size(), L"%u / %u %lc", &done, &found, &rest) == 3;
+  Expect(counted && done >= 1 && done <= found && found <= std::stoul(arguments.ocr_pages),
          L"the progress window's page line was \"" + pages_line + L"\"");
   for (int row = 0; row < rows; ++row) {
     ExpectText(ListCell(program.list, *program.remote, row, 0), expected[row],
