@@ -11,13 +11,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "encoding/little_endian.h"
+#include "ocr_cache/ocr_cache.h"
+#include "pdf_worker/page_entries.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scan_pdf.h"
 #include "tests/support/test_env.h"
@@ -76,6 +82,31 @@ ScanPage RotatedPage(const test_support::ScanImage& image, int rotate, double x 
 
 // The page's image as a viewer shows it.
 test_support::ScanImage ShownImage(const ScanPage& page) { return Turned(*page.image, (page.rotate % 360 + 360) % 360); }
+
+// The recognition cache in a folder of the test's own while it lives, so
+// that no entry of another test (or of the user) is found.
+class OwnCacheFolder {
+ public:
+  explicit OwnCacheFolder(std::string folder) : folder_(std::move(folder)) {
+    if (const char* previous = std::getenv(kVariable)) previous_ = previous;
+    ::setenv(kVariable, folder_.c_str(), 1);
+  }
+  ~OwnCacheFolder() {
+    if (previous_) {
+      ::setenv(kVariable, previous_->c_str(), 1);
+    } else {
+      ::unsetenv(kVariable);
+    }
+  }
+  OwnCacheFolder(const OwnCacheFolder&) = delete;
+  OwnCacheFolder& operator=(const OwnCacheFolder&) = delete;
+  const std::string& Path() const { return folder_; }
+
+ private:
+  static constexpr char kVariable[] = "KESTRUNE_CACHE_DIR";
+  std::string folder_;
+  std::optional<std::string> previous_;
+};
 
 // The output of a command, and whether it ended with status 0.
 std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
@@ -399,6 +430,8 @@ class CliOcrBoundTest : public testing::TestWithParam<BoundCase> {};
 TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
   const BoundCase& row = GetParam();
   test::TempDir folder;
+  // Pages recognised by an earlier run would cost no time now.
+  const OwnCacheFolder cache(folder.Join("cache"));
   folder.MakeFolder("empty");
   const std::string original =
       test_support::ScanDocument(std::vector<ScanPage>(row.pages, test_support::ImagePage(Latin())));
@@ -425,5 +458,159 @@ INSTANTIATE_TEST_SUITE_P(
                               "PDFの解析に時間がかかりすぎるため中止しました。"},
                     BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "", 1, "文字認識のデータがありません。"}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A cache entry as it lies in its file: the key and what is kept under it.
+struct CacheEntry {
+  std::string path;
+  std::string key;
+  std::string payload;
+};
+
+std::vector<CacheEntry> EntriesOf(const std::string& folder, const std::string& suffix) {
+  std::vector<CacheEntry> entries;
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+    if (file.path().extension() != suffix) continue;
+    const std::string bytes = test::ReadFileBytes(file.path().string());
+    if (bytes.size() < 16) continue;
+    const std::uint32_t key_bytes = encoding::ReadU32(bytes.data() + 4);
+    entries.push_back({file.path().string(), bytes.substr(16, key_bytes), bytes.substr(16 + key_bytes)});
+  }
+  return entries;
+}
+
+constexpr char kMark[] = "FROMTHECACHE";
+
+// The words entry of the page spoilt as it lies on disk or as it is
+// stored; the marked words stored under its key come first.
+struct WordsCacheCase {
+  const char* name;
+  // Run in the test's folder before ocr, which reads docs/scan.pdf.
+  std::vector<std::vector<std::string>> before;
+  void (*spoil)(const CacheEntry& entry);  // null: the marked words stay
+  bool from_cache;                         // whether ocr writes the marked words
+};
+
+void PrintTo(const WordsCacheCase& row, std::ostream* out) { *out << row.name; }
+
+void WriteWhole(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void FlipLastByte(const CacheEntry& entry) {
+  std::string bytes = test::ReadFileBytes(entry.path);
+  bytes.back() ^= 0x20;
+  WriteWhole(entry.path, bytes);
+}
+
+void CutInHalf(const CacheEntry& entry) {
+  const std::string bytes = test::ReadFileBytes(entry.path);
+  WriteWhole(entry.path, bytes.substr(0, bytes.size() / 2));
+}
+
+std::string CacheFolderOf(const CacheEntry& entry) {
+  return std::filesystem::path(entry.path).parent_path().string();
+}
+
+// Sound as a cache entry, but the page's text where words belong.
+void TextUnderTheWordsKey(const CacheEntry& entry) {
+  files::OcrCache(CacheFolderOf(entry)).Store(entry.key, "INVOICE 2024\n", files::OcrEntryKind::kWords);
+}
+
+// Words in the format, one of them boxed past the image.
+void BoxPastTheImage(const CacheEntry& entry) {
+  std::vector<pdf_worker::RecognisedWord> words =
+      pdf_worker::DecodeWords(entry.payload, Latin().width, Latin().height).value();
+  words.front().right = Latin().width + 1;
+  files::OcrCache(CacheFolderOf(entry)).Store(entry.key, pdf_worker::EncodeWords(words), files::OcrEntryKind::kWords);
+}
+
+class CliOcrWordsCacheTest : public testing::TestWithParam<WordsCacheCase> {};
+
+// The words of a page read before come from the cache: ocr writes the
+// marked words stored there, so it recognised nothing. An entry that does
+// not read back as words of that image is a miss: the page is recognised,
+// and its entry replaced by a sound one.
+TEST_P(CliOcrWordsCacheTest, TakesTheWordsOfAPageReadBefore) {
+  const WordsCacheCase& row = GetParam();
+  test::TempDir folder;
+  const OwnCacheFolder cache(folder.Join("cache"));
+  folder.MakeFolder("docs");
+  folder.MakeFolder("out");
+  folder.WriteFile("kestrune.csv", "INVOICE,invoice\r\n");
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  for (const std::vector<std::string>& command : row.before) {
+    const test_support::CliRun run = RunCli(command, folder.Path());
+    ASSERT_EQ(run.exit_status, 0) << command.front() << ": " << run.err;
+  }
+
+  std::vector<CacheEntry> entries = EntriesOf(cache.Path(), ".words");
+  ASSERT_EQ(entries.size(), 1u) << "the page's words are kept";
+  std::vector<pdf_worker::RecognisedWord> words =
+      pdf_worker::DecodeWords(entries[0].payload, Latin().width, Latin().height).value();
+  ASSERT_FALSE(words.empty());
+  words.front().text = kMark;
+  files::OcrCache(cache.Path()).Store(entries[0].key, pdf_worker::EncodeWords(words), files::OcrEntryKind::kWords);
+  entries = EntriesOf(cache.Path(), ".words");
+  if (row.spoil) row.spoil(entries[0]);
+
+  const test_support::CliRun run = RunCli({"ocr", "--output", "out", "docs/scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext '" + folder.Join("out/scan.pdf") + "' -");
+  EXPECT_EQ(text.find(kMark) != std::string::npos, row.from_cache) << text;
+  EXPECT_NE(text.find("2024"), std::string::npos) << text;
+  if (row.from_cache) return;
+  EXPECT_NE(text.find("INVOICE"), std::string::npos) << "recognised again: " << text;
+  entries = EntriesOf(cache.Path(), ".words");
+  ASSERT_EQ(entries.size(), 1u);
+  const auto replaced = pdf_worker::DecodeWords(entries[0].payload, Latin().width, Latin().height);
+  ASSERT_TRUE(replaced.has_value()) << "the spoilt entry is replaced by a sound one";
+  EXPECT_EQ(replaced->front().text, "INVOICE");
+}
+
+const std::vector<std::vector<std::string>> kNamesFirst = {{"names", "--profile", "6", "docs"}};
+const std::vector<std::vector<std::string>> kOcrAndUndoFirst = {{"ocr", "docs/scan.pdf"}, {"undo"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, CliOcrWordsCacheTest,
+    testing::Values(WordsCacheCase{"AfterNamesWithRowSix", kNamesFirst, nullptr, true},
+                    WordsCacheCase{"AgainAfterUndo", kOcrAndUndoFirst, nullptr, true},
+                    WordsCacheCase{"EntryDamagedOnDisk", kNamesFirst, FlipLastByte, false},
+                    WordsCacheCase{"EntryCutOnDisk", kNamesFirst, CutInHalf, false},
+                    WordsCacheCase{"TextUnderTheWordsKey", kNamesFirst, TextUnderTheWordsKey, false},
+                    WordsCacheCase{"BoxPastTheImage", kNamesFirst, BoxPastTheImage, false}),
+    [](const testing::TestParamInfo<WordsCacheCase>& info) { return std::string(info.param.name); });
+
+// The layer written from the words row 6 kept is the one a fresh
+// recognition writes: pdftotext -bbox reads the same words in the same
+// boxes, on scanned images and on pages rendered (turned by /Rotate).
+TEST(CliOcrWordsCacheTest, LayerFromTheCacheEqualsAFreshOne) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  folder.MakeFolder("fresh");
+  folder.MakeFolder("cached");
+  folder.WriteFile("kestrune.csv", "INVOICE,invoice\r\n");
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin()),
+                                                                 test_support::ImagePage(Words(), true),
+                                                                 RotatedPage(Turned(Latin(), 270), 90, 100, 50)}));
+  {
+    const OwnCacheFolder cache(folder.Join("fresh-cache"));
+    const test_support::CliRun run = RunCli({"ocr", "--output", "fresh", "docs/scan.pdf"}, folder.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+  }
+  const OwnCacheFolder cache(folder.Join("cache"));
+  const test_support::CliRun names = RunCli({"names", "--profile", "6", "docs"}, folder.Path());
+  ASSERT_EQ(names.exit_status, 0) << names.err;
+  ASSERT_EQ(EntriesOf(cache.Path(), ".words").size(), 3u) << "each page's words kept";
+  const test_support::CliRun run = RunCli({"ocr", "--output", "cached", "docs/scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string fresh = CommandOutput("pdftotext -bbox '" + folder.Join("fresh/scan.pdf") + "' -");
+  EXPECT_NE(fresh.find("INVOICE"), std::string::npos) << fresh;
+  EXPECT_EQ(CommandOutput("pdftotext -bbox '" + folder.Join("cached/scan.pdf") + "' -"), fresh);
+}
 
 }  // namespace
