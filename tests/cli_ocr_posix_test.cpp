@@ -418,6 +418,7 @@ struct BoundCase {
   std::string settings;  // ./kestrune.ini; empty: none
   int pages;             // of the Latin scan
   std::string message;
+  std::vector<std::string> options = {};  // given to ocr before the document
 };
 
 void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
@@ -439,7 +440,10 @@ TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
   if (!row.settings.empty()) folder.WriteFile("kestrune.ini", row.settings);
   const std::string value = row.empty_folder ? folder.Join("empty") : "0";
   if (row.variable) ::setenv(row.variable, value.c_str(), 1);
-  const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
+  std::vector<std::string> arguments = {"ocr"};
+  arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+  arguments.push_back("scan.pdf");
+  const test_support::CliRun run = RunCli(arguments, folder.Path());
   if (row.variable) ::unsetenv(row.variable);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, "");
@@ -456,6 +460,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // on the fastest machine, and the worker stops there.
                     BoundCase{"DocumentPastItsSeconds", nullptr, false, "[CONFIG]\r\nDOCUMENT_TIMEOUT=1\r\n", 40,
                               "PDFの解析に時間がかかりすぎるため中止しました。"},
+                    // The option over a setting that would let it finish.
+                    BoundCase{"DocumentPastTheSecondsOfItsOption", nullptr, false,
+                              "[CONFIG]\r\nDOCUMENT_TIMEOUT=600\r\n", 40,
+                              "PDFの解析に時間がかかりすぎるため中止しました。", {"--document-timeout", "1"}},
                     BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "", 1, "文字認識のデータがありません。"}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
@@ -584,6 +592,29 @@ INSTANTIATE_TEST_SUITE_P(
                     WordsCacheCase{"TextUnderTheWordsKey", kNamesFirst, TextUnderTheWordsKey, false},
                     WordsCacheCase{"BoxPastTheImage", kNamesFirst, BoxPastTheImage, false}),
     [](const testing::TestParamInfo<WordsCacheCase>& info) { return std::string(info.param.name); });
+
+// --no-cache: every page recognised anew, and nothing kept.
+TEST(CliOcrWordsCacheTest, NoCacheRecognisesAnewAndKeepsNothing) {
+  test::TempDir folder;
+  const OwnCacheFolder cache(folder.Join("cache"));
+  folder.MakeFolder("out");
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  ASSERT_EQ(RunCli({"extract", "--profile", "6", "scan.pdf"}, folder.Path()).exit_status, 0);
+  const std::vector<CacheEntry> entries = EntriesOf(cache.Path(), ".words");
+  ASSERT_EQ(entries.size(), 1u);
+  std::vector<pdf_worker::RecognisedWord> words =
+      pdf_worker::DecodeWords(entries[0].payload, Latin().width, Latin().height).value();
+  words.front().text = kMark;
+  const std::string marked = pdf_worker::EncodeWords(words);
+  files::OcrCache(cache.Path()).Store(entries[0].key, marked, files::OcrEntryKind::kWords);
+
+  const test_support::CliRun run = RunCli({"ocr", "--no-cache", "--output", "out", "scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext '" + folder.Join("out/scan.pdf") + "' -");
+  EXPECT_EQ(text.find(kMark), std::string::npos) << text;
+  EXPECT_NE(text.find("INVOICE"), std::string::npos) << text;
+  EXPECT_EQ(EntriesOf(cache.Path(), ".words").at(0).payload, marked) << "nothing kept";
+}
 
 // The layer written from the words row 6 kept is the one a fresh
 // recognition writes: pdftotext -bbox reads the same words in the same
