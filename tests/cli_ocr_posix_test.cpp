@@ -80,8 +80,31 @@ ScanPage RotatedPage(const test_support::ScanImage& image, int rotate, double x 
   return page;
 }
 
+// `page` with its crop box inside the media box by 24 points on the left,
+// 36 below, 12 on the right and 6 above: whole pixels at 300 dpi, none
+// over the ink of the Latin page however it is turned.
+ScanPage Cropped(ScanPage page) {
+  page.crop_left = 24, page.crop_bottom = 36, page.crop_right = 12, page.crop_top = 6;
+  return page;
+}
+
+// The part of a page's image (300 dpi) within its crop box.
+test_support::ScanImage CroppedImage(const ScanPage& page) {
+  const test_support::ScanImage& image = *page.image;
+  const auto pixels = [](double points) { return static_cast<int>(points * 300.0 / 72.0 + 0.5); };
+  const int left = pixels(page.crop_left), top = pixels(page.crop_top);
+  test_support::ScanImage cropped{image.width - left - pixels(page.crop_right),
+                                  image.height - top - pixels(page.crop_bottom), ""};
+  for (int y = 0; y < cropped.height; ++y) {
+    cropped.pixels.append(image.pixels, static_cast<std::size_t>(y + top) * image.width + left, cropped.width);
+  }
+  return cropped;
+}
+
 // The page's image as a viewer shows it.
-test_support::ScanImage ShownImage(const ScanPage& page) { return Turned(*page.image, (page.rotate % 360 + 360) % 360); }
+test_support::ScanImage ShownImage(const ScanPage& page) {
+  return Turned(CroppedImage(page), (page.rotate % 360 + 360) % 360);
+}
 
 // The recognition cache in a folder of the test's own while it lives, so
 // that no entry of another test (or of the user) is found.
@@ -150,7 +173,8 @@ struct Box {
 };
 
 std::vector<Box> WordBoxes(const std::string& path) {
-  const std::string html = CommandOutput("pdftotext -bbox '" + path + "' -");
+  // Measured as a viewer shows the page: from its crop box's corner.
+  const std::string html = CommandOutput("pdftotext -cropbox -bbox '" + path + "' -");
   std::vector<Box> boxes;
   const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   int page = -1;
@@ -304,7 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
                     OcrCase{"ShownSidewaysByRotate90", {RotatedPage(Latin(), 90)}, {true}},
                     OcrCase{"RotatedAmongUprightPages",
                             {test_support::ImagePage(Latin()), RotatedPage(Turned(Latin(), 90), 270)},
-                            {true, true}}),
+                            {true, true}},
+                    // Only the crop box shown, away from the media box's
+                    // corner: the scanned image read as stored, and pages
+                    // rendered as shown.
+                    OcrCase{"CropBoxAwayFromTheMediaBox", {Cropped(test_support::ImagePage(Latin()))}, {true}},
+                    OcrCase{"CropBoxOfAnOffsetMediaBox", {Cropped(RotatedPage(Latin(), 0, -40, 30))}, {true}},
+                    OcrCase{"CropBoxOfAPageTurnedBackByRotate90",
+                            {Cropped(RotatedPage(Turned(Latin(), 270), 90, 100, 50))}, {true}},
+                    OcrCase{"CropBoxOfAPageTurnedBackByRotate270",
+                            {Cropped(RotatedPage(Turned(Latin(), 90), 270, -40, 30))}, {true}},
+                    OcrCase{"CropBoxOfAPageShownSidewaysByRotate90", {Cropped(RotatedPage(Latin(), 90))}, {true}}),
     [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
