@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "encoding/little_endian.h"
-#include "ocr_cache/sha256.h"
+#include "encoding/sha256.h"
 #include "ocr_cache/use_time.h"
 
 #ifdef _WIN32
@@ -170,7 +170,7 @@ std::string OcrCache::EntryPath(std::string_view key, OcrEntryKind kind) const {
 #else
   constexpr char kSeparator = '/';
 #endif
-  return folder_ + kSeparator + Sha256Hex(key) + std::string(SuffixOf(kind));
+  return folder_ + kSeparator + encoding::Sha256Hex(key) + std::string(SuffixOf(kind));
 }
 
 std::optional<std::string> OcrCache::Find(std::string_view key, OcrEntryKind kind) {

@@ -9,7 +9,7 @@
 #include <poppler-page.h>
 
 #include "extract/pdf_text_profile.h"
-#include "ocr_cache/sha256.h"
+#include "encoding/sha256.h"
 #include "pdf_worker/page_entries.h"
 
 namespace pdf_worker {
@@ -66,7 +66,7 @@ void RecognisedPages::DocumentOpened(int pages) {
 void RecognisedPages::PageDone(int) { report_(++pages_done_, page_count_); }
 
 std::string RecognisedPages::Key(int index) {
-  if (!document_hash_) document_hash_ = files::Sha256Hex(document_);
+  if (!document_hash_) document_hash_ = encoding::Sha256Hex(document_);
   return PageEntryKey(*document_hash_, index);
 }
 

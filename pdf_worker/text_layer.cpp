@@ -21,7 +21,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include "extract/pdf_text_profile.h"
-#include "ocr_cache/sha256.h"
+#include "encoding/sha256.h"
 #include "pdf_worker/document_bound.h"
 #include "pdf_worker/page_entries.h"
 #include "pdf_worker/page_image.h"
@@ -349,7 +349,7 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::
           return {};
         }
         if (std::optional<PageImage> image = ImageOfPage(images, *shown, static_cast<int>(index))) {
-          if (cache && !document_hash) document_hash = files::Sha256Hex(bytes);
+          if (cache && !document_hash) document_hash = encoding::Sha256Hex(bytes);
           const std::optional<std::vector<RecognisedWord>> recognised =
               WordsOfPage(*image, cache, cache ? PageEntryKey(*document_hash, static_cast<int>(index)) : "");
           if (!recognised) {

@@ -9,6 +9,9 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -372,6 +375,96 @@ TEST(CliOcrInPlaceTest, ReplacesTheDocumentAndUndoPutsTheOriginalBack) {
   EXPECT_EQ(folder.ReadFile("scan.pdf"), original) << "the original is back, byte for byte";
   EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
 }
+
+// The searchable copy's name in the journal: the old name of the move that
+// put it in place.
+std::string SearchableCopyName(const std::string& journal) {
+  std::smatch found;
+  if (!std::regex_search(journal, found, std::regex(R"(\nmove\t[0-9]+\t2\t[^\t]*/(\.kestrune-searchable-[^\t/]+)\t)"))) {
+    return {};
+  }
+  return found[1];
+}
+
+struct UndoCopyCase {
+  const char* name;
+  // Between ocr and undo; null: nothing.
+  void (*between)(const test::TempDir& folder, const std::string& copy_name);
+  int undo_status;
+  bool original_back;
+  bool file_at_copy_name;  // after undo
+  bool says_kept;          // undo says it kept the changed copy
+};
+
+void PrintTo(const UndoCopyCase& row, std::ostream* out) { *out << row.name; }
+
+// Changed where neither size nor time tell: only the bytes do.
+void ChangeKeepingSizeAndTime(const test::TempDir& folder, const std::string&) {
+  const std::string path = folder.Join("scan.pdf");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::string bytes = folder.ReadFile("scan.pdf");
+  bytes[bytes.size() / 2] ^= 0x01;
+  std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+void Annotate(const test::TempDir& folder, const std::string&) {
+  folder.WriteFile("scan.pdf", folder.ReadFile("scan.pdf") + "%annotated\n");
+}
+
+// The journal of an earlier version, without the content records.
+void DropContentRecords(const test::TempDir& folder, const std::string&) {
+  const std::string journal = folder.ReadFile("kestrune_history.txt");
+  folder.WriteFile("kestrune_history.txt", std::regex_replace(journal, std::regex("content\t[^\n]*\n"), ""));
+}
+
+// A file of the same bytes under the copy's name: not the one ocr wrote.
+void TakeTheCopysName(const test::TempDir& folder, const std::string& copy_name) {
+  folder.WriteFile(copy_name, folder.ReadFile("scan.pdf"));
+}
+
+class CliOcrUndoCopyTest : public testing::TestWithParam<UndoCopyCase> {};
+
+// undo of ocr removes the searchable copy it takes back only when the whole
+// document is back and the copy holds exactly what ocr wrote; anything else
+// is kept.
+TEST_P(CliOcrUndoCopyTest, RemovesOnlyTheCopyOcrWrote) {
+  const UndoCopyCase& row = GetParam();
+  test::TempDir folder;
+  const OwnCacheFolder cache(folder.Join("cache"));
+  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  folder.WriteFile("scan.pdf", original);
+  ASSERT_EQ(RunCli({"ocr", "scan.pdf"}, folder.Path()).exit_status, 0);
+  const std::string copy_name = SearchableCopyName(folder.ReadFile("kestrune_history.txt"));
+  ASSERT_FALSE(copy_name.empty()) << folder.ReadFile("kestrune_history.txt");
+  if (row.between) row.between(folder, copy_name);
+  const std::string before_undo = folder.ReadFile("scan.pdf");
+
+  const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
+  EXPECT_EQ(undo.exit_status, row.undo_status) << undo.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf") == original, row.original_back);
+  if (!row.original_back) EXPECT_EQ(folder.ReadFile("scan.pdf"), before_undo) << "left as it was";
+  EXPECT_EQ(folder.Exists(copy_name), row.file_at_copy_name);
+  if (row.file_at_copy_name && row.original_back) {
+    EXPECT_EQ(folder.ReadFile(copy_name), before_undo) << "the copy kept as it was";
+  }
+  const std::string kept = folder.Join(copy_name) + ": 確認: 文字情報を埋め込んだ後に変更されているため、このファイルは残しました。";
+  EXPECT_EQ(undo.err.find(kept) != std::string::npos, row.says_kept) << undo.err;
+  EXPECT_EQ(folder.Exists(".kestrune-original-scan.pdf.orig"), !row.original_back);
+  if (!row.original_back) EXPECT_EQ(folder.ReadFile(".kestrune-original-scan.pdf.orig"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undo, CliOcrUndoCopyTest,
+    testing::Values(UndoCopyCase{"UntouchedCopyIsRemoved", nullptr, 0, true, false, false},
+                    UndoCopyCase{"CopyChangedKeepingSizeAndTimeIsKept", ChangeKeepingSizeAndTime, 0, true, true, true},
+                    UndoCopyCase{"OlderJournalKeepsTheCopy", DropContentRecords, 0, true, true, false},
+                    // undo does not take an annotated file back at all.
+                    UndoCopyCase{"AnnotatedCopyStaysInPlace", Annotate, 1, false, false, false},
+                    UndoCopyCase{"AnotherFileUnderTheCopysName", TakeTheCopysName, 1, false, true, false}),
+    [](const testing::TestParamInfo<UndoCopyCase>& info) { return std::string(info.param.name); });
 
 // --force recognises our own layer again and replaces it (the file has one
 // layer, not two); a foreign text layer is never touched.

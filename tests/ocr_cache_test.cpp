@@ -14,7 +14,7 @@
 
 #include "extract/document_cache.h"
 #include "ocr_cache/ocr_cache.h"
-#include "ocr_cache/sha256.h"
+#include "encoding/sha256.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -35,12 +35,12 @@ std::size_t Entries(const std::string& folder) {
 }
 
 TEST(Sha256Test, KnownDigests) {
-  EXPECT_EQ(files::Sha256Hex(std::string_view("")),
+  EXPECT_EQ(encoding::Sha256Hex(std::string_view("")),
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(files::Sha256Hex(std::string_view("abc")),
+  EXPECT_EQ(encoding::Sha256Hex(std::string_view("abc")),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   // Two blocks, the padding in the second.
-  EXPECT_EQ(files::Sha256Hex(std::string_view("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+  EXPECT_EQ(encoding::Sha256Hex(std::string_view("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 }
 
