@@ -37,6 +37,7 @@ struct RecognisedWord {
   std::string text;
   int left = 0, top = 0, right = 0, bottom = 0;
   int turn = 0;
+  bool operator==(const RecognisedWord&) const = default;
 };
 
 // What one recognition of a page gives: its text (cleaned UTF-8 lines, each
