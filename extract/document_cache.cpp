@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "encoding/little_endian.h"
+#include "encoding/sha256.h"
 #include "extract/pdf_worker_protocol.h"
 #include "ocr_cache/ocr_cache.h"
 #include "ocr_cache/recognition_identity.h"
-#include "encoding/sha256.h"
 
 namespace extract {
 namespace {

@@ -8,8 +8,8 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
-#include "extract/pdf_text_profile.h"
 #include "encoding/sha256.h"
+#include "extract/pdf_text_profile.h"
 #include "pdf_worker/page_entries.h"
 
 namespace pdf_worker {

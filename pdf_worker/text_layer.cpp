@@ -20,8 +20,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "extract/pdf_text_profile.h"
 #include "encoding/sha256.h"
+#include "extract/pdf_text_profile.h"
 #include "pdf_worker/document_bound.h"
 #include "pdf_worker/page_entries.h"
 #include "pdf_worker/page_image.h"

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "encoding/sha256.h"
 #include "extract/document_cache.h"
 #include "ocr_cache/ocr_cache.h"
-#include "encoding/sha256.h"
 #include "tests/support/test_env.h"
 
 namespace {
