@@ -99,7 +99,11 @@ void AppendSynopsis(std::string& out, const CommandRow& command, std::string_vie
 void AppendOption(std::string& out, const OptionRow& option, Language language, bool name_commands) {
   std::string head = "  " + std::string(option.name);
   if (!option.value_name.empty()) head += " " + std::string(option.value_name);
-  if (name_commands) head += " (" + CommandsText(option, language) + ")";
+  if (name_commands) {
+    head += " (" + CommandsText(option, language) + ")";
+  } else if (const std::string beyond = CommandsBeyondReading(option, language); !beyond.empty()) {
+    head += texts::Fill(Help(texts::kAlsoTakenBy).In(language), {beyond});
+  }
   std::string text(option.help.In(language));
   const std::string default_text = DefaultText(option, language);
   if (!default_text.empty()) text += texts::Fill(Help(texts::kDefault).In(language), {default_text});
@@ -146,11 +150,26 @@ std::string DefaultText(const OptionRow& option, Language language) {
 }
 
 std::string CommandsText(const OptionRow& option, Language language) {
-  if (IsExtractionOption(option)) return std::string(Help(texts::kReadingCommands).In(language));
+  if (IsExtractionOption(option)) {
+    std::string text(Help(texts::kReadingCommands).In(language));
+    const std::string beyond = CommandsBeyondReading(option, language);
+    if (!beyond.empty()) text += std::string(Help(texts::kCommandSeparator).In(language)) + beyond;
+    return text;
+  }
   std::string text;
   for (const CommandRow& command : CommandTable()) {
     if (!Takes(option, command.command)) continue;
     if (!text.empty()) text += ", ";
+    text += command.name;
+  }
+  return text;
+}
+
+std::string CommandsBeyondReading(const OptionRow& option, Language language) {
+  std::string text;
+  for (const CommandRow& command : CommandTable()) {
+    if (IsReadingCommand(command.command) || !Takes(option, command.command)) continue;
+    if (!text.empty()) text += Help(texts::kCommandSeparator).In(language);
     text += command.name;
   }
   return text;

@@ -24,8 +24,11 @@ std::vector<std::string> SynopsisWords(const CommandRow& command);
 std::string DefaultText(const OptionRow& option, Language language);
 
 // The commands that take the option, "names, rename"; for the extraction
-// options the five commands that read documents.
+// options the five commands that read documents, and those beyond them that
+// take it too ("..., watch, ocr").
 std::string CommandsText(const OptionRow& option, Language language);
+// Those beyond the five of an extraction option ("ocr"); empty for none.
+std::string CommandsBeyondReading(const OptionRow& option, Language language);
 
 // What the help says of the device rows' list (its heading), of the output
 // and of the exit status (without its heading).

@@ -12,6 +12,9 @@ namespace {
 constexpr unsigned kReadingCommands = CommandBit(Command::kExtract) | CommandBit(Command::kNames) |
                                       CommandBit(Command::kRename) | CommandBit(Command::kSearch) |
                                       CommandBit(Command::kWatch);
+// The reading options that making a scan searchable takes too: its bounds
+// are the recognition row's, and it reads through the same cache.
+constexpr unsigned kRecognitionReading = kReadingCommands | CommandBit(Command::kOcr);
 constexpr unsigned kFolderReading = CommandBit(Command::kNames) | CommandBit(Command::kRename) |
                                     CommandBit(Command::kSearch);
 constexpr unsigned kNaming = CommandBit(Command::kNames) | CommandBit(Command::kRename);
@@ -48,11 +51,11 @@ constexpr std::array kOptions = {
                {texts::kBufferOption},
                settings::kBuffer.name,
                [](Language) { return Number(settings::kDefaultBuffer); }},
-    OptionRow{OptionId::kTimeout, "--timeout", "SECONDS", kReadingCommands, ValueKind::kWholeSeconds,
+    OptionRow{OptionId::kTimeout, "--timeout", "SECONDS", kRecognitionReading, ValueKind::kWholeSeconds,
                {texts::kTimeoutOption},
                settings::kTimeout.name,
                [](Language) { return Number(settings::kDefaultTimeout); }},
-    OptionRow{OptionId::kDocumentTimeout, "--document-timeout", "SECONDS", kReadingCommands,
+    OptionRow{OptionId::kDocumentTimeout, "--document-timeout", "SECONDS", kRecognitionReading,
                ValueKind::kWholeSeconds,
                {texts::kDocumentTimeoutOption},
                settings::kDocumentTimeout.name,
@@ -60,7 +63,7 @@ constexpr std::array kOptions = {
     OptionRow{OptionId::kRaw, "--raw", "", kReadingCommands, ValueKind::kFlag,
                {texts::kRawOption},
                "", nullptr},
-    OptionRow{OptionId::kNoCache, "--no-cache", "", kReadingCommands, ValueKind::kFlag,
+    OptionRow{OptionId::kNoCache, "--no-cache", "", kRecognitionReading, ValueKind::kFlag,
                {texts::kNoCacheOption},
                "", nullptr},
     OptionRow{OptionId::kJobs, "--jobs", "N", kFolderReading, ValueKind::kCount,
@@ -129,6 +132,10 @@ const OptionRow* FindOption(std::string_view name) {
   return nullptr;
 }
 
-bool IsExtractionOption(const OptionRow& option) { return option.commands == kReadingCommands; }
+bool IsExtractionOption(const OptionRow& option) {
+  return (option.commands & kReadingCommands) == kReadingCommands;
+}
+
+bool IsReadingCommand(Command command) { return (kReadingCommands & CommandBit(command)) != 0; }
 
 }  // namespace cli

@@ -103,7 +103,11 @@ const OptionRow* FindOption(std::string_view name);
 inline bool Takes(const OptionRow& option, Command command) { return (option.commands & CommandBit(command)) != 0; }
 
 // The options that read documents (the extraction options): every command
-// that reads takes all of them, so the usage writes them as OPTIONS.
+// that reads takes all of them, so the usage writes them as OPTIONS. Some
+// are taken by a command beyond those too (ocr takes the recognition row's
+// bounds and its cache), which names them one by one.
 bool IsExtractionOption(const OptionRow& option);
+// Whether `command` is one of those that take every extraction option.
+bool IsReadingCommand(Command command);
 
 }  // namespace cli

@@ -1,7 +1,9 @@
 // kestrune-cli undo: takes back the newest batch of renamings in the
 // journal ./kestrune_history.txt that is not taken back yet, its last
 // renaming first, never replacing a file. "NEW<TAB>OLD" for each file that
-// went back; --dry-run prints the plan and changes nothing.
+// went back; --dry-run prints the plan and changes nothing. The searchable
+// copy of a document made searchable in place goes once its original is
+// back, unless it was changed since (journal/undo.h).
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 #include "journal/journal.h"
 #include "journal/undo.h"
 #include "files/rename_file.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 
 namespace cli {
@@ -73,6 +76,10 @@ int RunUndo(const Options& options) {
           any_failed = true;
         }
         return true;
+      },
+      [](const std::string& path, bool removed) {
+        // A searchable copy changed since ocr wrote it is the user's now.
+        if (!removed) PrintPathMessageUtf8(path, texts::Confirm().Utf8(), texts::SearchableCopyKept().Utf8());
       });
   if (!recorded) {
     PrintJournalFailure(journal_path);

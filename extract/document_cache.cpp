@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "encoding/little_endian.h"
+#include "encoding/sha256.h"
 #include "extract/pdf_worker_protocol.h"
 #include "ocr_cache/ocr_cache.h"
 #include "ocr_cache/recognition_identity.h"
-#include "ocr_cache/sha256.h"
 
 namespace extract {
 namespace {
@@ -63,7 +63,7 @@ std::string DocumentCacheKey(std::span<const unsigned char> document, std::uint3
                              bool line_breaks, const std::string& worker_program) {
   return std::string(kKeyVersion) + "|" + files::RecognitionIdentity() + "|" + WorkerStamp(worker_program) +
          "|capacity " + std::to_string(capacity_bytes) + "|line breaks " + (line_breaks ? "1" : "0") +
-         "|document " + files::Sha256Hex(document);
+         "|document " + encoding::Sha256Hex(document);
 }
 
 std::string EncodeDocumentAnswer(const DocumentAnswer& answer) {

@@ -10,7 +10,9 @@
 // old name still exists counts as not done, and the backup stays aside);
 // after 2, NAME is the new file and undo can take it back. undo moves the
 // searchable file back to its temporary name .kestrune-searchable-*.tmp and
-// the original back to NAME, the same file as before.
+// the original back to NAME, the same file as before; then it removes the
+// searchable copy when it still holds the bytes written here (their size
+// and SHA-256 are recorded with move 2), else keeps it and says so.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -88,8 +90,10 @@ SearchableDocument ReplaceWithSearchable(const std::string& path, const std::str
     return Failed(texts::OriginalNotKept().Utf8({Reason(error)}));
   }
   files::SyncFolderOf(path);
-  const auto placed =
-      journal.RecordMove(temporary, path, [&] { return ::rename(temporary.c_str(), path.c_str()) == 0; });
+  // Its content goes with the move, so that undo removes the copy it takes
+  // back as long as nobody has changed it.
+  const auto placed = journal.RecordMove(
+      temporary, path, [&] { return ::rename(temporary.c_str(), path.c_str()) == 0; }, files::ContentOf(searchable));
   error = errno;
   files::SyncFolderOf(path);
   if (placed != files::JournalBatch::Outcome::kRenamed) {

@@ -274,12 +274,15 @@ JournalBatch::Outcome JournalBatch::Rename(const std::string& old_path, const st
 }
 
 JournalBatch::Outcome JournalBatch::Record(const std::string& old_path, const std::string& new_path,
-                                           std::uint64_t number, const std::function<bool()>& rename) {
+                                           std::uint64_t number, const std::function<bool()>& rename,
+                                           const std::optional<WrittenContent>& written) {
   if (!Ready()) return Outcome::kNotRecorded;
   m_moves = std::max(m_moves, number);
-  if (!WriteRecord(journal_records::MoveRecord(m_id, number, FullPath(old_path), FullPath(new_path),
-                                               IdentityAt(old_path)),
-                   true)) {
+  // The content goes with its move, in one write: both or neither.
+  std::string records =
+      journal_records::MoveRecord(m_id, number, FullPath(old_path), FullPath(new_path), IdentityAt(old_path));
+  if (written) records += journal_records::ContentRecord(m_id, number, *written);
+  if (!WriteRecord(records, true)) {
     return Outcome::kNotRecorded;
   }
   if (g_afterMoveRecord) g_afterMoveRecord();

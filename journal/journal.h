@@ -16,11 +16,20 @@
 //   failed  ID N                   it did not
 //   skipped ID N                   an undo left renaming N where it is (gone, changed, not a file of
 //                                  its batch's folder)
+//   content ID N SIZE SHA256       the file renaming N moves is one kestrune wrote (the searchable
+//                                  copy of a document made searchable in place): SIZE bytes whose
+//                                  SHA-256 is SHA256 (64 lower-case hex digits); written with the
+//                                  move record
 //   end     ID                     the batch is over
 //
 // FILE is four fields, DEV INO SIZE MTIME (nanoseconds): the identity of the
-// renamed file. Journals of earlier versions lack the fields in brackets and
-// the folder of a batch; they read as before.
+// renamed file. Journals of earlier versions lack the fields in brackets, the
+// folder of a batch and the content records; they read as before.
+//
+// An undo that has taken every file of a batch back removes each file with a
+// content record from the name it went back to, when it still holds exactly
+// the bytes written: kestrune's own copy, which nobody has changed. A copy
+// changed since (or one that cannot be read) is kept, and said so.
 //
 // OLD and NEW are full native paths. Any byte may stand in a Linux path, so
 // in them '%', tab, line feed, carriage return, the other control bytes and
@@ -48,6 +57,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +88,17 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The bytes of a file kestrune wrote, as the journal keeps them: their
+// count and their SHA-256 (encoding/sha256.h), lower-case hex.
+struct WrittenContent {
+  std::uint64_t size = 0;
+  std::string sha256;
+  bool operator==(const WrittenContent&) const = default;
+};
+
+// The content of `bytes`.
+WrittenContent ContentOf(std::string_view bytes);
+
 class JournalFile;
 namespace journal_native {
 struct JournalText;
@@ -91,6 +112,10 @@ using ReleaseJournal = std::function<void()>;
 // Called after each file an undo took back (or did not), with errno for
 // kFailed; returns false to stop there.
 using UndoReport = std::function<bool(const UndoItem&, UndoOutcome, int error, const ReleaseJournal& release)>;
+// Called for each file kestrune wrote (a content record) that the undo took
+// back, once the whole batch is back: `removed`, or kept since it no longer
+// holds the bytes written (or cannot be read).
+using WrittenCopyReport = std::function<void(const std::string& path, bool removed)>;
 
 // One batch of renamings. Nothing is written until its first renaming, so a
 // batch that renames nothing leaves no trace.
@@ -113,7 +138,10 @@ class JournalBatch {
   // Records a renaming that `act` performs instead (journal/journal_replace.cpp):
   // a document replaced in place, its original linked to a backup name and
   // the new file renamed over it; an undo takes both back as renamings.
-  Outcome RecordMove(const std::string& old_path, const std::string& new_path, const std::function<bool()>& act);
+  // `written`: the file moved is one kestrune wrote with that content, which
+  // an undo removes once it is back at `old_path` unchanged.
+  Outcome RecordMove(const std::string& old_path, const std::string& new_path, const std::function<bool()>& act,
+                     const std::optional<WrittenContent>& written = std::nullopt);
 
   // Writes the end of the batch (when it wrote anything) and lets the
   // journal go.
@@ -125,7 +153,8 @@ class JournalBatch {
   void Release();
 
  private:
-  friend bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report);
+  friend bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report,
+                       const WrittenCopyReport& copies);
   // The journal held (and read, when `text` is given) before the first record.
   bool Acquire(journal_native::JournalText* text);
   // The batch record, written before the batch's first record.
@@ -134,7 +163,7 @@ class JournalBatch {
   bool Ready();
   // Records a move and its outcome around `rename`.
   Outcome Record(const std::string& old_path, const std::string& new_path, std::uint64_t number,
-                 const std::function<bool()>& rename);
+                 const std::function<bool()>& rename, const std::optional<WrittenContent>& written = std::nullopt);
   bool WriteRecord(const std::string& record, bool sync);
 
   std::string m_path;

@@ -87,6 +87,9 @@ class UndoFolder {
   virtual Entry Look(const std::string& name, FileIdentity& identity) const = 0;
   // Renames entry `from` to `to` in the folder without replacing anything.
   virtual bool MoveWithoutReplacing(const std::string& from, const std::string& to) const = 0;
+  // Removes the regular file `name` when it holds exactly `content`; false
+  // when it does not, cannot be read, or is no regular file: it is kept.
+  virtual bool RemoveIfHolds(const std::string& name, const WrittenContent& content) const = 0;
 };
 
 }  // namespace files::journal_native

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "encoding/sha256.h"
 #include "files/file_system_native.h"
 #include "journal/journal_native.h"
 #include "files/rename_file.h"
@@ -97,6 +98,36 @@ class PosixUndoFolder : public UndoFolder {
     // renaming there, through the folder reached here.
     const std::string folder = "/proc/self/fd/" + std::to_string(m_descriptor) + "/";
     return RenameByLinkingWithoutReplacing(folder + from, folder + to);
+  }
+
+  bool RemoveIfHolds(const std::string& name, const WrittenContent& content) const override {
+    const int descriptor = openat(m_descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat opened;
+    bool same = fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                static_cast<std::uint64_t>(opened.st_size) == content.size;
+    encoding::Sha256 digest;
+    std::vector<unsigned char> chunk(1 << 16);
+    std::uint64_t read_bytes = 0;
+    while (same) {
+      const ssize_t got = read(descriptor, chunk.data(), chunk.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        same = got == 0;
+        break;
+      }
+      digest.Update(std::span(chunk.data(), static_cast<std::size_t>(got)));
+      read_bytes += static_cast<std::uint64_t>(got);
+    }
+    close(descriptor);
+    if (!same || read_bytes != content.size || encoding::Hex(digest.Finish()) != content.sha256) return false;
+    // Still the file read under that name, not one put there meanwhile.
+    struct stat now;
+    if (fstatat(m_descriptor, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != opened.st_dev ||
+        now.st_ino != opened.st_ino) {
+      return false;
+    }
+    return unlinkat(m_descriptor, name.c_str(), 0) == 0;
   }
 
  private:

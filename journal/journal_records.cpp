@@ -36,6 +36,12 @@ bool ParseNumber(std::string_view text, Number& value) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+bool IsDigest(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
 bool ParseIdentity(const Fields& fields, std::size_t first, FileIdentity& identity) {
   return ParseNumber(fields[first], identity.device) && ParseNumber(fields[first + 1], identity.inode) &&
          ParseNumber(fields[first + 2], identity.size) && ParseNumber(fields[first + 3], identity.mtime_ns);
@@ -126,6 +132,16 @@ class Reader {
         move.before = before;
       }
       Add(batch, std::move(move));
+    } else if (kind == "content") {
+      WrittenContent written;
+      if (fields.count != 5 || !ParseNumber(fields[2], number) || !ParseNumber(fields[3], written.size) ||
+          !IsDigest(fields[4])) {
+        return false;
+      }
+      Move* move = batch.Find(number);
+      if (!move || move->old_path.empty()) return false;
+      written.sha256 = std::string(fields[4]);
+      move->written = std::move(written);
     } else if (kind == "done" || kind == "failed" || kind == "skipped") {
       const std::size_t fields_wanted = kind == "done" ? 7 : 3;
       if ((fields.count != 3 && fields.count != fields_wanted) || !ParseNumber(fields[2], number)) return false;
@@ -250,6 +266,12 @@ std::string OutcomeRecord(std::string_view kind, std::uint64_t id, std::uint64_t
   std::string record(kind);
   AddFields(record, id, number);
   AddIdentity(record, after);
+  return record + '\n';
+}
+
+std::string ContentRecord(std::uint64_t id, std::uint64_t number, const WrittenContent& written) {
+  std::string record = "content";
+  AddFields(record, id, number, written.size, written.sha256);
   return record + '\n';
 }
 

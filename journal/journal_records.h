@@ -23,6 +23,7 @@ struct Move {
   MoveState state = MoveState::kPending;
   std::optional<FileIdentity> before;  // the file before its renaming
   std::optional<FileIdentity> after;   // and after it
+  std::optional<WrittenContent> written;  // a file kestrune wrote: its content record
 };
 
 struct StartFolder {
@@ -77,5 +78,6 @@ std::string MoveRecord(std::uint64_t id, std::uint64_t number, std::string_view 
 std::string OutcomeRecord(std::string_view kind, std::uint64_t id, std::uint64_t number,
                           const std::optional<FileIdentity>& after = std::nullopt);
 std::string EndRecord(std::uint64_t id);
+std::string ContentRecord(std::uint64_t id, std::uint64_t number, const WrittenContent& written);
 
 }  // namespace files::journal_records

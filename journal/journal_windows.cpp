@@ -158,6 +158,11 @@ class WindowsUndoFolder : public UndoFolder {
     return RenameBackWithoutReplacing(m_folder + from, m_folder + to);
   }
 
+  // Nothing on Windows writes a file for a batch (its build makes no scan
+  // searchable), so a content record there is not one of this machine's:
+  // the file is kept.
+  bool RemoveIfHolds(const std::string&, const WrittenContent&) const override { return false; }
+
  private:
   std::string m_folder;
 };

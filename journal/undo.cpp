@@ -68,6 +68,7 @@ std::vector<UndoItem> ItemsToTakeBack(const Content& content, std::size_t index)
       item.identified = true;
       item.identity = *identity;
     }
+    item.written = move->written;
     items.push_back(std::move(item));
   }
   // Already in order when the batch numbered its moves as it wrote them.
@@ -194,7 +195,8 @@ std::vector<UndoLook::Seen> UndoLook::LookAtAll(const std::vector<UndoItem>& ite
   return seen;
 }
 
-bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report) {
+bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report,
+              const WrittenCopyReport& copies) {
   if (plan.batch == 0 || plan.refusal != UndoRefusal::kNone) return true;
   JournalBatch undo(journal_path, "undo");
   undo.m_takes_back = std::to_string(plan.batch);
@@ -209,6 +211,10 @@ bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoR
   if (current.refusal != UndoRefusal::kNone) return true;
   const std::unique_ptr<journal_native::UndoFolder> folder = journal_native::UndoFolder::Open(current.folder);
   const ReleaseJournal release = [&undo] { undo.Release(); };
+  // kestrune's own copies taken back, removed only once every file is back:
+  // until then a copy may be the one file left of its document.
+  std::vector<const UndoItem*> written_copies;
+  bool all_back = true;
   for (const UndoItem& item : current.items) {
     int error = 0;
     UndoOutcome outcome = LookAt(folder.get(), current.folder, item, false, error);
@@ -231,10 +237,18 @@ bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoR
       report(item, outcome, 0, release);
       return false;
     }
+    if (outcome != UndoOutcome::kRenamed) all_back = false;
+    if (outcome == UndoOutcome::kRenamed && item.written) written_copies.push_back(&item);
     // Stopped: the rest stays for the next undo.
     if (!report(item, outcome, error, release)) return true;
   }
   undo.End();
+  if (all_back && folder) {
+    for (const UndoItem* copy : written_copies) {
+      const bool removed = folder->RemoveIfHolds(NameOf(copy->old_path), *copy->written);
+      if (copies) copies(copy->old_path, removed);
+    }
+  }
   return !undo.m_failed;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct UndoItem {
   std::string old_path;      // where it goes back
   bool identified = false;   // whether the journal has the file's identity after its renaming
   FileIdentity identity;
+  // A file kestrune wrote (the searchable copy of a document made searchable
+  // in place), removed from `old_path` once the whole batch is back
+  // (journal/journal.h).
+  std::optional<WrittenContent> written;
 };
 
 enum class UndoRefusal {
@@ -94,7 +99,14 @@ class UndoLook {
 // the undo stops there and the rest stays for the next one. The journal is
 // held throughout, but while `report` lets it go. Returns false when the
 // journal could not be written.
-bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report);
+// Once every file of the batch went back, each file kestrune wrote is
+// removed when it still holds the bytes written, else kept; `copies` hears
+// of each.
+bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report,
+              const WrittenCopyReport& copies);
+inline bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report) {
+  return TakeBack(journal_path, plan, report, {});
+}
 
 // A file that an undo took back: the path it went back to and its identity
 // there (when the journal has it).

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "encoding/little_endian.h"
-#include "ocr_cache/sha256.h"
+#include "encoding/sha256.h"
 #include "ocr_cache/use_time.h"
 
 #ifdef _WIN32
@@ -32,11 +32,12 @@ namespace fs = std::filesystem;
 
 constexpr char kMagic[4] = {'K', 'O', 'C', '1'};
 constexpr std::size_t kHeaderBytes = 4 + 4 + 4 + 4;
-// An entry is a page's text or a document's answer (bounded by the text
-// buffer); a file far larger is not one.
+// An entry is a page's text or words or a document's answer (bounded by the
+// text buffer); a file far larger is not one.
 constexpr std::uint64_t kLargestEntryBytes = 64u << 20;
 constexpr std::string_view kPageSuffix = ".page";
 constexpr std::string_view kDocumentSuffix = ".document";
+constexpr std::string_view kWordsSuffix = ".words";
 constexpr char kTemporarySuffix[] = ".tmp";
 // A temporary file this old was left by a process that died while writing.
 constexpr auto kAbandonedAge = std::chrono::hours(1);
@@ -97,12 +98,20 @@ bool Literal(std::string_view name, std::size_t& at, std::string_view text) {
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view SuffixOf(OcrEntryKind kind) { return kind == OcrEntryKind::kPage ? kPageSuffix : kDocumentSuffix; }
+std::string_view SuffixOf(OcrEntryKind kind) {
+  switch (kind) {
+    case OcrEntryKind::kDocument: return kDocumentSuffix;
+    case OcrEntryKind::kWords: return kWordsSuffix;
+    case OcrEntryKind::kPage: break;
+  }
+  return kPageSuffix;
+}
 
-// "<64 hex digits>.page" or ".document" from `at`, moving `at` past it.
+// "<64 hex digits>.page", ".document" or ".words" from `at`, moving `at`
+// past it.
 bool TakeEntryName(std::string_view name, std::size_t& at) {
   return Take(name, at, kDigestChars, IsHexDigit) &&
-         (Literal(name, at, kPageSuffix) || Literal(name, at, kDocumentSuffix));
+         (Literal(name, at, kPageSuffix) || Literal(name, at, kDocumentSuffix) || Literal(name, at, kWordsSuffix));
 }
 
 // The name of an entry of either kind.
@@ -161,7 +170,7 @@ std::string OcrCache::EntryPath(std::string_view key, OcrEntryKind kind) const {
 #else
   constexpr char kSeparator = '/';
 #endif
-  return folder_ + kSeparator + Sha256Hex(key) + std::string(SuffixOf(kind));
+  return folder_ + kSeparator + encoding::Sha256Hex(key) + std::string(SuffixOf(kind));
 }
 
 std::optional<std::string> OcrCache::Find(std::string_view key, OcrEntryKind kind) {

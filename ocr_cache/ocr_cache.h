@@ -1,9 +1,12 @@
 // The cache on disk of the recognised text of pages (PROFILE_OCR), so that
 // no page is recognised twice: one file per page, named by the SHA-256 of its
 // key (the document's hash, the page, and everything that changes the text),
-// in the folder "kestrune" of the user's cache folder. Beside them, the
-// engine keeps whole documents' answers (extract/document_cache.h) as
-// entries of another kind, so that a document read before needs no worker.
+// in the folder "kestrune" of the user's cache folder. Beside each page's
+// text the worker keeps its words with their boxes, an entry of their own
+// kind (pdf_worker/page_entries.h), for the text layer of a scan made
+// searchable. Beside them, the engine keeps whole documents' answers
+// (extract/document_cache.h) as entries of another kind, so that a document
+// read before needs no worker.
 //
 // An entry is written to a temporary file in the same folder and renamed
 // into place, and holds its key, its text and a CRC-32 of both, so that a
@@ -34,9 +37,10 @@ namespace files {
 // %LOCALAPPDATA% (Windows). Empty when none can be told. UTF-8.
 std::string DefaultOcrCacheFolder();
 
-// A page's recognised text ("<digest>.page"), or the whole answer of a
-// document ("<digest>.document"); both count towards the one bound.
-enum class OcrEntryKind { kPage, kDocument };
+// A page's recognised text ("<digest>.page"), its words ("<digest>.words"),
+// or the whole answer of a document ("<digest>.document"); all count
+// towards the one bound.
+enum class OcrEntryKind { kPage, kDocument, kWords };
 
 class OcrCache {
  public:

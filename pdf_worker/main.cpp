@@ -69,14 +69,20 @@ bool ServeOne(bool& input_ended) {
 
   extract::CollectingSink sink;
   const std::span<const unsigned char> bytes(document.get(), document_bytes);
+  // One cache for the worker's life, so that its count of the folder's
+  // bytes is taken once, not at every document (the folder is made again
+  // should it go meanwhile).
+  static files::OcrCache cache(files::DefaultOcrCacheFolder());
   if (request->text_layer) {
     // The document made searchable (pdf_worker/text_layer.h), each page
     // recognised under the same CPU bound as the recognition row's, the
-    // whole document under the same bound of its seconds.
+    // whole document under the same bound of its seconds, the words of the
+    // pages it has read taken from the same cache.
     static const std::uint32_t page_cpu_seconds = PageCpuSeconds();
     bool written = true;
     const std::string layered =
-        pdf_worker::AddTextLayer(bytes, request->force, request->document_seconds, sink,
+        pdf_worker::AddTextLayer(bytes, request->force, request->document_seconds,
+                                 request->use_cache ? &cache : nullptr, sink,
                                  [&](std::uint32_t done, std::uint32_t count) {
           written = written && pdf_worker::WriteAll(kAnswerFd, protocol::EncodeProgress({done, count}));
           pdf_worker::BoundPageCpuTime(page_cpu_seconds);
@@ -92,10 +98,6 @@ bool ServeOne(bool& input_ended) {
   pdf_worker::BoundedText text(request->capacity_bytes, request->add_newline);
   bool complete = false;
   if (request->recognise) {
-    // One cache for the worker's life, so that its count of the folder's
-    // bytes is taken once, not at every document (the folder is made again
-    // should it go meanwhile).
-    static files::OcrCache cache(files::DefaultOcrCacheFolder());
     bool written = true;
     static const std::uint32_t page_cpu_seconds = PageCpuSeconds();
     pdf_worker::RecognisedPages pages(bytes, request->use_cache ? &cache : nullptr, sink, request->document_seconds,

@@ -197,15 +197,9 @@ bool PageRecognizer::Ready() {
   return true;
 }
 
-std::string PageRecognizer::Read(const GrayImage& image, int dpi) {
-  std::string text;
-  for (const Line& line : ReadLines(image, dpi)) text += line.text;
-  return text;
-}
-
-// The page's lines as its text keeps them: the text of Recognize and the
-// words of RecognizeWords both come from here, so that a text layer holds
-// exactly the text that the recognition row reads.
+// The page's lines as its text keeps them: the text and the words of
+// Recognize both come from here, so that a text layer holds exactly the
+// text that the recognition row reads.
 std::vector<Line> PageRecognizer::ReadLines(const GrayImage& image, int dpi) {
   tesseract::TessBaseAPI& api = engines_->text;
   api.SetPageSegMode(tesseract::PSM_AUTO);
@@ -359,27 +353,21 @@ int PageRecognizer::DetectTurn(const GrayImage& image, int dpi) {
   return read(true, 180) >= upright + kTurnMargin ? 180 : 0;
 }
 
-std::string PageRecognizer::Recognize(const GrayImage& image, int dpi) {
-  if (LooksBlank(image)) return {};
+PageReading PageRecognizer::Recognize(const GrayImage& image, int dpi) {
+  PageReading reading;
+  if (LooksBlank(image)) return reading;
   // The orientation first, from strips of the page, so that a turned page
   // is read once, turned back.
   const int turn = DetectTurn(image, dpi);
-  return turn == 0 ? Read(image, dpi) : Read(Turned(image, 360 - turn), dpi);
-}
-
-std::vector<RecognisedWord> PageRecognizer::RecognizeWords(const GrayImage& image, int dpi) {
-  std::vector<RecognisedWord> words;
-  if (LooksBlank(image)) return words;
-  // Turned upright first, as Recognize reads it.
-  const int turn = DetectTurn(image, dpi);
   const GrayImage turned = turn == 0 ? GrayImage() : Turned(image, 360 - turn);
   for (Line& line : ReadLines(turn == 0 ? image : turned, dpi)) {
+    reading.text += line.text;
     for (RecognisedWord& word : line.words) {
       word.turn = turn;
-      words.push_back(std::move(word));
+      reading.words.push_back(std::move(word));
     }
   }
-  return words;
+  return reading;
 }
 
 }  // namespace pdf_worker

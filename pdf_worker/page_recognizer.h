@@ -69,15 +69,13 @@ class PageRecognizer : public Recognizer {
   struct Line;
 
   bool Ready() override;
-  std::string Recognize(const GrayImage& image, int dpi) override;
-  std::vector<RecognisedWord> RecognizeWords(const GrayImage& image, int dpi) override;
+  PageReading Recognize(const GrayImage& image, int dpi) override;
 
  private:
   struct Reading {
     std::string text;
     int confidence = 0;
   };
-  std::string Read(const GrayImage& image, int dpi);
   std::vector<Line> ReadLines(const GrayImage& image, int dpi);
   // The rectangle of `image` read as one line, made smaller first when its
   // characters (`line_height` pixels) are far taller than kLineHeight.

@@ -8,8 +8,9 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include "encoding/sha256.h"
 #include "extract/pdf_text_profile.h"
-#include "ocr_cache/sha256.h"
+#include "pdf_worker/page_entries.h"
 
 namespace pdf_worker {
 std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi) {
@@ -65,8 +66,8 @@ void RecognisedPages::DocumentOpened(int pages) {
 void RecognisedPages::PageDone(int) { report_(++pages_done_, page_count_); }
 
 std::string RecognisedPages::Key(int index) {
-  if (!document_hash_) document_hash_ = files::Sha256Hex(document_);
-  return RecognitionIdentity() + "|document " + *document_hash_ + "|page " + std::to_string(index);
+  if (!document_hash_) document_hash_ = encoding::Sha256Hex(document_);
+  return PageEntryKey(*document_hash_, index);
 }
 
 std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, int index) {
@@ -80,18 +81,21 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
     data_missing_reported_ = true;
     return {};
   }
-  std::string text;
+  PageReading reading;
+  std::string words_key;
   try {
     if (!images_) images_.emplace(document_);
     bool oversized = false;
     if (std::optional<PageImages::Scan> scan = images_->ScannedImage(index, &oversized)) {
-      text = recognizer->Recognize(scan->image, scan->dpi);
+      reading = recognizer->Recognize(scan->image, scan->dpi);
+      if (cache_) words_key = WordsEntryKey(Key(index), scan->image, scan->dpi, false);
     } else if (oversized) {
       return {};  // skipped before its image is decoded
     } else {
       const std::optional<GrayImage> image = RenderedPage(page, kRecognitionResolution);
       if (!image) return {};
-      text = recognizer->Recognize(*image, kRecognitionResolution);
+      reading = recognizer->Recognize(*image, kRecognitionResolution);
+      if (cache_) words_key = WordsEntryKey(Key(index), *image, kRecognitionResolution, true);
     }
   } catch (const std::bad_alloc&) {
     // Beyond this process's memory bound: the page gives no text, the
@@ -99,8 +103,13 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
     page_lost_ = true;
     return {};
   }
-  if (cache_) cache_->Store(Key(index), text);
-  return text;
+  if (cache_) {
+    // The words too, so that making the document searchable later
+    // recognises nothing again.
+    cache_->Store(Key(index), reading.text);
+    cache_->Store(words_key, EncodeWords(reading.words), files::OcrEntryKind::kWords);
+  }
+  return std::move(reading.text);
 }
 
 }  // namespace pdf_worker

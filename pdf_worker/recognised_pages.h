@@ -1,7 +1,8 @@
 // The pages without a text layer of one PROFILE_OCR document, as the worker
 // reads them: each page's text from the cache when it is there, else from
 // its image, recognised (pdf_worker/page_recognizer.h), and then kept in the
-// cache; the progress reported after every page. Before each page the
+// cache with the page's words (pdf_worker/page_entries.h); the progress
+// reported after every page. Before each page the
 // document's time is looked at (pdf_worker/document_bound.h):
 // once the document's seconds are spent, no further page is read, and the
 // document keeps the text so far with extract::PdfAbortedMessage(), once.

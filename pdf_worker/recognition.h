@@ -37,6 +37,17 @@ struct RecognisedWord {
   std::string text;
   int left = 0, top = 0, right = 0, bottom = 0;
   int turn = 0;
+  bool operator==(const RecognisedWord&) const = default;
+};
+
+// What one recognition of a page gives: its text (cleaned UTF-8 lines, each
+// ending in '\n', as the recognition row reads it) and the same lines' words,
+// each with its box, in reading order, for the text layer written into the
+// document (pdf_worker/text_layer.h). Both come from one reading, so that the
+// cache can keep the words of every page the recognition row reads.
+struct PageReading {
+  std::string text;
+  std::vector<RecognisedWord> words;
 };
 
 class Recognizer {
@@ -45,13 +56,9 @@ class Recognizer {
   // Loads the language data on first use; false when it is missing (then
   // every later call is false at once, without trying again).
   virtual bool Ready() = 0;
-  // The text of the page, an image of `dpi` dots per inch: cleaned UTF-8
-  // lines, each ending in '\n'. Ready() must have been true.
-  virtual std::string Recognize(const GrayImage& image, int dpi) = 0;
-  // The words of a page, turned upright first, each with its box, in reading order, for
-  // the text layer written into the document (pdf_worker/text_layer.h).
-  // Ready() must have been true.
-  virtual std::vector<RecognisedWord> RecognizeWords(const GrayImage& image, int dpi) = 0;
+  // The page, an image of `dpi` dots per inch, turned upright first and
+  // read once. Ready() must have been true.
+  virtual PageReading Recognize(const GrayImage& image, int dpi) = 0;
 };
 
 // The module's recogniser, loaded on the first call; null when the module

@@ -20,8 +20,10 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "encoding/sha256.h"
 #include "extract/pdf_text_profile.h"
 #include "pdf_worker/document_bound.h"
+#include "pdf_worker/page_entries.h"
 #include "pdf_worker/page_image.h"
 #include "pdf_worker/recognised_pages.h"
 #include "pdf_worker/recognition.h"
@@ -255,24 +257,48 @@ struct PageImage {
   GrayImage image;
   int dpi = 0;
   std::array<double, 6> placement{};
+  bool rendered = false;  // else the page's scanned image
 };
 
 std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& page, int index) {
   bool oversized = false;
   if (std::optional<PageImages::Scan> scan = images.ScannedImage(index, &oversized)) {
-    return PageImage{std::move(scan->image), scan->dpi, scan->placement};
+    return PageImage{std::move(scan->image), scan->dpi, scan->placement, false};
   }
   if (oversized) return std::nullopt;
   std::optional<GrayImage> rendered = RenderedPage(page, kRecognitionResolution);
   if (!rendered) return std::nullopt;
   return PageImage{std::move(*rendered), kRecognitionResolution,
-                   ShownPagePlacement(page.page_rect(poppler::crop_box), page.orientation())};
+                   ShownPagePlacement(page.page_rect(poppler::crop_box), page.orientation()), true};
+}
+
+// The words of a page: those the recognition row kept of it, or else those
+// recognised now (kept then for the next time, with the page's text); null
+// when the language data (or the recognition module) is missing.
+std::optional<std::vector<RecognisedWord>> WordsOfPage(const PageImage& image, files::OcrCache* cache,
+                                                       const std::string& page_key) {
+  std::string words_key;
+  if (cache) {
+    words_key = WordsEntryKey(page_key, image.image, image.dpi, image.rendered);
+    if (std::optional<std::string> bytes = cache->Find(words_key, files::OcrEntryKind::kWords)) {
+      if (auto words = DecodeWords(*bytes, image.image.width, image.image.height)) return words;
+    }
+  }
+  Recognizer* recognizer = LoadedRecognizer();
+  if (!recognizer || !recognizer->Ready()) return std::nullopt;
+  PageReading reading = recognizer->Recognize(image.image, image.dpi);
+  if (cache) {
+    cache->Store(page_key, reading.text);
+    cache->Store(words_key, EncodeWords(reading.words), files::OcrEntryKind::kWords);
+  }
+  return std::move(reading.words);
 }
 
 }  // namespace
 
 std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::uint32_t document_seconds,
-                         extract::MessageSink& sink, const std::function<void(std::uint32_t, std::uint32_t)>& report) {
+                         files::OcrCache* cache, extract::MessageSink& sink,
+                         const std::function<void(std::uint32_t, std::uint32_t)>& report) {
   const DocumentBound bound(document_seconds);
   QPDF pdf;
   pdf.setSuppressWarnings(true);
@@ -305,6 +331,7 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::
   PageImages images(bytes);
   std::map<int, std::vector<char32_t>> texts;
   LayerFont font(pdf);
+  std::optional<std::string> document_hash;  // for the cache's keys, once
   bool changed = false;
   try {
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -321,14 +348,15 @@ std::string AddTextLayer(std::span<const unsigned char> bytes, bool force, std::
           sink.Report(extract::PdfAbortedMessage());
           return {};
         }
-        Recognizer* recognizer = LoadedRecognizer();
-        if (!recognizer || !recognizer->Ready()) {
-          sink.Report(extract::OcrDataMissingMessage());
-          return {};
-        }
         if (std::optional<PageImage> image = ImageOfPage(images, *shown, static_cast<int>(index))) {
-          const std::vector<PlacedWord> words =
-              Place(recognizer->RecognizeWords(image->image, image->dpi), image->image, image->placement);
+          if (cache && !document_hash) document_hash = encoding::Sha256Hex(bytes);
+          const std::optional<std::vector<RecognisedWord>> recognised =
+              WordsOfPage(*image, cache, cache ? PageEntryKey(*document_hash, static_cast<int>(index)) : "");
+          if (!recognised) {
+            sink.Report(extract::OcrDataMissingMessage());
+            return {};
+          }
+          const std::vector<PlacedWord> words = Place(*recognised, image->image, image->placement);
           if (!words.empty()) {
             texts[static_cast<int>(index)] = WriteLayer(pdf, page, words, font);
             changed = true;

@@ -2,7 +2,8 @@
 // that a viewer's search and selection, an indexer, and the general text row
 // find them where they are printed (kestrune-cli ocr).
 //
-// Each page without a text layer is recognised word by word (the page's one
+// Each page without a text layer is recognised word by word, or its words
+// taken from the recognition cache where it was recognised before (the page's one
 // scanned image as stored, else the page rendered at 300 dpi; a page turned
 // by /Rotate is rendered as it is shown, and the words' boxes taken back
 // through the turn and the crop box's origin into the page's own space; a
@@ -30,6 +31,7 @@
 #include <string>
 
 #include "extract/extract.h"
+#include "ocr_cache/ocr_cache.h"
 
 namespace pdf_worker {
 
@@ -39,8 +41,10 @@ namespace pdf_worker {
 // row's bound of the whole document (pdf_worker/document_bound.h; 0: none):
 // once spent, no further page is recognised and the document is refused
 // with extract::PdfAbortedMessage(), so that it is never left half done.
+// `cache` (may be null: none) gives the words of the pages the recognition
+// row has read, and keeps those recognised here (pdf_worker/page_entries.h).
 std::string AddTextLayer(std::span<const unsigned char> document, bool force, std::uint32_t document_seconds,
-                         extract::MessageSink& sink,
+                         files::OcrCache* cache, extract::MessageSink& sink,
                          const std::function<void(std::uint32_t done, std::uint32_t count)>& report);
 
 }  // namespace pdf_worker

@@ -6,7 +6,8 @@
 
 namespace pdf_worker {
 
-std::string AddTextLayer(std::span<const unsigned char>, bool, std::uint32_t, extract::MessageSink& sink,
+std::string AddTextLayer(std::span<const unsigned char>, bool, std::uint32_t, files::OcrCache*,
+                         extract::MessageSink& sink,
                          const std::function<void(std::uint32_t, std::uint32_t)>&) {
   sink.Report({"Error", texts::TextLayerUnavailable().Sjis()});
   return {};

@@ -9,15 +9,24 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "encoding/little_endian.h"
+#include "ocr_cache/ocr_cache.h"
+#include "pdf_worker/page_entries.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/scan_pdf.h"
 #include "tests/support/test_env.h"
@@ -74,8 +83,56 @@ ScanPage RotatedPage(const test_support::ScanImage& image, int rotate, double x 
   return page;
 }
 
+// `page` with its crop box inside the media box by 24 points on the left,
+// 36 below, 12 on the right and 6 above: whole pixels at 300 dpi, none
+// over the ink of the Latin page however it is turned.
+ScanPage Cropped(ScanPage page) {
+  page.crop_left = 24, page.crop_bottom = 36, page.crop_right = 12, page.crop_top = 6;
+  return page;
+}
+
+// The part of a page's image (300 dpi) within its crop box.
+test_support::ScanImage CroppedImage(const ScanPage& page) {
+  const test_support::ScanImage& image = *page.image;
+  const auto pixels = [](double points) { return static_cast<int>(points * 300.0 / 72.0 + 0.5); };
+  const int left = pixels(page.crop_left), top = pixels(page.crop_top);
+  test_support::ScanImage cropped{image.width - left - pixels(page.crop_right),
+                                  image.height - top - pixels(page.crop_bottom), ""};
+  for (int y = 0; y < cropped.height; ++y) {
+    cropped.pixels.append(image.pixels, static_cast<std::size_t>(y + top) * image.width + left, cropped.width);
+  }
+  return cropped;
+}
+
 // The page's image as a viewer shows it.
-test_support::ScanImage ShownImage(const ScanPage& page) { return Turned(*page.image, (page.rotate % 360 + 360) % 360); }
+test_support::ScanImage ShownImage(const ScanPage& page) {
+  return Turned(CroppedImage(page), (page.rotate % 360 + 360) % 360);
+}
+
+// The recognition cache in a folder of the test's own while it lives, so
+// that no entry of another test (or of the user) is found.
+class OwnCacheFolder {
+ public:
+  explicit OwnCacheFolder(std::string folder) : folder_(std::move(folder)) {
+    if (const char* previous = std::getenv(kVariable)) previous_ = previous;
+    ::setenv(kVariable, folder_.c_str(), 1);
+  }
+  ~OwnCacheFolder() {
+    if (previous_) {
+      ::setenv(kVariable, previous_->c_str(), 1);
+    } else {
+      ::unsetenv(kVariable);
+    }
+  }
+  OwnCacheFolder(const OwnCacheFolder&) = delete;
+  OwnCacheFolder& operator=(const OwnCacheFolder&) = delete;
+  const std::string& Path() const { return folder_; }
+
+ private:
+  static constexpr char kVariable[] = "KESTRUNE_CACHE_DIR";
+  std::string folder_;
+  std::optional<std::string> previous_;
+};
 
 // The output of a command, and whether it ended with status 0.
 std::string CommandOutput(const std::string& command, bool* succeeded = nullptr) {
@@ -119,7 +176,8 @@ struct Box {
 };
 
 std::vector<Box> WordBoxes(const std::string& path) {
-  const std::string html = CommandOutput("pdftotext -bbox '" + path + "' -");
+  // Measured as a viewer shows the page: from its crop box's corner.
+  const std::string html = CommandOutput("pdftotext -cropbox -bbox '" + path + "' -");
   std::vector<Box> boxes;
   const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   int page = -1;
@@ -273,7 +331,17 @@ INSTANTIATE_TEST_SUITE_P(
                     OcrCase{"ShownSidewaysByRotate90", {RotatedPage(Latin(), 90)}, {true}},
                     OcrCase{"RotatedAmongUprightPages",
                             {test_support::ImagePage(Latin()), RotatedPage(Turned(Latin(), 90), 270)},
-                            {true, true}}),
+                            {true, true}},
+                    // Only the crop box shown, away from the media box's
+                    // corner: the scanned image read as stored, and pages
+                    // rendered as shown.
+                    OcrCase{"CropBoxAwayFromTheMediaBox", {Cropped(test_support::ImagePage(Latin()))}, {true}},
+                    OcrCase{"CropBoxOfAnOffsetMediaBox", {Cropped(RotatedPage(Latin(), 0, -40, 30))}, {true}},
+                    OcrCase{"CropBoxOfAPageTurnedBackByRotate90",
+                            {Cropped(RotatedPage(Turned(Latin(), 270), 90, 100, 50))}, {true}},
+                    OcrCase{"CropBoxOfAPageTurnedBackByRotate270",
+                            {Cropped(RotatedPage(Turned(Latin(), 90), 270, -40, 30))}, {true}},
+                    OcrCase{"CropBoxOfAPageShownSidewaysByRotate90", {Cropped(RotatedPage(Latin(), 90))}, {true}}),
     [](const testing::TestParamInfo<OcrCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -307,6 +375,96 @@ TEST(CliOcrInPlaceTest, ReplacesTheDocumentAndUndoPutsTheOriginalBack) {
   EXPECT_EQ(folder.ReadFile("scan.pdf"), original) << "the original is back, byte for byte";
   EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
 }
+
+// The searchable copy's name in the journal: the old name of the move that
+// put it in place.
+std::string SearchableCopyName(const std::string& journal) {
+  std::smatch found;
+  if (!std::regex_search(journal, found, std::regex(R"(\nmove\t[0-9]+\t2\t[^\t]*/(\.kestrune-searchable-[^\t/]+)\t)"))) {
+    return {};
+  }
+  return found[1];
+}
+
+struct UndoCopyCase {
+  const char* name;
+  // Between ocr and undo; null: nothing.
+  void (*between)(const test::TempDir& folder, const std::string& copy_name);
+  int undo_status;
+  bool original_back;
+  bool file_at_copy_name;  // after undo
+  bool says_kept;          // undo says it kept the changed copy
+};
+
+void PrintTo(const UndoCopyCase& row, std::ostream* out) { *out << row.name; }
+
+// Changed where neither size nor time tell: only the bytes do.
+void ChangeKeepingSizeAndTime(const test::TempDir& folder, const std::string&) {
+  const std::string path = folder.Join("scan.pdf");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  std::string bytes = folder.ReadFile("scan.pdf");
+  bytes[bytes.size() / 2] ^= 0x01;
+  std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+void Annotate(const test::TempDir& folder, const std::string&) {
+  folder.WriteFile("scan.pdf", folder.ReadFile("scan.pdf") + "%annotated\n");
+}
+
+// The journal of an earlier version, without the content records.
+void DropContentRecords(const test::TempDir& folder, const std::string&) {
+  const std::string journal = folder.ReadFile("kestrune_history.txt");
+  folder.WriteFile("kestrune_history.txt", std::regex_replace(journal, std::regex("content\t[^\n]*\n"), ""));
+}
+
+// A file of the same bytes under the copy's name: not the one ocr wrote.
+void TakeTheCopysName(const test::TempDir& folder, const std::string& copy_name) {
+  folder.WriteFile(copy_name, folder.ReadFile("scan.pdf"));
+}
+
+class CliOcrUndoCopyTest : public testing::TestWithParam<UndoCopyCase> {};
+
+// undo of ocr removes the searchable copy it takes back only when the whole
+// document is back and the copy holds exactly what ocr wrote; anything else
+// is kept.
+TEST_P(CliOcrUndoCopyTest, RemovesOnlyTheCopyOcrWrote) {
+  const UndoCopyCase& row = GetParam();
+  test::TempDir folder;
+  const OwnCacheFolder cache(folder.Join("cache"));
+  const std::string original = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  folder.WriteFile("scan.pdf", original);
+  ASSERT_EQ(RunCli({"ocr", "scan.pdf"}, folder.Path()).exit_status, 0);
+  const std::string copy_name = SearchableCopyName(folder.ReadFile("kestrune_history.txt"));
+  ASSERT_FALSE(copy_name.empty()) << folder.ReadFile("kestrune_history.txt");
+  if (row.between) row.between(folder, copy_name);
+  const std::string before_undo = folder.ReadFile("scan.pdf");
+
+  const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
+  EXPECT_EQ(undo.exit_status, row.undo_status) << undo.err;
+  EXPECT_EQ(folder.ReadFile("scan.pdf") == original, row.original_back);
+  if (!row.original_back) EXPECT_EQ(folder.ReadFile("scan.pdf"), before_undo) << "left as it was";
+  EXPECT_EQ(folder.Exists(copy_name), row.file_at_copy_name);
+  if (row.file_at_copy_name && row.original_back) {
+    EXPECT_EQ(folder.ReadFile(copy_name), before_undo) << "the copy kept as it was";
+  }
+  const std::string kept = folder.Join(copy_name) + ": 確認: 文字情報を埋め込んだ後に変更されているため、このファイルは残しました。";
+  EXPECT_EQ(undo.err.find(kept) != std::string::npos, row.says_kept) << undo.err;
+  EXPECT_EQ(folder.Exists(".kestrune-original-scan.pdf.orig"), !row.original_back);
+  if (!row.original_back) EXPECT_EQ(folder.ReadFile(".kestrune-original-scan.pdf.orig"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undo, CliOcrUndoCopyTest,
+    testing::Values(UndoCopyCase{"UntouchedCopyIsRemoved", nullptr, 0, true, false, false},
+                    UndoCopyCase{"CopyChangedKeepingSizeAndTimeIsKept", ChangeKeepingSizeAndTime, 0, true, true, true},
+                    UndoCopyCase{"OlderJournalKeepsTheCopy", DropContentRecords, 0, true, true, false},
+                    // undo does not take an annotated file back at all.
+                    UndoCopyCase{"AnnotatedCopyStaysInPlace", Annotate, 1, false, false, false},
+                    UndoCopyCase{"AnotherFileUnderTheCopysName", TakeTheCopysName, 1, false, true, false}),
+    [](const testing::TestParamInfo<UndoCopyCase>& info) { return std::string(info.param.name); });
 
 // --force recognises our own layer again and replaces it (the file has one
 // layer, not two); a foreign text layer is never touched.
@@ -387,6 +545,7 @@ struct BoundCase {
   std::string settings;  // ./kestrune.ini; empty: none
   int pages;             // of the Latin scan
   std::string message;
+  std::vector<std::string> options = {};  // given to ocr before the document
 };
 
 void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
@@ -399,6 +558,8 @@ class CliOcrBoundTest : public testing::TestWithParam<BoundCase> {};
 TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
   const BoundCase& row = GetParam();
   test::TempDir folder;
+  // Pages recognised by an earlier run would cost no time now.
+  const OwnCacheFolder cache(folder.Join("cache"));
   folder.MakeFolder("empty");
   const std::string original =
       test_support::ScanDocument(std::vector<ScanPage>(row.pages, test_support::ImagePage(Latin())));
@@ -406,7 +567,10 @@ TEST_P(CliOcrBoundTest, LeavesTheDocumentUntouched) {
   if (!row.settings.empty()) folder.WriteFile("kestrune.ini", row.settings);
   const std::string value = row.empty_folder ? folder.Join("empty") : "0";
   if (row.variable) ::setenv(row.variable, value.c_str(), 1);
-  const test_support::CliRun run = RunCli({"ocr", "scan.pdf"}, folder.Path());
+  std::vector<std::string> arguments = {"ocr"};
+  arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+  arguments.push_back("scan.pdf");
+  const test_support::CliRun run = RunCli(arguments, folder.Path());
   if (row.variable) ::unsetenv(row.variable);
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, "");
@@ -423,7 +587,188 @@ INSTANTIATE_TEST_SUITE_P(
                     // on the fastest machine, and the worker stops there.
                     BoundCase{"DocumentPastItsSeconds", nullptr, false, "[CONFIG]\r\nDOCUMENT_TIMEOUT=1\r\n", 40,
                               "PDFの解析に時間がかかりすぎるため中止しました。"},
+                    // The option over a setting that would let it finish.
+                    BoundCase{"DocumentPastTheSecondsOfItsOption", nullptr, false,
+                              "[CONFIG]\r\nDOCUMENT_TIMEOUT=600\r\n", 40,
+                              "PDFの解析に時間がかかりすぎるため中止しました。", {"--document-timeout", "1"}},
                     BoundCase{"LanguageDataMissing", "TESSDATA_PREFIX", true, "", 1, "文字認識のデータがありません。"}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A cache entry as it lies in its file: the key and what is kept under it.
+struct CacheEntry {
+  std::string path;
+  std::string key;
+  std::string payload;
+};
+
+std::vector<CacheEntry> EntriesOf(const std::string& folder, const std::string& suffix) {
+  std::vector<CacheEntry> entries;
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+    if (file.path().extension() != suffix) continue;
+    const std::string bytes = test::ReadFileBytes(file.path().string());
+    if (bytes.size() < 16) continue;
+    const std::uint32_t key_bytes = encoding::ReadU32(bytes.data() + 4);
+    entries.push_back({file.path().string(), bytes.substr(16, key_bytes), bytes.substr(16 + key_bytes)});
+  }
+  return entries;
+}
+
+constexpr char kMark[] = "FROMTHECACHE";
+
+// The words entry of the page spoilt as it lies on disk or as it is
+// stored; the marked words stored under its key come first.
+struct WordsCacheCase {
+  const char* name;
+  // Run in the test's folder before ocr, which reads docs/scan.pdf.
+  std::vector<std::vector<std::string>> before;
+  void (*spoil)(const CacheEntry& entry);  // null: the marked words stay
+  bool from_cache;                         // whether ocr writes the marked words
+};
+
+void PrintTo(const WordsCacheCase& row, std::ostream* out) { *out << row.name; }
+
+void WriteWhole(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void FlipLastByte(const CacheEntry& entry) {
+  std::string bytes = test::ReadFileBytes(entry.path);
+  bytes.back() ^= 0x20;
+  WriteWhole(entry.path, bytes);
+}
+
+void CutInHalf(const CacheEntry& entry) {
+  const std::string bytes = test::ReadFileBytes(entry.path);
+  WriteWhole(entry.path, bytes.substr(0, bytes.size() / 2));
+}
+
+std::string CacheFolderOf(const CacheEntry& entry) {
+  return std::filesystem::path(entry.path).parent_path().string();
+}
+
+// Sound as a cache entry, but the page's text where words belong.
+void TextUnderTheWordsKey(const CacheEntry& entry) {
+  files::OcrCache(CacheFolderOf(entry)).Store(entry.key, "INVOICE 2024\n", files::OcrEntryKind::kWords);
+}
+
+// Words in the format, one of them boxed past the image.
+void BoxPastTheImage(const CacheEntry& entry) {
+  std::vector<pdf_worker::RecognisedWord> words =
+      pdf_worker::DecodeWords(entry.payload, Latin().width, Latin().height).value();
+  words.front().right = Latin().width + 1;
+  files::OcrCache(CacheFolderOf(entry)).Store(entry.key, pdf_worker::EncodeWords(words), files::OcrEntryKind::kWords);
+}
+
+class CliOcrWordsCacheTest : public testing::TestWithParam<WordsCacheCase> {};
+
+// The words of a page read before come from the cache: ocr writes the
+// marked words stored there, so it recognised nothing. An entry that does
+// not read back as words of that image is a miss: the page is recognised,
+// and its entry replaced by a sound one.
+TEST_P(CliOcrWordsCacheTest, TakesTheWordsOfAPageReadBefore) {
+  const WordsCacheCase& row = GetParam();
+  test::TempDir folder;
+  const OwnCacheFolder cache(folder.Join("cache"));
+  folder.MakeFolder("docs");
+  folder.MakeFolder("out");
+  folder.WriteFile("kestrune.csv", "INVOICE,invoice\r\n");
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  for (const std::vector<std::string>& command : row.before) {
+    const test_support::CliRun run = RunCli(command, folder.Path());
+    ASSERT_EQ(run.exit_status, 0) << command.front() << ": " << run.err;
+  }
+
+  std::vector<CacheEntry> entries = EntriesOf(cache.Path(), ".words");
+  ASSERT_EQ(entries.size(), 1u) << "the page's words are kept";
+  std::vector<pdf_worker::RecognisedWord> words =
+      pdf_worker::DecodeWords(entries[0].payload, Latin().width, Latin().height).value();
+  ASSERT_FALSE(words.empty());
+  words.front().text = kMark;
+  files::OcrCache(cache.Path()).Store(entries[0].key, pdf_worker::EncodeWords(words), files::OcrEntryKind::kWords);
+  entries = EntriesOf(cache.Path(), ".words");
+  if (row.spoil) row.spoil(entries[0]);
+
+  const test_support::CliRun run = RunCli({"ocr", "--output", "out", "docs/scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext '" + folder.Join("out/scan.pdf") + "' -");
+  EXPECT_EQ(text.find(kMark) != std::string::npos, row.from_cache) << text;
+  EXPECT_NE(text.find("2024"), std::string::npos) << text;
+  if (row.from_cache) return;
+  EXPECT_NE(text.find("INVOICE"), std::string::npos) << "recognised again: " << text;
+  entries = EntriesOf(cache.Path(), ".words");
+  ASSERT_EQ(entries.size(), 1u);
+  const auto replaced = pdf_worker::DecodeWords(entries[0].payload, Latin().width, Latin().height);
+  ASSERT_TRUE(replaced.has_value()) << "the spoilt entry is replaced by a sound one";
+  EXPECT_EQ(replaced->front().text, "INVOICE");
+}
+
+const std::vector<std::vector<std::string>> kNamesFirst = {{"names", "--profile", "6", "docs"}};
+const std::vector<std::vector<std::string>> kOcrAndUndoFirst = {{"ocr", "docs/scan.pdf"}, {"undo"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, CliOcrWordsCacheTest,
+    testing::Values(WordsCacheCase{"AfterNamesWithRowSix", kNamesFirst, nullptr, true},
+                    WordsCacheCase{"AgainAfterUndo", kOcrAndUndoFirst, nullptr, true},
+                    WordsCacheCase{"EntryDamagedOnDisk", kNamesFirst, FlipLastByte, false},
+                    WordsCacheCase{"EntryCutOnDisk", kNamesFirst, CutInHalf, false},
+                    WordsCacheCase{"TextUnderTheWordsKey", kNamesFirst, TextUnderTheWordsKey, false},
+                    WordsCacheCase{"BoxPastTheImage", kNamesFirst, BoxPastTheImage, false}),
+    [](const testing::TestParamInfo<WordsCacheCase>& info) { return std::string(info.param.name); });
+
+// --no-cache: every page recognised anew, and nothing kept.
+TEST(CliOcrWordsCacheTest, NoCacheRecognisesAnewAndKeepsNothing) {
+  test::TempDir folder;
+  const OwnCacheFolder cache(folder.Join("cache"));
+  folder.MakeFolder("out");
+  folder.WriteFile("scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  ASSERT_EQ(RunCli({"extract", "--profile", "6", "scan.pdf"}, folder.Path()).exit_status, 0);
+  const std::vector<CacheEntry> entries = EntriesOf(cache.Path(), ".words");
+  ASSERT_EQ(entries.size(), 1u);
+  std::vector<pdf_worker::RecognisedWord> words =
+      pdf_worker::DecodeWords(entries[0].payload, Latin().width, Latin().height).value();
+  words.front().text = kMark;
+  const std::string marked = pdf_worker::EncodeWords(words);
+  files::OcrCache(cache.Path()).Store(entries[0].key, marked, files::OcrEntryKind::kWords);
+
+  const test_support::CliRun run = RunCli({"ocr", "--no-cache", "--output", "out", "scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string text = CommandOutput("pdftotext '" + folder.Join("out/scan.pdf") + "' -");
+  EXPECT_EQ(text.find(kMark), std::string::npos) << text;
+  EXPECT_NE(text.find("INVOICE"), std::string::npos) << text;
+  EXPECT_EQ(EntriesOf(cache.Path(), ".words").at(0).payload, marked) << "nothing kept";
+}
+
+// The layer written from the words row 6 kept is the one a fresh
+// recognition writes: pdftotext -bbox reads the same words in the same
+// boxes, on scanned images and on pages rendered (turned by /Rotate).
+TEST(CliOcrWordsCacheTest, LayerFromTheCacheEqualsAFreshOne) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  folder.MakeFolder("fresh");
+  folder.MakeFolder("cached");
+  folder.WriteFile("kestrune.csv", "INVOICE,invoice\r\n");
+  folder.WriteFile("docs/scan.pdf", test_support::ScanDocument({test_support::ImagePage(Latin()),
+                                                                 test_support::ImagePage(Words(), true),
+                                                                 RotatedPage(Turned(Latin(), 270), 90, 100, 50)}));
+  {
+    const OwnCacheFolder cache(folder.Join("fresh-cache"));
+    const test_support::CliRun run = RunCli({"ocr", "--output", "fresh", "docs/scan.pdf"}, folder.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+  }
+  const OwnCacheFolder cache(folder.Join("cache"));
+  const test_support::CliRun names = RunCli({"names", "--profile", "6", "docs"}, folder.Path());
+  ASSERT_EQ(names.exit_status, 0) << names.err;
+  ASSERT_EQ(EntriesOf(cache.Path(), ".words").size(), 3u) << "each page's words kept";
+  const test_support::CliRun run = RunCli({"ocr", "--output", "cached", "docs/scan.pdf"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string fresh = CommandOutput("pdftotext -bbox '" + folder.Join("fresh/scan.pdf") + "' -");
+  EXPECT_NE(fresh.find("INVOICE"), std::string::npos) << fresh;
+  EXPECT_EQ(CommandOutput("pdftotext -bbox '" + folder.Join("cached/scan.pdf") + "' -"), fresh);
+}
 
 }  // namespace

@@ -1,4 +1,4 @@
-// kestrune-cli's time bounds: --timeout on every command, over TIMEOUT of
+// kestrune-cli's time bounds: --timeout on every command but undo, over TIMEOUT of
 // ./kestrune.ini, over 20 seconds; and the recognition row's bound over a
 // whole document, --document-timeout over DOCUMENT_TIMEOUT over 180 seconds. The option
 // parser runs in this process (the folder of the settings file is the
@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                     20, 180},
         TimeoutCase{"DocumentOptionOverSettings", "[CONFIG]\r\nDOCUMENT_TIMEOUT=60",
                     {"watch", "--document-timeout=9", "docs"}, 20, 9},
-        TimeoutCase{"DocumentOptionZero", nullptr, {"extract", "--document-timeout", "0", "a.pdf"}, std::nullopt}),
+        TimeoutCase{"DocumentOptionZero", nullptr, {"extract", "--document-timeout", "0", "a.pdf"}, std::nullopt},
+        // Making scans searchable runs under the recognition row's bounds.
+        TimeoutCase{"OcrFromSettings", "[CONFIG]\r\nTIMEOUT=7\r\nDOCUMENT_TIMEOUT=60", {"ocr", "a.pdf"}, 7, 60},
+        TimeoutCase{"OcrOptionsOverSettings", "[CONFIG]\r\nTIMEOUT=7\r\nDOCUMENT_TIMEOUT=60",
+                    {"ocr", "--timeout", "3", "--document-timeout=9", "a.pdf"}, 3, 9},
+        TimeoutCase{"OcrOptionZero", nullptr, {"ocr", "--timeout", "0", "a.pdf"}, std::nullopt}),
     [](const testing::TestParamInfo<TimeoutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -101,11 +101,9 @@ class MakeSearchableTest : public test::DialogTest {
   }
 
   // After undo: each original at its name, byte for byte, and nothing
-  // else but the searchable files, which undo leaves under their temporary
-  // names.
+  // else: the searchable copies, untouched, are gone too.
   void ExpectOriginalsBack() const {
-    Folder after = Content();
-    std::erase_if(after, [](const auto& entry) { return entry.first.starts_with(".kestrune-searchable-"); });
+    const Folder after = Content();
     ASSERT_EQ(after.size(), originals.size());
     for (const auto& [name, original] : originals) {
       ASSERT_TRUE(after.contains(name)) << name;

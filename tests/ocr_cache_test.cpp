@@ -1,6 +1,6 @@
-// The recognition cache on disk: a hit, a miss under another key or of the
-// other kind, a damaged entry of either kind ignored and replaced, the size
-// bound over both kinds, the abandoned temporary files it removes, and
+// The recognition cache on disk: a hit, a miss under another key or of
+// another kind, a damaged entry of any kind ignored and replaced, the size
+// bound over all kinds, the abandoned temporary files it removes, and
 // threads sharing one cache; the entries of whole documents read back.
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "encoding/sha256.h"
 #include "extract/document_cache.h"
 #include "ocr_cache/ocr_cache.h"
-#include "ocr_cache/sha256.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -28,18 +28,19 @@ using files::OcrEntryKind;
 std::size_t Entries(const std::string& folder) {
   std::size_t count = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    count += entry.path().extension() == ".page" || entry.path().extension() == ".document";
+    const fs::path suffix = entry.path().extension();
+    count += suffix == ".page" || suffix == ".document" || suffix == ".words";
   }
   return count;
 }
 
 TEST(Sha256Test, KnownDigests) {
-  EXPECT_EQ(files::Sha256Hex(std::string_view("")),
+  EXPECT_EQ(encoding::Sha256Hex(std::string_view("")),
             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(files::Sha256Hex(std::string_view("abc")),
+  EXPECT_EQ(encoding::Sha256Hex(std::string_view("abc")),
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   // Two blocks, the padding in the second.
-  EXPECT_EQ(files::Sha256Hex(std::string_view("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+  EXPECT_EQ(encoding::Sha256Hex(std::string_view("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
 }
 
@@ -53,12 +54,17 @@ TEST(OcrCacheTest, FindsWhatWasStoredAndMissesUnderAnotherKey) {
   EXPECT_EQ(cache.Find(kKey + "|psm 3"), std::nullopt);
   // Another process over the same folder.
   EXPECT_EQ(files::OcrCache(folder.Join("cache")).Find(kKey), std::optional<std::string>("請求書\n株式会社ABC 御中\n"));
-  // The same key of the other kind is another entry, in a file of its own.
+  // The same key of another kind is another entry, in a file of its own.
   EXPECT_EQ(cache.Find(kKey, OcrEntryKind::kDocument), std::nullopt);
+  EXPECT_EQ(cache.Find(kKey, OcrEntryKind::kWords), std::nullopt);
   cache.Store(kKey, "whole", OcrEntryKind::kDocument);
+  cache.Store(kKey, "words", OcrEntryKind::kWords);
   EXPECT_EQ(cache.Find(kKey, OcrEntryKind::kDocument), std::optional<std::string>("whole"));
+  EXPECT_EQ(cache.Find(kKey, OcrEntryKind::kWords), std::optional<std::string>("words"));
   EXPECT_EQ(cache.Find(kKey), std::optional<std::string>("請求書\n株式会社ABC 御中\n"));
   EXPECT_NE(cache.EntryPath(kKey), cache.EntryPath(kKey, OcrEntryKind::kDocument));
+  EXPECT_NE(cache.EntryPath(kKey), cache.EntryPath(kKey, OcrEntryKind::kWords));
+  EXPECT_NE(cache.EntryPath(kKey, OcrEntryKind::kDocument), cache.EntryPath(kKey, OcrEntryKind::kWords));
 }
 
 TEST(OcrCacheTest, DamagedEntryIsIgnoredRemovedAndReplaced) {
@@ -72,9 +78,9 @@ TEST(OcrCacheTest, DamagedEntryIsIgnoredRemovedAndReplaced) {
       {"empty", [](std::string& bytes) { bytes.clear(); }},
       {"another key under its name", [](std::string& bytes) { bytes[16] ^= 1; }},
   };
-  for (const OcrEntryKind kind : {OcrEntryKind::kPage, OcrEntryKind::kDocument}) {
+  for (const OcrEntryKind kind : {OcrEntryKind::kPage, OcrEntryKind::kDocument, OcrEntryKind::kWords}) {
     for (const Damage& damage : damages) {
-      SCOPED_TRACE(kind == OcrEntryKind::kPage ? "page" : "document");
+      SCOPED_TRACE(kind == OcrEntryKind::kPage ? "page" : kind == OcrEntryKind::kDocument ? "document" : "words");
       test::TempDir folder;
       files::OcrCache cache(folder.Path());
       cache.Store(kKey, "text", kind);
@@ -96,8 +102,11 @@ TEST(OcrCacheTest, PastTheBoundTheEntriesUsedLongestAgoGoFirst) {
   // Four entries fit, a fifth does not.
   files::OcrCache cache(folder.Path(), 4 * (text.size() + 200));
   const auto now = fs::file_time_type::clock::now();
-  // Entries 1 and 3 are whole documents': one bound holds both kinds.
-  auto kind_of = [](int entry) { return entry % 2 == 1 ? OcrEntryKind::kDocument : OcrEntryKind::kPage; };
+  // Entry 1 is a whole document's, entry 3 a page's words: one bound holds
+  // all kinds.
+  auto kind_of = [](int entry) {
+    return entry == 1 ? OcrEntryKind::kDocument : entry == 3 ? OcrEntryKind::kWords : OcrEntryKind::kPage;
+  };
   for (int entry = 0; entry < 4; ++entry) {
     const std::string key = kKey + std::to_string(entry);
     cache.Store(key, text, kind_of(entry));

@@ -129,6 +129,9 @@ inline constexpr HelpText kReadingOptionsHelpHeading{"OPTIONS, the options of re
 inline constexpr HelpText kReadingOptionsHeading{"OPTIONS (the options of reading)", "OPTIONS (文書を読むオプション)"};
 inline constexpr HelpText kOtherOptionsHeading{"Other options", "その他のオプション"};
 inline constexpr HelpText kReadingCommands{"extract, names, rename, search, watch", "extract・names・rename・search・watch"};
+inline constexpr HelpText kCommandSeparator{", ", "・"};
+// {} the commands beyond those of reading that take a reading option.
+inline constexpr HelpText kAlsoTakenBy{" (also {})", " ({} も)"};
 inline constexpr HelpText kDefault{" (default: {})", " (既定: {})"};  // {} the default
 // {} the key, {} the settings file, {} the default; in Japanese the file
 // comes first, then the key.

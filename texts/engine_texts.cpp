@@ -46,5 +46,6 @@ KESTRUNE_TEXT(NoPageForTextLayer, "文字情報を埋め込むページがあり
 KESTRUNE_TEXT(ChangedWhileRead, "読んでいる間に文書が変わったため、そのままにします。")
 KESTRUNE_TEXT(OriginalNotKept, "元の文書を残せません ({})。")
 KESTRUNE_TEXT(NotReplaced, "置き換えられません ({})。")
+KESTRUNE_TEXT(SearchableCopyKept, "文字情報を埋め込んだ後に変更されているため、このファイルは残しました。")
 
 }  // namespace texts

@@ -74,5 +74,7 @@ const Text& NoPageForTextLayer();
 const Text& ChangedWhileRead();
 const Text& OriginalNotKept();     // {} the reason
 const Text& NotReplaced();         // {} the reason
+// undo: the searchable copy it took back, kept since it was changed.
+const Text& SearchableCopyKept();
 
 }  // namespace texts

@@ -90,11 +90,17 @@ std::string ScanDocument(const std::vector<ScanPage>& pages, int dpi) {
     contents.data = content;
     contents.filter = StreamFilter::kFlate;
     const int contents_object = writer.AddStream(contents);
-    const std::string rotate = page.rotate != 0 ? " /Rotate " + std::to_string(page.rotate) : "";
+    // How the page is shown: its turn and the part of it shown.
+    std::string shown = page.rotate != 0 ? " /Rotate " + std::to_string(page.rotate) : "";
+    if (page.crop_left != 0 || page.crop_bottom != 0 || page.crop_right != 0 || page.crop_top != 0) {
+      shown += " /CropBox [" + Number(page.origin_x + page.crop_left) + " " + Number(page.origin_y + page.crop_bottom) +
+                " " + Number(page.origin_x + width - page.crop_right) + " " +
+                Number(page.origin_y + height - page.crop_top) + "]";
+    }
     const int page_object = writer.AddObject("<< /Type /Page /Parent " + std::to_string(page_tree) +
                                              " 0 R /MediaBox [" + Number(page.origin_x) + " " +
                                              Number(page.origin_y) + " " + Number(page.origin_x + width) + " " +
-                                             Number(page.origin_y + height) + "]" + rotate +
+                                             Number(page.origin_y + height) + "]" + shown +
                                              " /Resources << " + resources + " >> /Contents " +
                                              std::to_string(contents_object) + " 0 R >>");
     kids += std::to_string(page_object) + " 0 R ";

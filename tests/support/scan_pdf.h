@@ -35,6 +35,9 @@ struct ScanPage {
   int rotate = 0;
   double origin_x = 0;
   double origin_y = 0;
+  // A crop box inside the media box by so many points on each side (in the
+  // page's own space, before /Rotate); all 0: none.
+  double crop_left = 0, crop_bottom = 0, crop_right = 0, crop_top = 0;
 };
 
 // A page that is `image` alone, and an A4 page of one line of text.

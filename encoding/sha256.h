@@ -1,5 +1,6 @@
 // SHA-256 of a byte string: the names of the recognition cache's entries
-// (ocr_cache/ocr_cache.h) and the document part of their keys.
+// (ocr_cache/ocr_cache.h) and the document part of their keys, and the
+// digest of a file kestrune wrote, which the journal keeps (journal/journal.h).
 #pragma once
 
 #include <array>
@@ -9,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace encoding {
 
 class Sha256 {
  public:
@@ -30,8 +31,11 @@ class Sha256 {
   std::uint64_t total_bytes_ = 0;
 };
 
+// Lower-case hex digits of a digest.
+std::string Hex(const std::array<unsigned char, 32>& digest);
+
 // Lower-case hex digits of the digest of `bytes`.
 std::string Sha256Hex(std::string_view bytes);
 std::string Sha256Hex(std::span<const unsigned char> bytes);
 
-}  // namespace files
+}  // namespace encoding

@@ -1,9 +1,9 @@
-#include "ocr_cache/sha256.h"
+#include "encoding/sha256.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace files {
+namespace encoding {
 namespace {
 
 constexpr std::uint32_t kRound[64] = {
@@ -17,17 +17,6 @@ constexpr std::uint32_t kRound[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 constexpr std::uint32_t Rotate(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-
-std::string Hex(const std::array<unsigned char, 32>& digest) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(64);
-  for (unsigned char byte : digest) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
 
 }  // namespace
 
@@ -108,6 +97,17 @@ std::array<unsigned char, 32> Sha256::Finish() {
   return digest;
 }
 
+std::string Hex(const std::array<unsigned char, 32>& digest) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(64);
+  for (unsigned char byte : digest) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
+
 std::string Sha256Hex(std::string_view bytes) {
   Sha256 hash;
   hash.Update(bytes);
@@ -120,4 +120,4 @@ std::string Sha256Hex(std::span<const unsigned char> bytes) {
   return Hex(hash.Finish());
 }
 
-}  // namespace files
+}  // namespace encoding
