@@ -215,7 +215,7 @@ std::vector<Line> PageRecognizer::ReadLines(const GrayImage& image, int dpi) {
       do {
         const std::unique_ptr<char, TextDeleter> utf8(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
         Line found{utf8 ? CleanLines(utf8.get()) : std::string(), line->Confidence(tesseract::RIL_TEXTLINE), 0, 0,
-                   0, 0};
+                   0, 0, {}};
         line->BoundingBox(tesseract::RIL_TEXTLINE, &found.left, &found.top, &found.right, &found.bottom);
         // Its words, walked with a copy of the iterator up to the line's end.
         tesseract::ResultIterator word(*line);

@@ -209,7 +209,9 @@ TEST(OcrCacheTest, ThreadsShareOneCache) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong, 0);
-    if (room) EXPECT_EQ(misses, 0);
+    if (room) {
+      EXPECT_EQ(misses, 0);
+    }
     std::uint64_t bytes = 0;
     for (const auto& entry : fs::directory_iterator(folder.Path())) bytes += entry.file_size();
     EXPECT_LE(bytes, bound);
