@@ -3,12 +3,14 @@
 // takes its place (files/new_file.h): into --output's folder under the
 // document's own name, never over a file there, or else in place of the
 // original, whose bytes are kept: the window's job too
-// (jobs/searchable_document.h), each document a journal batch of its own.
+// (jobs/searchable_document.h), the documents replaced by one command one
+// journal batch, which one undo takes back.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,33 +52,32 @@ void PrintNothingToAdd(const std::string& path) {
 }
 
 // In place, through the job the window runs too: the journal of the command
-// line, as rename's (cli/rename_plan.h).
-bool MakeOneSearchableInPlace(const std::string& path, const Options& options) {
-  const std::string journal_path = files::kJournalFileName;
-  files::JournalBatch batch(journal_path, std::string(jobs::kCliSearchableOrigin));
+// line, as rename's (cli/rename_plan.h). kNotRecorded stops the command.
+jobs::SearchableOutcome MakeOneSearchableInPlace(const std::string& path, const Options& options,
+                                                 files::JournalBatch& batch) {
   const jobs::SearchableDocument document =
       jobs::MakeSearchableInPlace(path, options.force, options.extraction, batch);
-  batch.End();
+  // Other programs may write to the journal while the next one is read.
+  batch.Release();
   switch (document.outcome) {
     case jobs::SearchableOutcome::kMadeSearchable:
       PrintPathPair(path, document.original_kept);
-      return true;
+      break;
     case jobs::SearchableOutcome::kHadText:
       PrintNothingToAdd(path);
-      return true;
+      break;
     case jobs::SearchableOutcome::kNotRecorded:
-      PrintMessageUtf8("Error", files::JournalFailureTextUtf8(journal_path));
-      return false;
+      PrintMessageUtf8("Error", files::JournalFailureTextUtf8(files::kJournalFileName));
+      break;
     case jobs::SearchableOutcome::kFailed:
+      PrintFailures(path, document.messages);
       break;
   }
-  PrintFailures(path, document.messages);
-  return false;
+  return document.outcome;
 }
 
-// One document; false when it was not made searchable.
-bool MakeOneSearchable(const std::string& path, const Options& options) {
-  if (!options.output_folder) return MakeOneSearchableInPlace(path, options);
+// Into --output's folder; false when the document was not made searchable.
+bool MakeOneSearchableInto(const std::string& path, const Options& options) {
   std::string bytes;
   const extract::SearchableResult result = jobs::ReadSearchable(path, options.force, options.extraction, bytes);
   if (result.outcome == extract::SearchableOutcome::kFailed) {
@@ -103,6 +104,8 @@ bool MakeOneSearchable(const std::string& path, const Options& options) {
 
 int RunOcr(const Options& options) {
   if (options.output_folder && !FolderFound(*options.output_folder)) return kExitFailed;
+  std::optional<files::JournalBatch> batch;
+  if (!options.output_folder) batch.emplace(files::kJournalFileName, std::string(jobs::kCliSearchableOrigin));
   bool all = true;
   for (const std::string& operand : options.operands) {
     std::vector<std::string> paths;
@@ -111,8 +114,20 @@ int RunOcr(const Options& options) {
     } else {
       paths.push_back(operand);
     }
-    for (const std::string& path : paths) all = MakeOneSearchable(path, options) && all;
+    for (const std::string& path : paths) {
+      if (!batch) {
+        all = MakeOneSearchableInto(path, options) && all;
+        continue;
+      }
+      const jobs::SearchableOutcome outcome = MakeOneSearchableInPlace(path, options, *batch);
+      if (outcome == jobs::SearchableOutcome::kNotRecorded) {
+        batch->End();
+        return kExitFailed;
+      }
+      all = (outcome == jobs::SearchableOutcome::kMadeSearchable || outcome == jobs::SearchableOutcome::kHadText) && all;
+    }
   }
+  if (batch) batch->End();
   return all ? kExitDone : kExitFailed;
 }
 

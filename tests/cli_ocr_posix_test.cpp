@@ -376,6 +376,27 @@ TEST(CliOcrInPlaceTest, ReplacesTheDocumentAndUndoPutsTheOriginalBack) {
   EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
 }
 
+// One ocr over a folder is one batch: one undo puts every original back,
+// and a second undo finds the batch before it (here none).
+TEST(CliOcrInPlaceTest, OneUndoTakesBackTheWholeCommand) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  const std::string first = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  const std::string second = test_support::ScanDocument({test_support::ImagePage(Turned(Latin(), 180))});
+  folder.WriteFile("docs/a.pdf", first);
+  folder.WriteFile("docs/b.pdf", second);
+  const test_support::CliRun run = RunCli({"ocr", "docs"}, folder.Path());
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_NE(folder.ReadFile("docs/a.pdf"), first);
+  ASSERT_NE(folder.ReadFile("docs/b.pdf"), second);
+
+  const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
+  ASSERT_EQ(undo.exit_status, 0) << undo.err;
+  EXPECT_EQ(folder.ReadFile("docs/a.pdf"), first);
+  EXPECT_EQ(folder.ReadFile("docs/b.pdf"), second);
+  EXPECT_EQ(RunCli({"undo"}, folder.Path()).exit_status, 1) << "nothing more to take back";
+}
+
 // The searchable copy's name in the journal: the old name of the move that
 // put it in place.
 std::string SearchableCopyName(const std::string& journal) {
@@ -445,7 +466,9 @@ TEST_P(CliOcrUndoCopyTest, RemovesOnlyTheCopyOcrWrote) {
   const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
   EXPECT_EQ(undo.exit_status, row.undo_status) << undo.err;
   EXPECT_EQ(folder.ReadFile("scan.pdf") == original, row.original_back);
-  if (!row.original_back) EXPECT_EQ(folder.ReadFile("scan.pdf"), before_undo) << "left as it was";
+  if (!row.original_back) {
+    EXPECT_EQ(folder.ReadFile("scan.pdf"), before_undo) << "left as it was";
+  }
   EXPECT_EQ(folder.Exists(copy_name), row.file_at_copy_name);
   if (row.file_at_copy_name && row.original_back) {
     EXPECT_EQ(folder.ReadFile(copy_name), before_undo) << "the copy kept as it was";
@@ -453,7 +476,9 @@ TEST_P(CliOcrUndoCopyTest, RemovesOnlyTheCopyOcrWrote) {
   const std::string kept = folder.Join(copy_name) + ": 確認: 文字情報を埋め込んだ後に変更されているため、このファイルは残しました。";
   EXPECT_EQ(undo.err.find(kept) != std::string::npos, row.says_kept) << undo.err;
   EXPECT_EQ(folder.Exists(".kestrune-original-scan.pdf.orig"), !row.original_back);
-  if (!row.original_back) EXPECT_EQ(folder.ReadFile(".kestrune-original-scan.pdf.orig"), original);
+  if (!row.original_back) {
+    EXPECT_EQ(folder.ReadFile(".kestrune-original-scan.pdf.orig"), original);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
