@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include "files/file_system.h"
 #include "extract/messages.h"
-#include "extract/output_area.h"
 #include "extract/pdf_text_profile.h"
 
 #ifdef _WIN32
@@ -88,43 +86,31 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_failures(m_paths.size()),
       m_callerReads(ReadsOnTheCaller(options.extraction.profile)) {
   m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
-#ifdef __linux__
-  // Where the buffers of extract::AllocateKeptBuffer are mappings of their
-  // own; elsewhere each reader's buffers are the heap's, as before.
+  // Where the readers' buffers would be mappings of their own (Linux);
+  // elsewhere the region is empty and they are the heap's, as before.
   if (m_workers > 1 && options.extraction.capacity_bytes <= kLargestPlacedCapacity) {
-    m_placeBytes = DocumentReader::TextRoomBytes(options.extraction.capacity_bytes) + kPlaceDocumentBytes;
-    m_region = static_cast<unsigned char*>(extract::AllocateKeptBuffer((m_workers + 1) * m_placeBytes));
-    if (!m_region) m_placeBytes = 0;
+    m_region.emplace(m_workers + 1, options.extraction.capacity_bytes, kPlaceDocumentBytes);
   }
-#endif
-  if (m_workers > 0) m_firstWorker = StartWorker(0);
-  if (!m_firstWorker.joinable()) m_inlineReader.emplace(m_options.extraction);
+  m_threads.emplace(m_workers);
+  if (m_workers == 0 || !StartWorker(0)) m_inlineReader.emplace(m_options.extraction);
 }
 
 DocumentPipeline::~DocumentPipeline() {
   Cancel();
-  if (m_firstWorker.joinable()) m_firstWorker.join();
+  // The first worker joins the others before it ends.
+  m_threads->Join(0);
   // The readers are gone: the workers' with their threads, the caller's here.
   m_callerReader.reset();
-  if (m_region) extract::FreeKeptBuffer(m_region, (m_workers + 1) * m_placeBytes);
 }
 
-std::span<unsigned char> DocumentPipeline::ReaderPlace(std::size_t reader) const {
-  if (!m_region) return {};
-  return {m_region + reader * m_placeBytes, m_placeBytes};
-}
+ReaderPlace DocumentPipeline::PlaceOf(std::size_t reader) const { return m_region ? m_region->Place(reader) : ReaderPlace{}; }
 
-std::thread DocumentPipeline::StartWorker(std::size_t worker) {
+bool DocumentPipeline::StartWorker(std::size_t worker) {
   // A thread the system refuses (a task limit) is no failure: the work goes
   // on with those that started, or on the calling thread.
-  if (!MayStartThread()) return {};
-  try {
-    std::thread thread([this, worker] { Work(worker); });
-    ++m_startedWorkers;
-    return thread;
-  } catch (const std::system_error&) {
-    return {};
-  }
+  if (!MayStartThread() || !m_threads->Start(worker, [this, worker] { Work(worker); })) return false;
+  ++m_startedWorkers;
+  return true;
 }
 
 void DocumentPipeline::Cancel() {
@@ -185,25 +171,20 @@ void DocumentPipeline::Work(std::size_t worker) {
   // the last workers started when the documents were all read, and were
   // waited for. Started from one thread, they all wait for a processor at
   // once.
-  std::vector<std::thread> others;
+  std::size_t others = 0;
   if (worker == 0) {
-    others.reserve(m_workers - 1);
-    for (std::size_t other = 1; other < m_workers; ++other) {
-      std::thread thread = StartWorker(other);
-      // A start refused (a task limit) ends the starts: the work goes on
-      // with those that started.
-      if (!thread.joinable()) break;
-      others.push_back(std::move(thread));
-    }
+    // A start refused (a task limit) ends the starts: the work goes on
+    // with those that started.
+    while (others + 1 < m_workers && StartWorker(others + 1)) ++others;
   }
   ReadDocuments(worker);
-  for (std::thread& other : others) other.join();
+  for (std::size_t other = 1; other <= others; ++other) m_threads->Join(other);
 }
 
 bool DocumentPipeline::PlaceFree() const { return m_nextToTake < m_nextToHand + m_lookAhead; }
 
 void DocumentPipeline::ReadDocuments(std::size_t worker) {
-  DocumentReader reader(m_options.extraction, ReaderPlace(worker));
+  DocumentReader reader(m_options.extraction, PlaceOf(worker));
   std::unique_lock lock(m_mutex);
   ++m_runningWorkers;
   for (;;) {
@@ -303,7 +284,7 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   // read at once than there are workers, and never fewer than one.
   while (m_callerReads && m_runningWorkers < m_workers && !m_cancelled && m_nextToHand < m_paths.size() &&
          !m_results[m_nextToHand] && m_nextToTake < m_paths.size() && PlaceFree()) {
-    if (!m_callerReader) m_callerReader.emplace(m_options.extraction, ReaderPlace(m_workers));
+    if (!m_callerReader) m_callerReader.emplace(m_options.extraction, PlaceOf(m_workers));
     ReadOneDocument(*m_callerReader, lock);
   }
   m_resultReady.wait(lock, [&] {

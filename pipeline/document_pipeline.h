@@ -40,11 +40,12 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "extract/extract.h"
 #include "pipeline/document_reader.h"
+#include "pipeline/reader_region.h"
+#include "pipeline/worker_threads.h"
 
 namespace pipeline {
 
@@ -115,11 +116,11 @@ class DocumentPipeline {
   };
 
   static PipelineOptions WithHooks(PipelineOptions options, PageCounts& counts, const std::atomic<bool>& stop);
-  std::thread StartWorker(std::size_t worker);
+  bool StartWorker(std::size_t worker);
   void Work(std::size_t worker);
   void ReadDocuments(std::size_t worker);
   // The reader's part of the region (worker `m_workers` is the caller).
-  std::span<unsigned char> ReaderPlace(std::size_t reader) const;
+  ReaderPlace PlaceOf(std::size_t reader) const;
   // With the lock held: takes the next document, reads it without the lock
   // (waiting for its bytes in the budget) and keeps its result. False, and
   // nothing taken, once cancelled or when every document is taken.
@@ -158,15 +159,11 @@ class DocumentPipeline {
   // The first worker starts all the others before its first document, and
   // joins them after its last; the pipeline joins the first.
   std::size_t m_workers = 0;
-  // One mapping for the buffers of all the readers (the workers' and the
-  // caller's), taken before the first worker starts and given back after the
-  // last has ended: readers that each mapped their own buffers, and each
-  // page of them, waited for each other on the lock of the address space.
-  unsigned char* m_region = nullptr;
-  std::size_t m_placeBytes = 0;  // each reader's part
+  std::optional<WorkerThreads> m_threads;  // a slot for each worker
+  // The buffers of all the readers, the workers' and then the caller's.
+  std::optional<ReaderRegion> m_region;
   std::size_t m_runningWorkers = 0;  // the workers that have begun to take documents
   std::atomic<unsigned> m_startedWorkers{0};
-  std::thread m_firstWorker;
   std::optional<DocumentReader> m_inlineReader;  // when no thread could be started
   // Whether Next reads documents itself while it waits (the profiles whose
   // reading is bounded by the document's bytes), and its reader then.

@@ -185,8 +185,9 @@ TEST(DocumentReader, APlaceHoldsTheDocumentsThatFitAndNoMore) {
                                    {3 << 20, "far past the place"}, {1000, "small last"}};
   extract::ExtractOptions options;
   options.capacity_bytes = 4096;
-  std::vector<unsigned char> place(pipeline::DocumentReader::TextRoomBytes(options.capacity_bytes) + (64 << 10));
-  pipeline::DocumentReader reader(options, place);
+  std::vector<unsigned char> text_place(options.capacity_bytes + 1);
+  std::vector<unsigned char> document_place(64 << 10);
+  pipeline::DocumentReader reader(options, {text_place, document_place});
   for (const Case& c : cases) {
     const std::string path = dir.Join("d.pdf");
     dir.WriteFile("d.pdf", test_support::TextLayerDocument({c.line}) + std::string(c.padding, ' '));
