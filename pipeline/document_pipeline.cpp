@@ -15,6 +15,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace pipeline {
 namespace {
@@ -52,6 +55,18 @@ bool ReadsOnTheCaller(int profile) {
   return profile != extract::PROFILE_PDF_TEXT && profile != extract::PROFILE_OCR;
 }
 
+// The C library's heap, once for the process: a thread's first allocation
+// makes it a heap of its own (a mapping made, trimmed twice and protected),
+// and the workers, all starting at once, waited for each other on the lock
+// of the address space for those. With one heap for every thread they take
+// its lock instead, briefly (most allocations are the thread's own cache's).
+void ShareOneHeap() {
+#ifdef __GLIBC__
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_ARENA_MAX, 1); });
+#endif
+}
+
 // The documents that a reader's part of the region holds; a larger one goes
 // to a buffer of the reader's own. Only the pages that a reader writes cost
 // memory: the rest of its part is address space.
@@ -86,6 +101,7 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_failures(m_paths.size()),
       m_callerReads(ReadsOnTheCaller(options.extraction.profile)) {
   m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
+  if (m_workers > 1) ShareOneHeap();
   // Where the readers' buffers would be mappings of their own (Linux);
   // elsewhere the region is empty and they are the heap's, as before.
   if (m_workers > 1 && options.extraction.capacity_bytes <= kLargestPlacedCapacity) {
