@@ -108,13 +108,20 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
     m_region.emplace(m_workers + 1, options.extraction.capacity_bytes, kPlaceDocumentBytes);
   }
   m_threads.emplace(m_workers);
-  if (m_workers == 0 || !StartWorker(0)) m_inlineReader.emplace(m_options.extraction);
+  // Every worker is started here, one after the other, each start some tens
+  // of microseconds on a thread that has its processor. Started by the
+  // first worker instead, the starts waited until that worker was given a
+  // processor, on a busy machine up to some milliseconds (names over 60
+  // documents of row 0: median 7.4 against 5.7 ms). A start refused (a
+  // task limit) ends the starts: the work goes on with those that started.
+  std::size_t started = 0;
+  while (started < m_workers && StartWorker(started)) ++started;
+  if (started == 0) m_inlineReader.emplace(m_options.extraction);
 }
 
 DocumentPipeline::~DocumentPipeline() {
   Cancel();
-  // The first worker joins the others before it ends.
-  m_threads->Join(0);
+  for (std::size_t worker = 0; worker < m_workers; ++worker) m_threads->Join(worker);
   // The readers are gone: the workers' with their threads, the caller's here.
   m_callerReader.reset();
 }
@@ -124,7 +131,7 @@ ReaderPlace DocumentPipeline::PlaceOf(std::size_t reader) const { return m_regio
 bool DocumentPipeline::StartWorker(std::size_t worker) {
   // A thread the system refuses (a task limit) is no failure: the work goes
   // on with those that started, or on the calling thread.
-  if (!MayStartThread() || !m_threads->Start(worker, [this, worker] { Work(worker); })) return false;
+  if (!MayStartThread() || !m_threads->Start(worker, [this, worker] { ReadDocuments(worker); })) return false;
   ++m_startedWorkers;
   return true;
 }
@@ -175,26 +182,6 @@ DocumentResult DocumentPipeline::ReadAndExamine(DocumentReader& reader, std::siz
     }
   }
   return result;
-}
-
-void DocumentPipeline::Work(std::size_t worker) {
-  // The first worker starts all the others before its first document, one
-  // after the other: each start takes some tens of microseconds, and the
-  // caller's thread meanwhile hands out the first results. Started in a
-  // tree instead, each level of starts waited for the one before it to be
-  // given a processor, and on a busy machine (every processor taken) that
-  // wait is a time slice of the scheduler's, some milliseconds a level:
-  // the last workers started when the documents were all read, and were
-  // waited for. Started from one thread, they all wait for a processor at
-  // once.
-  std::size_t others = 0;
-  if (worker == 0) {
-    // A start refused (a task limit) ends the starts: the work goes on
-    // with those that started.
-    while (others + 1 < m_workers && StartWorker(others + 1)) ++others;
-  }
-  ReadDocuments(worker);
-  for (std::size_t other = 1; other <= others; ++other) m_threads->Join(other);
 }
 
 bool DocumentPipeline::PlaceFree() const { return m_nextToTake < m_nextToHand + m_lookAhead; }

@@ -75,10 +75,8 @@ class DocumentPipeline {
   DocumentPipeline& operator=(const DocumentPipeline&) = delete;
 
   std::size_t size() const { return m_paths.size(); }
-  // The worker threads started so far (0 after the constructor: everything
-  // runs in Next). The first is started by the constructor, the others by
-  // the first, so the count may still grow while the first documents are
-  // read.
+  // The worker threads that the constructor started (0: everything runs in
+  // Next).
   unsigned started_workers() const { return m_startedWorkers.load(); }
 
   // Waits at most `timeout` for the next result in list order. True when
@@ -117,7 +115,6 @@ class DocumentPipeline {
 
   static PipelineOptions WithHooks(PipelineOptions options, PageCounts& counts, const std::atomic<bool>& stop);
   bool StartWorker(std::size_t worker);
-  void Work(std::size_t worker);
   void ReadDocuments(std::size_t worker);
   // The reader's part of the region (worker `m_workers` is the caller).
   ReaderPlace PlaceOf(std::size_t reader) const;
@@ -156,8 +153,7 @@ class DocumentPipeline {
   bool m_cancelled = false;
   bool m_dataMissingHandedOut = false;
 
-  // The first worker starts all the others before its first document, and
-  // joins them after its last; the pipeline joins the first.
+  // The workers, started by the constructor and joined by the destructor.
   std::size_t m_workers = 0;
   std::optional<WorkerThreads> m_threads;  // a slot for each worker
   // The buffers of all the readers, the workers' and then the caller's.

@@ -152,19 +152,12 @@ TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(starts);
     {
       pipeline::DocumentPipeline documents(folder.paths, Options(4));
-      // The constructor starts the first worker; the first worker starts
-      // the others before its first document.
-      EXPECT_EQ(documents.started_workers() > 0, starts > 0);
+      // The constructor starts every worker; a start refused ends the
+      // starts, and the work goes on without it.
+      EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
       std::vector<std::string> texts;
       while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
       EXPECT_EQ(texts, folder.texts) << starts << " threads";
-      // A start refused ends the starts, and the work goes on without it.
-      // The caller may have read every document before the first worker
-      // ran: its starts are waited for, up to a bound.
-      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (documents.started_workers() < static_cast<unsigned>(starts) && std::chrono::steady_clock::now() < bound) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
       EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
     }
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
