@@ -15,11 +15,12 @@
 
 namespace {
 
-// Fills a megabyte of its own stack with its slot's byte, waits until every
-// thread has done so (or 20 seconds have passed), then checks it: stacks that overlapped, or were too
-// small for it, would show another thread's bytes or crash.
+// Fills 256 KiB of its own stack with its slot's byte, waits until every
+// thread has done so (or 20 seconds have passed), then checks it: stacks
+// that overlapped, or were too small for it, would show another thread's
+// bytes or crash.
 void FillAndCheckStack(unsigned char mark, std::atomic<int>& filled, int threads, std::atomic<int>& intact) {
-  unsigned char bytes[1 << 20];
+  unsigned char bytes[256 << 10];  // well within the smallest default stack (1 MiB on Windows)
   std::memset(bytes, mark, sizeof bytes);
   ++filled;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
