@@ -21,7 +21,9 @@
 #
 #   bench/corpus_benchmark.sh [COUNT [REVISION]]
 #
-# Measured with hyperfine (installed by scripts/install-deps.sh bench).
+# Measured with hyperfine (installed by scripts/install-deps.sh bench): the
+# loops of one process per document in 5 runs through the shell, the
+# commands over a folder in 30 runs without one; every figure a median.
 set -eu
 count=${1:-60}
 revision=${2:-ce3acd1}
@@ -83,26 +85,38 @@ row=0
 for family in $families; do
   files=$(echo "$family"/*.pdf)
   case $row in 2 | 3) floors="zlib libdeflate" ;; *) floors="scan" ;; esac
-  set -- \
-    -n "extract" "for f in $family/*.pdf; do $cli extract --profile $row \"\$f\"; done >/dev/null" \
-    -n "extract $revision" "for f in $family/*.pdf; do $before extract --profile $row \"\$f\"; done >/dev/null" \
-    -n "pdftotext" "for f in $family/*.pdf; do pdftotext \"\$f\" -; done >/dev/null" \
-    -n "names" "$cli names --profile $row $family >/dev/null" \
-    -n "names --jobs 1" "$cli names --profile $row --jobs 1 $family >/dev/null" \
-    -n "names $revision" "$before names --profile $row $family >/dev/null" \
-    -n "search" "$cli search --profile $row ZEPHYRQUARTZ $family >/dev/null" \
-    -n "pdfgrep" "pdfgrep -r ZEPHYRQUARTZ $family >/dev/null"
-  for floor in $floors; do set -- "$@" -n "floor $floor" "./read_floors $floor $files >/dev/null"; done
   echo
   echo "== row $row ($family)"
-  hyperfine --warmup 1 --runs 5 --style basic --export-csv "row$row.csv" "$@" | grep -E '^(Benchmark|  Time)'
+  # The loops of one process per document need a shell; each run is some
+  # hundred processes, so five runs are enough.
+  hyperfine --warmup 1 --runs 5 --style basic --export-csv "row$row-loops.csv" \
+    -n "extract" "for f in $family/*.pdf; do $cli extract --profile $row \"\$f\"; done >/dev/null" \
+    -n "extract $revision" "for f in $family/*.pdf; do $before extract --profile $row \"\$f\"; done >/dev/null" \
+    -n "pdftotext" "for f in $family/*.pdf; do pdftotext \"\$f\" -; done >/dev/null" | grep -E '^(Benchmark|  Time)'
+  # One process per folder, started without a shell (-N; its output is
+  # dropped), in 30 runs: a run of names with all workers now and then
+  # waits some milliseconds for a processor on a busy machine, and the mean
+  # of five runs took such waits for the speed (row 0's "all workers 1.01x
+  # faster than one" of an earlier run). The figures below are medians.
+  set -- \
+    -n "names" "$cli names --profile $row $family" \
+    -n "names --jobs 1" "$cli names --profile $row --jobs 1 $family" \
+    -n "names $revision" "$before names --profile $row $family" \
+    -n "search" "$cli search --profile $row ZEPHYRQUARTZ $family" \
+    -n "pdfgrep" "pdfgrep -r ZEPHYRQUARTZ $family"
+  for floor in $floors; do set -- "$@" -n "floor $floor" "./read_floors $floor $files"; done
+  hyperfine -N --warmup 3 --runs 30 --style basic --export-csv "row$row-folders.csv" "$@" |
+    grep -E '^(Benchmark|  Time)'
+  cat "row$row-loops.csv" "row$row-folders.csv" >"row$row.csv"
   row=$((row + 1))
 done
 
-mean() { awk -F, -v name="$2" '$1 == name { printf "%.6f", $2 }' "$1"; }
+# The median of a command's runs (hyperfine's CSV: command, mean, stddev,
+# median, ...).
+median() { awk -F, -v name="$2" '$1 == name { printf "%.6f", $4 }' "$1"; }
 
 echo
-echo "== per row (ms; extract per document)"
+echo "== per row (ms, medians; extract per document)"
 printf '%-4s %9s %9s %9s %7s  %8s %8s %8s %8s %8s %8s  %9s %9s %8s %8s\n' row extract pdftotxt before ratio names jobs1 search \
   pdfgrep floor ratio15 names/pdft search/grp names/fl search/fl
 row=0
@@ -110,9 +124,9 @@ summary=""
 for family in $families; do
   csv=row$row.csv
   case $row in 2 | 3) floor=libdeflate ;; *) floor=scan ;; esac
-  extract=$(mean $csv extract); pdftotext=$(mean $csv pdftotext); old=$(mean $csv "extract $revision")
-  names=$(mean $csv names); one=$(mean $csv "names --jobs 1"); search=$(mean $csv search)
-  pdfgrep=$(mean $csv pdfgrep); floor_time=$(mean $csv "floor $floor")
+  extract=$(median $csv extract); pdftotext=$(median $csv pdftotext); old=$(median $csv "extract $revision")
+  names=$(median $csv names); one=$(median $csv "names --jobs 1"); search=$(median $csv search)
+  pdfgrep=$(median $csv pdfgrep); floor_time=$(median $csv "floor $floor")
   awk -v r=$row -v e=$extract -v p=$pdftotext -v o=$old -v n=$names -v j=$one -v s=$search -v g=$pdfgrep \
     -v f=$floor_time -v c=$count 'BEGIN {
       printf "%-4s %9.2f %9.2f %9.2f %7.3f  %8.1f %8.1f %8.1f %8.1f %8.1f %8.2f  %9.4f %9.4f %8.3f %8.3f\n", r, e*1000/c,
@@ -124,9 +138,9 @@ echo "$summary" | awk '{
   for (i = 1; i <= NF; i += 5) {
     peers += log($i / $(i+1)) + log($(i+2) / $(i+3)); floors += log($i / $(i+4)) + log($(i+2) / $(i+4)); n += 2
   }
-  printf "\nnames and search, geometric means over the rows: %.4f x pdftotext / pdfgrep, %.3f x the one-thread floors\n",
+  printf "\nnames and search (medians), geometric means over the rows: %.4f x pdftotext / pdfgrep, %.3f x the one-thread floors\n",
     exp(peers / n), exp(floors / n) }'
-awk -F, '$1 == "names" { a = $2 } $1 == "names --jobs 1" { b = $2 } END {
+awk -F, '$1 == "names" { a = $4 } $1 == "names --jobs 1" { b = $4 } END {
   printf "row 0: names with all workers %.2f x faster than with one\n", b / a }' row0.csv
 
 echo

@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include "files/file_system.h"
 #include "extract/messages.h"
-#include "extract/output_area.h"
 #include "extract/pdf_text_profile.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace pipeline {
@@ -54,6 +55,18 @@ bool ReadsOnTheCaller(int profile) {
   return profile != extract::PROFILE_PDF_TEXT && profile != extract::PROFILE_OCR;
 }
 
+// The C library's heap, once for the process: a thread's first allocation
+// makes it a heap of its own (a mapping made, trimmed twice and protected),
+// and the workers, all starting at once, waited for each other on the lock
+// of the address space for those. With one heap for every thread they take
+// its lock instead, briefly (most allocations are the thread's own cache's).
+void ShareOneHeap() {
+#ifdef __GLIBC__
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_ARENA_MAX, 1); });
+#endif
+}
+
 // The documents that a reader's part of the region holds; a larger one goes
 // to a buffer of the reader's own. Only the pages that a reader writes cost
 // memory: the rest of its part is address space.
@@ -88,43 +101,39 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_failures(m_paths.size()),
       m_callerReads(ReadsOnTheCaller(options.extraction.profile)) {
   m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
-#ifdef __linux__
-  // Where the buffers of extract::AllocateKeptBuffer are mappings of their
-  // own; elsewhere each reader's buffers are the heap's, as before.
+  if (m_workers > 1) ShareOneHeap();
+  // Where the readers' buffers would be mappings of their own (Linux);
+  // elsewhere the region is empty and they are the heap's, as before.
   if (m_workers > 1 && options.extraction.capacity_bytes <= kLargestPlacedCapacity) {
-    m_placeBytes = DocumentReader::TextRoomBytes(options.extraction.capacity_bytes) + kPlaceDocumentBytes;
-    m_region = static_cast<unsigned char*>(extract::AllocateKeptBuffer((m_workers + 1) * m_placeBytes));
-    if (!m_region) m_placeBytes = 0;
+    m_region.emplace(m_workers + 1, options.extraction.capacity_bytes, kPlaceDocumentBytes);
   }
-#endif
-  if (m_workers > 0) m_firstWorker = StartWorker(0);
-  if (!m_firstWorker.joinable()) m_inlineReader.emplace(m_options.extraction);
+  m_threads.emplace(m_workers);
+  // Every worker is started here, one after the other, each start some tens
+  // of microseconds on a thread that has its processor. Started by the
+  // first worker instead, the starts waited until that worker was given a
+  // processor, on a busy machine up to some milliseconds (names over 60
+  // documents of row 0: median 7.4 against 5.7 ms). A start refused (a
+  // task limit) ends the starts: the work goes on with those that started.
+  std::size_t started = 0;
+  while (started < m_workers && StartWorker(started)) ++started;
+  if (started == 0) m_inlineReader.emplace(m_options.extraction);
 }
 
 DocumentPipeline::~DocumentPipeline() {
   Cancel();
-  if (m_firstWorker.joinable()) m_firstWorker.join();
+  for (std::size_t worker = 0; worker < m_workers; ++worker) m_threads->Join(worker);
   // The readers are gone: the workers' with their threads, the caller's here.
   m_callerReader.reset();
-  if (m_region) extract::FreeKeptBuffer(m_region, (m_workers + 1) * m_placeBytes);
 }
 
-std::span<unsigned char> DocumentPipeline::ReaderPlace(std::size_t reader) const {
-  if (!m_region) return {};
-  return {m_region + reader * m_placeBytes, m_placeBytes};
-}
+ReaderPlace DocumentPipeline::PlaceOf(std::size_t reader) const { return m_region ? m_region->Place(reader) : ReaderPlace{}; }
 
-std::thread DocumentPipeline::StartWorker(std::size_t worker) {
+bool DocumentPipeline::StartWorker(std::size_t worker) {
   // A thread the system refuses (a task limit) is no failure: the work goes
   // on with those that started, or on the calling thread.
-  if (!MayStartThread()) return {};
-  try {
-    std::thread thread([this, worker] { Work(worker); });
-    ++m_startedWorkers;
-    return thread;
-  } catch (const std::system_error&) {
-    return {};
-  }
+  if (!MayStartThread() || !m_threads->Start(worker, [this, worker] { ReadDocuments(worker); })) return false;
+  ++m_startedWorkers;
+  return true;
 }
 
 void DocumentPipeline::Cancel() {
@@ -175,35 +184,10 @@ DocumentResult DocumentPipeline::ReadAndExamine(DocumentReader& reader, std::siz
   return result;
 }
 
-void DocumentPipeline::Work(std::size_t worker) {
-  // The first worker starts all the others before its first document, one
-  // after the other: each start takes some tens of microseconds, and the
-  // caller's thread meanwhile hands out the first results. Started in a
-  // tree instead, each level of starts waited for the one before it to be
-  // given a processor, and on a busy machine (every processor taken) that
-  // wait is a time slice of the scheduler's, some milliseconds a level:
-  // the last workers started when the documents were all read, and were
-  // waited for. Started from one thread, they all wait for a processor at
-  // once.
-  std::vector<std::thread> others;
-  if (worker == 0) {
-    others.reserve(m_workers - 1);
-    for (std::size_t other = 1; other < m_workers; ++other) {
-      std::thread thread = StartWorker(other);
-      // A start refused (a task limit) ends the starts: the work goes on
-      // with those that started.
-      if (!thread.joinable()) break;
-      others.push_back(std::move(thread));
-    }
-  }
-  ReadDocuments(worker);
-  for (std::thread& other : others) other.join();
-}
-
 bool DocumentPipeline::PlaceFree() const { return m_nextToTake < m_nextToHand + m_lookAhead; }
 
 void DocumentPipeline::ReadDocuments(std::size_t worker) {
-  DocumentReader reader(m_options.extraction, ReaderPlace(worker));
+  DocumentReader reader(m_options.extraction, PlaceOf(worker));
   std::unique_lock lock(m_mutex);
   ++m_runningWorkers;
   for (;;) {
@@ -303,7 +287,7 @@ std::optional<DocumentResult> DocumentPipeline::Next() {
   // read at once than there are workers, and never fewer than one.
   while (m_callerReads && m_runningWorkers < m_workers && !m_cancelled && m_nextToHand < m_paths.size() &&
          !m_results[m_nextToHand] && m_nextToTake < m_paths.size() && PlaceFree()) {
-    if (!m_callerReader) m_callerReader.emplace(m_options.extraction, ReaderPlace(m_workers));
+    if (!m_callerReader) m_callerReader.emplace(m_options.extraction, PlaceOf(m_workers));
     ReadOneDocument(*m_callerReader, lock);
   }
   m_resultReady.wait(lock, [&] {

@@ -40,11 +40,12 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "extract/extract.h"
 #include "pipeline/document_reader.h"
+#include "pipeline/reader_region.h"
+#include "pipeline/worker_threads.h"
 
 namespace pipeline {
 
@@ -74,10 +75,8 @@ class DocumentPipeline {
   DocumentPipeline& operator=(const DocumentPipeline&) = delete;
 
   std::size_t size() const { return m_paths.size(); }
-  // The worker threads started so far (0 after the constructor: everything
-  // runs in Next). The first is started by the constructor, the others by
-  // the first, so the count may still grow while the first documents are
-  // read.
+  // The worker threads that the constructor started (0: everything runs in
+  // Next).
   unsigned started_workers() const { return m_startedWorkers.load(); }
 
   // Waits at most `timeout` for the next result in list order. True when
@@ -115,11 +114,10 @@ class DocumentPipeline {
   };
 
   static PipelineOptions WithHooks(PipelineOptions options, PageCounts& counts, const std::atomic<bool>& stop);
-  std::thread StartWorker(std::size_t worker);
-  void Work(std::size_t worker);
+  bool StartWorker(std::size_t worker);
   void ReadDocuments(std::size_t worker);
   // The reader's part of the region (worker `m_workers` is the caller).
-  std::span<unsigned char> ReaderPlace(std::size_t reader) const;
+  ReaderPlace PlaceOf(std::size_t reader) const;
   // With the lock held: takes the next document, reads it without the lock
   // (waiting for its bytes in the budget) and keeps its result. False, and
   // nothing taken, once cancelled or when every document is taken.
@@ -155,18 +153,13 @@ class DocumentPipeline {
   bool m_cancelled = false;
   bool m_dataMissingHandedOut = false;
 
-  // The first worker starts all the others before its first document, and
-  // joins them after its last; the pipeline joins the first.
+  // The workers, started by the constructor and joined by the destructor.
   std::size_t m_workers = 0;
-  // One mapping for the buffers of all the readers (the workers' and the
-  // caller's), taken before the first worker starts and given back after the
-  // last has ended: readers that each mapped their own buffers, and each
-  // page of them, waited for each other on the lock of the address space.
-  unsigned char* m_region = nullptr;
-  std::size_t m_placeBytes = 0;  // each reader's part
+  std::optional<WorkerThreads> m_threads;  // a slot for each worker
+  // The buffers of all the readers, the workers' and then the caller's.
+  std::optional<ReaderRegion> m_region;
   std::size_t m_runningWorkers = 0;  // the workers that have begun to take documents
   std::atomic<unsigned> m_startedWorkers{0};
-  std::thread m_firstWorker;
   std::optional<DocumentReader> m_inlineReader;  // when no thread could be started
   // Whether Next reads documents itself while it waits (the profiles whose
   // reading is bounded by the document's bytes), and its reader then.

@@ -18,16 +18,25 @@ namespace {
 // kept).
 constexpr std::size_t kLargestKeptDocumentBytes = 64u << 20;
 
+// Writes a byte in each page of [buffer + written, buffer + bytes) that no
+// write has reached yet. A page that read() itself faults in is faulted
+// from the kernel, which takes the lock of the whole address space for it
+// (and waits there for every thread that maps or unmaps); one written here
+// takes only its mapping's lock.
+void WritePages(unsigned char* buffer, std::size_t bytes, std::size_t& written) {
+  constexpr std::size_t kPage = 4096;
+  for (std::size_t at = written; at < bytes; at += kPage) buffer[at] = 0;
+  if (bytes > written) written = bytes;
+}
+
 }  // namespace
 
-DocumentReader::DocumentReader(const extract::ExtractOptions& options, std::span<unsigned char> place)
-    : m_options(options) {
+DocumentReader::DocumentReader(const extract::ExtractOptions& options, ReaderPlace place) : m_options(options) {
   const std::uint64_t text_bytes = static_cast<std::uint64_t>(options.capacity_bytes) + 1;
-  const std::size_t text_room = TextRoomBytes(options.capacity_bytes);
-  if (text_bytes <= text_room && text_room < place.size()) {
-    m_text = reinterpret_cast<char*>(place.data());
-    m_placeDocument = place.data() + text_room;
-    m_placeDocumentBytes = place.size() - text_room;
+  if (!place.text.empty() && text_bytes <= place.text.size()) {
+    m_text = reinterpret_cast<char*>(place.text.data());
+    m_placeDocument = place.document.data();
+    m_placeDocumentBytes = place.document.size();
   }
 }
 
@@ -36,17 +45,18 @@ DocumentReader::~DocumentReader() {
   extract::FreeKeptBuffer(m_document, m_documentCapacity);
 }
 
-std::size_t DocumentReader::TextRoomBytes(std::uint32_t capacity_bytes) {
-  // Whole 2 MiB pages, so that the document buffer after it starts at one.
-  constexpr std::uint64_t kStep = std::uint64_t{2} << 20;
-  return static_cast<std::size_t>((static_cast<std::uint64_t>(capacity_bytes) + 1 + kStep - 1) / kStep * kStep);
-}
-
 unsigned char* DocumentReader::DocumentBuffer(std::size_t bytes) {
-  if (bytes <= m_placeDocumentBytes) return m_placeDocument;
-  if (bytes <= m_documentCapacity) return m_document;
+  if (bytes <= m_placeDocumentBytes) {
+    WritePages(m_placeDocument, bytes, m_placeDocumentWritten);
+    return m_placeDocument;
+  }
+  if (bytes <= m_documentCapacity) {
+    WritePages(m_document, bytes, m_documentWritten);
+    return m_document;
+  }
   extract::FreeKeptBuffer(m_document, m_documentCapacity);
   m_document = nullptr;
+  m_documentWritten = 0;
   // A quarter more than asked, in whole 2 MiB pages, so that a folder of
   // documents of about one size grows the buffer once, not at every larger
   // one: a new buffer costs its page faults and their zeroing again.
@@ -56,6 +66,7 @@ unsigned char* DocumentReader::DocumentBuffer(std::size_t bytes) {
                                : bytes;
   m_document = static_cast<unsigned char*>(extract::AllocateKeptBuffer(room));
   m_documentCapacity = m_document ? room : 0;
+  if (m_document) WritePages(m_document, bytes, m_documentWritten);
   return m_document;
 }
 
@@ -97,6 +108,7 @@ DocumentResult DocumentReader::Read(const std::string& native_path) {
     extract::FreeKeptBuffer(m_document, m_documentCapacity);
     m_document = nullptr;
     m_documentCapacity = 0;
+    m_documentWritten = 0;
   }
   return result;
 }

@@ -27,13 +27,17 @@ struct DocumentResult {
   std::vector<extract::Message> messages;  // CP932, loading and extraction, in the order they arose
 };
 
+// Where a reader's buffers go, when not empty: its parts of one region that
+// the pipeline maps once for all its readers, so that a reader maps (and
+// unmaps) nothing of its own for documents that fit.
+struct ReaderPlace {
+  std::span<unsigned char> text;      // used when it holds capacity_bytes + 1
+  std::span<unsigned char> document;  // used for each document that fits, with its terminator
+};
+
 class DocumentReader {
  public:
-  // `place`, when not empty, is where the reader's text buffer and, for a
-  // document that fits, its document buffer go: the reader's part of one
-  // region that the pipeline maps once for all its readers, so that a reader
-  // maps (and unmaps) nothing of its own for documents that fit.
-  explicit DocumentReader(const extract::ExtractOptions& options, std::span<unsigned char> place = {});
+  explicit DocumentReader(const extract::ExtractOptions& options, ReaderPlace place = {});
   ~DocumentReader();
   DocumentReader(const DocumentReader&) = delete;
   DocumentReader& operator=(const DocumentReader&) = delete;
@@ -41,22 +45,22 @@ class DocumentReader {
   // Loads the file at the native path and extracts its text.
   DocumentResult Read(const std::string& native_path);
 
-  // The bytes of a place that its text buffer takes (whole 2 MiB pages); a
-  // place larger than this holds the document buffer too.
-  static std::size_t TextRoomBytes(std::uint32_t capacity_bytes);
 
  private:
   // The document buffer for `bytes`: the place's when they fit in it, else
-  // the reader's own, grown as needed; null when it cannot be had.
+  // the reader's own, grown as needed; null when it cannot be had. Its
+  // pages up to `bytes` are written once before the file is read into it.
   unsigned char* DocumentBuffer(std::size_t bytes);
 
   extract::ExtractOptions m_options;
   char* m_text = nullptr;  // capacity_bytes + 1, the place's or taken at the first document
   bool m_ownText = false;
-  unsigned char* m_placeDocument = nullptr;  // the rest of the place
+  unsigned char* m_placeDocument = nullptr;
   std::size_t m_placeDocumentBytes = 0;
+  std::size_t m_placeDocumentWritten = 0;  // the bytes of it whose pages have been written
   unsigned char* m_document = nullptr;  // the reader's own, for a document larger than the place's
   std::size_t m_documentCapacity = 0;
+  std::size_t m_documentWritten = 0;
 };
 
 }  // namespace pipeline

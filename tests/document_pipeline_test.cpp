@@ -152,19 +152,12 @@ TEST(DocumentPipeline, WorksOnWithTheThreadsThatCouldBeStarted) {
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(starts);
     {
       pipeline::DocumentPipeline documents(folder.paths, Options(4));
-      // The constructor starts the first worker; the first worker starts
-      // the others before its first document.
-      EXPECT_EQ(documents.started_workers() > 0, starts > 0);
+      // The constructor starts every worker; a start refused ends the
+      // starts, and the work goes on without it.
+      EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
       std::vector<std::string> texts;
       while (std::optional<pipeline::DocumentResult> result = documents.Next()) texts.push_back(result->text);
       EXPECT_EQ(texts, folder.texts) << starts << " threads";
-      // A start refused ends the starts, and the work goes on without it.
-      // The caller may have read every document before the first worker
-      // ran: its starts are waited for, up to a bound.
-      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (documents.started_workers() < static_cast<unsigned>(starts) && std::chrono::steady_clock::now() < bound) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
       EXPECT_EQ(documents.started_workers(), static_cast<unsigned>(starts));
     }
     pipeline::DocumentPipeline::LimitThreadStartsForTesting(-1);
@@ -185,8 +178,9 @@ TEST(DocumentReader, APlaceHoldsTheDocumentsThatFitAndNoMore) {
                                    {3 << 20, "far past the place"}, {1000, "small last"}};
   extract::ExtractOptions options;
   options.capacity_bytes = 4096;
-  std::vector<unsigned char> place(pipeline::DocumentReader::TextRoomBytes(options.capacity_bytes) + (64 << 10));
-  pipeline::DocumentReader reader(options, place);
+  std::vector<unsigned char> text_place(options.capacity_bytes + 1);
+  std::vector<unsigned char> document_place(64 << 10);
+  pipeline::DocumentReader reader(options, {text_place, document_place});
   for (const Case& c : cases) {
     const std::string path = dir.Join("d.pdf");
     dir.WriteFile("d.pdf", test_support::TextLayerDocument({c.line}) + std::string(c.padding, ' '));
