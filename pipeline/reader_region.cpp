@@ -7,6 +7,7 @@
 #endif
 
 namespace pipeline {
+#ifdef __linux__
 namespace {
 
 constexpr std::size_t kSmallPage = 4096;
@@ -15,6 +16,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 std::size_t RoundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
 
 }  // namespace
+#endif
 
 ReaderRegion::ReaderRegion(std::size_t readers, std::uint32_t capacity_bytes, std::size_t document_bytes) {
 #ifdef __linux__
