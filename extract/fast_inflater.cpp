@@ -68,7 +68,7 @@ FastInflater::~FastInflater() {
 }
 
 void FastInflater::EndOfDocument() {
-  if (helper_ != nullptr) helper_->Stop();
+  if (helper_ != nullptr) helper_->Finish();
 }
 
 bool FastInflater::Decompressor() {

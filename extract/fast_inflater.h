@@ -59,12 +59,12 @@ class FastInflater {
   // takes a room of the largest size at once; any other grows it after the
   // walk, as without it. Same claims either way; beside, a stream that the
   // walk refuses costs libdeflate's work too. For a caller with processors
-  // to spare. The thread (extract/walk_helper.h) is started at the first
-  // such stream and serves the later ones until EndOfDocument.
+  // to spare. The walk's thread (extract/walk_helper.h) hands the walk over
+  // and ends by itself; EndOfDocument joins the last.
   void WalkBeside(bool beside) { walk_beside_ = beside; }
 
-  // Lets the walk's thread, if one runs, end: the document has no more
-  // streams. A later stream starts a thread again.
+  // Joins the walk's last thread, if there is one: the document has no more
+  // streams.
   void EndOfDocument();
 
  private:

@@ -2,13 +2,13 @@
 // a stream (WalkZlibStream) while the fast inflater's own thread inflates
 // it.
 //
-// One thread serves every stream of a document, started at the first and
-// told to end after the last (Stop), which it then does while the owner
-// goes on: for a document of many page images that is one thread start, not
-// one for each, and the owner never waits for a thread to wind down (the
-// walk's result is handed over as soon as it is made; the thread is joined
-// at the next Start or when the helper is destroyed, long after it ended). Linux only (extract/walk_helper_posix.cpp), as
-// the fast inflater.
+// The walk is handed over as soon as it is made, without waiting for the
+// thread to wind down; the thread ends by itself and is joined when the
+// next stream starts one, or at Finish (the end of the document), by when
+// it has long ended. So no thread of the helper outlives the document: a
+// thread still there makes every later unmapping of the process, and its
+// end, wait for the thread's processor. Linux only
+// (extract/walk_helper_posix.cpp), as the fast inflater.
 #pragma once
 
 #include <pthread.h>
@@ -26,30 +26,27 @@ class WalkHelper {
   WalkHelper() = default;
   WalkHelper(const WalkHelper&) = delete;
   WalkHelper& operator=(const WalkHelper&) = delete;
-  ~WalkHelper();
+  ~WalkHelper() { Finish(); }
 
-  // Has `stream` walked on the helper's thread. False when there is no
-  // thread to be had (none is running then), and nothing was started. Each
-  // Start that returns true is followed by one Wait.
+  // Has `stream` walked on a thread of its own. False when there is no
+  // thread to be had, and nothing was started. Each Start that returns true
+  // is followed by one Wait.
   bool Start(std::span<const unsigned char> stream);
 
   // The walk of the stream given to Start, once it is made.
   DeflateWalk Wait();
 
-  // Tells the thread, if one runs, to end, without waiting for it.
-  void Stop();
+  // Joins the thread of the last stream, if there is one.
+  void Finish();
 
  private:
-  enum State : std::uint32_t { kIdle, kPosted, kWalked, kQuit };
   static void* Run(void* self);
-  void Serve();
 
-  std::atomic<std::uint32_t> state_{kIdle};
+  std::atomic<std::uint32_t> walked_{0};
   std::span<const unsigned char> stream_;
   DeflateWalk walk_;
   pthread_t thread_{};
-  bool running_ = false;   // a thread was started and not yet joined
-  bool stopping_ = false;  // and was told to end
+  bool started_ = false;  // a thread was started and not yet joined
 };
 
 }  // namespace extract

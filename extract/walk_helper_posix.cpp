@@ -30,70 +30,36 @@ void KeepOffThisProcessor(pthread_t helper) {
 
 }  // namespace
 
-WalkHelper::~WalkHelper() {
-  Stop();
-  if (running_) pthread_join(thread_, nullptr);
-}
-
-void WalkHelper::Stop() {
-  if (!running_ || stopping_) return;
-  state_.store(kQuit, std::memory_order_release);
-  state_.notify_one();
-  stopping_ = true;
+void WalkHelper::Finish() {
+  if (!started_) return;
+  pthread_join(thread_, nullptr);
+  started_ = false;
 }
 
 bool WalkHelper::Start(std::span<const unsigned char> stream) {
-  if (stopping_) {
-    pthread_join(thread_, nullptr);
-    running_ = false;
-    stopping_ = false;
-  }
+  Finish();
   stream_ = stream;
-  state_.store(kPosted, std::memory_order_release);
-  if (running_) {
-    state_.notify_one();
-    return true;
-  }
+  walked_.store(0, std::memory_order_relaxed);
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   pthread_attr_setstacksize(&attributes, kStackBytes);
-  running_ = pthread_create(&thread_, &attributes, &WalkHelper::Run, this) == 0;
+  started_ = pthread_create(&thread_, &attributes, &WalkHelper::Run, this) == 0;
   pthread_attr_destroy(&attributes);
-  if (!running_) {
-    state_.store(kIdle, std::memory_order_relaxed);
-    return false;
-  }
-  KeepOffThisProcessor(thread_);
-  return true;
+  if (started_) KeepOffThisProcessor(thread_);
+  return started_;
 }
 
 DeflateWalk WalkHelper::Wait() {
-  for (;;) {
-    const std::uint32_t state = state_.load(std::memory_order_acquire);
-    if (state == kWalked) break;
-    state_.wait(state, std::memory_order_acquire);
-  }
-  state_.store(kIdle, std::memory_order_relaxed);
+  while (walked_.load(std::memory_order_acquire) == 0) walked_.wait(0, std::memory_order_acquire);
   return walk_;
 }
 
 void* WalkHelper::Run(void* self) {
-  static_cast<WalkHelper*>(self)->Serve();
+  auto& helper = *static_cast<WalkHelper*>(self);
+  helper.walk_ = WalkZlibStream(helper.stream_);
+  helper.walked_.store(1, std::memory_order_release);
+  helper.walked_.notify_one();
   return nullptr;
-}
-
-void WalkHelper::Serve() {
-  for (;;) {
-    std::uint32_t state = state_.load(std::memory_order_acquire);
-    while (state != kPosted && state != kQuit) {
-      state_.wait(state, std::memory_order_acquire);
-      state = state_.load(std::memory_order_acquire);
-    }
-    if (state == kQuit) return;
-    walk_ = WalkZlibStream(stream_);
-    state_.store(kWalked, std::memory_order_release);
-    state_.notify_one();
-  }
 }
 
 }  // namespace extract

@@ -169,12 +169,12 @@ std::string AcceptedAtTheLastHeader() {
   return writer.ZlibStream(letters + "A") + kAfterStream;
 }
 
-// One inflater, whose walk thread serves stream after stream (and ends after
-// each "document" of them, to be started again by the next), claims each
-// stream of the table as a fresh one does. A stream that the walk accepts
-// comes before each row, so that a claim made from the walk of the stream
-// before, not of its own, shows.
-TEST(FastInflateTest, OneWalkThreadForStreamAfterStream) {
+// One inflater, walking stream after stream on threads of their own (the
+// last joined after each "document" of them, and not after the second),
+// claims each stream of the table as a fresh one does. A stream that the
+// walk accepts comes before each row, so that a claim made from the walk of
+// the stream before, not of its own, shows.
+TEST(FastInflateTest, OneInflaterWalksStreamAfterStreamBeside) {
   const StreamCase accepted{"AcceptedAtTheLastHeader", AcceptedAtTheLastHeader(), true, true, true, 1000};
   extract::FastInflater fast;
   fast.WalkBeside(true);
