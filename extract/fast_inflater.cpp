@@ -6,12 +6,12 @@
 //    symbol of its blocks but a last one of complete codes, whose symbols
 //    zlib takes whatever they are.
 // 2. libdeflate inflates it (after the walk, or beside it on a second
-//    thread, on another processor: the claim waits for both) from the
-//    same first byte, over the same
-//    bytes (the document from the data start to its end, all that the zlib
-//    path's windows can ever give), into the area's room, and must report
-//    success: the stream inflated within the room, without a distance past
-//    the start of the output, and its Adler-32 check value matched.
+//    thread, on another processor: the claim waits for both) from the same
+//    first byte, over the same bytes (the document from the data start to
+//    its end, all that the zlib path's windows can ever give), into the
+//    area's room, and must report success: the stream inflated within the
+//    room, without a distance past the start of the output, and its
+//    Adler-32 check value matched.
 // 3. DEFLATE decodes a stream in one way only, so libdeflate read the blocks
 //    and symbols that the walk read, and zlib, reading them too, meets
 //    nothing it refuses; its output is libdeflate's, so the check value it
