@@ -1,9 +1,16 @@
-// The conversions through iconv "CP932" (glibc).
+// The conversions of glibc's iconv "CP932": to CP932 through iconv itself;
+// from CP932 with the table that the build writes from iconv
+// (cmake/cp932_table_writer.cpp), the same characters without loading
+// iconv's module for the code page, which cost every process that decoded a
+// text a fifth of a millisecond.
 #include "encoding/cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+
+#include "cp932_decoding_table.h"
 
 namespace encoding {
 namespace {
@@ -39,10 +46,10 @@ class Descriptors {
   }
 
  private:
-  iconv_t open_[3] = {kNoDescriptor, kNoDescriptor, kNoDescriptor};
+  iconv_t open_[2] = {kNoDescriptor, kNoDescriptor};
 };
 
-enum Direction { kUtf8ToCp932, kCp932ToUtf8, kUtf8ToUtf16 };
+enum Direction { kUtf8ToCp932, kUtf8ToUtf16 };
 
 Conversion Convert(Direction direction, const char* to, const char* from, std::string_view input) {
   thread_local Descriptors descriptors;
@@ -87,7 +94,42 @@ Conversion Convert(Direction direction, const char* to, const char* from, std::s
 
 Conversion Utf8ToCp932(std::string_view utf8) { return Convert(kUtf8ToCp932, "CP932", "UTF-8", utf8); }
 
-Conversion Cp932ToUtf8(std::string_view cp932) { return Convert(kCp932ToUtf8, "UTF-8", "CP932", cp932); }
+Conversion Cp932ToUtf8(std::string_view cp932) {
+  using cp932_table::kNone;
+  Conversion result;
+  result.text.reserve(cp932.size() * 3 / 2 + 4);
+  for (std::size_t at = 0; at < cp932.size();) {
+    const auto byte = static_cast<unsigned char>(cp932[at]);
+    std::uint32_t character = cp932_table::kSingle[byte];
+    std::size_t length = 1;
+    if (character == kNone && byte >= 0x80 && at + 1 < cp932.size()) {
+      const std::uint16_t pair = cp932_table::kPair[byte - 0x80][static_cast<unsigned char>(cp932[at + 1])];
+      if (pair != 0) {
+        character = pair;
+        length = 2;
+      }
+    }
+    at += length;
+    // As iconv's conversion goes on: a byte that begins no character is '?',
+    // and the next byte is read afresh.
+    if (character == kNone) {
+      result.exact = false;
+      result.text.push_back('?');
+    } else if (character < 0x80) {
+      result.text.push_back(static_cast<char>(character));
+    } else if (character < 0x800) {
+      result.text.push_back(static_cast<char>(0xC0 | (character >> 6)));
+      result.text.push_back(static_cast<char>(0x80 | (character & 0x3F)));
+    } else {
+      // The table holds characters of the first plane only, none of them a
+      // surrogate.
+      result.text.push_back(static_cast<char>(0xE0 | (character >> 12)));
+      result.text.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3F)));
+      result.text.push_back(static_cast<char>(0x80 | (character & 0x3F)));
+    }
+  }
+  return result;
+}
 
 bool IsValidUtf8(std::string_view bytes) { return Convert(kUtf8ToUtf16, "UTF-16LE", "UTF-8", bytes).exact; }
 

@@ -6,11 +6,12 @@
 //    symbol of its blocks but a last one of complete codes, whose symbols
 //    zlib takes whatever they are.
 // 2. libdeflate inflates it (after the walk, or beside it on a second
-//    thread, on another processor: the claim waits for both) from the same first byte, over the same
-//    bytes (the document from the data start to its end, all that the zlib
-//    path's windows can ever give), into the area's room, and must report
-//    success: the stream inflated within the room, without a distance past
-//    the start of the output, and its Adler-32 check value matched.
+//    thread, on another processor: the claim waits for both) from the same
+//    first byte, over the same bytes (the document from the data start to
+//    its end, all that the zlib path's windows can ever give), into the
+//    area's room, and must report success: the stream inflated within the
+//    room, without a distance past the start of the output, and its
+//    Adler-32 check value matched.
 // 3. DEFLATE decodes a stream in one way only, so libdeflate read the blocks
 //    and symbols that the walk read, and zlib, reading them too, meets
 //    nothing it refuses; its output is libdeflate's, so the check value it
@@ -30,14 +31,12 @@
 #include "extract/fast_inflater.h"
 
 #include <libdeflate.h>
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <new>
 
 #include "extract/deflate_walk.h"
+#include "extract/walk_helper.h"
 
 namespace extract {
 namespace {
@@ -61,26 +60,15 @@ bool Agree(const DeflateWalk& walk, std::size_t stream_bytes, std::size_t output
   return true;
 }
 
-// Lets the walker run on any of the process's processors but the one this
-// thread runs on. Left to itself, the scheduler most often put the new
-// thread in the queue of its parent's processor, busy with libdeflate, and
-// the walk ran only once the parent waited for it: the two ran one after
-// the other, with a thread's start on top (a 1 MB page scan with a 3.9 MB
-// mask: 7.3 ms a process against 5.9 ms kept off, hyperfine). Only a hint:
-// when it cannot be given, the walker runs wherever the scheduler puts it.
-void KeepOffThisProcessor(std::thread& walker) {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
-  const int here = sched_getcpu();
-  if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed)) return;
-  CPU_CLR(here, &allowed);
-  pthread_setaffinity_np(walker.native_handle(), sizeof allowed, &allowed);
-}
-
 }  // namespace
 
 FastInflater::~FastInflater() {
+  delete helper_;
   if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
+}
+
+void FastInflater::EndOfDocument() {
+  if (helper_ != nullptr) helper_->Finish();
 }
 
 bool FastInflater::Decompressor() {
@@ -127,20 +115,16 @@ bool FastInflater::InflateBesideWalk(const unsigned char* input, std::size_t inp
   // pages cost only where they are written is the largest from the start,
   // and any other is grown after the walk, as without it.
   if (area.kept() && !area.ReserveRoom(largest)) return false;
-  DeflateWalk walk;
-  std::thread walker;
-  try {
-    walker = std::thread([&walk, input, input_bytes] { walk = WalkZlibStream({input, input_bytes}); });
-    KeepOffThisProcessor(walker);
-  } catch (const std::system_error&) {
-    // No thread to be had: the walk first, as without one.
+  if (helper_ == nullptr) helper_ = new (std::nothrow) WalkHelper;
+  // No thread to be had: the walk first, as without one.
+  if (helper_ == nullptr || !helper_->Start({input, input_bytes})) {
     return InflateAfterWalk(input, input_bytes, largest, area);
   }
   std::size_t stream_bytes = 0;
   std::size_t output_bytes = 0;
   const libdeflate_result first = libdeflate_zlib_decompress_ex(
       decompressor_, input, input_bytes, area.room(), area.room_bytes(), &stream_bytes, &output_bytes);
-  walker.join();
+  const DeflateWalk walk = helper_->Wait();
   if (!walk.accepted || walk.inflated_bytes > largest) return false;
   if (first == LIBDEFLATE_INSUFFICIENT_SPACE) {
     if (area.room_bytes() >= largest || !area.ReserveRoom(NextRoom(area.room_bytes(), walk.inflated_bytes, largest)) ||

@@ -25,6 +25,8 @@ struct libdeflate_decompressor;
 
 namespace extract {
 
+class WalkHelper;
+
 class FastInflater {
  public:
   FastInflater() = default;
@@ -57,8 +59,13 @@ class FastInflater {
   // takes a room of the largest size at once; any other grows it after the
   // walk, as without it. Same claims either way; beside, a stream that the
   // walk refuses costs libdeflate's work too. For a caller with processors
-  // to spare.
+  // to spare. The walk's thread (extract/walk_helper.h) hands the walk over
+  // and ends by itself; EndOfDocument joins the last.
   void WalkBeside(bool beside) { walk_beside_ = beside; }
+
+  // Joins the walk's last thread, if there is one: the document has no more
+  // streams.
+  void EndOfDocument();
 
  private:
   bool InflateAfterWalk(const unsigned char* input, std::size_t input_bytes, std::size_t largest, OutputArea& area);
@@ -68,6 +75,10 @@ class FastInflater {
   bool Decompressor();
 
   libdeflate_decompressor* decompressor_ = nullptr;
+  // Taken at the first stream walked beside, given back by the destructor
+  // (only the Linux build has one: a pointer, so that this header needs no
+  // thread type).
+  WalkHelper* helper_ = nullptr;
   bool walk_beside_ = false;
 };
 

@@ -9,4 +9,6 @@ FastInflater::~FastInflater() = default;
 
 bool FastInflater::Inflate(const ByteSource&, std::size_t, OutputArea&) { return false; }
 
+void FastInflater::EndOfDocument() {}
+
 }  // namespace extract

@@ -96,6 +96,7 @@ void ExtractFlate(const ByteSource& document, std::uint32_t capacity_bytes,
   kept.fast.WalkBeside(second_thread);
   ExtractFlateWith(kept, document, capacity_bytes, trigger, text, sink, &AllocateKeptBuffer,
                    InflatePath::kFastThenZlib);
+  kept.fast.EndOfDocument();
   if (kept.area.room_bytes() > kLargestKeptRoomBytes) kept.area.Release();
 }
 

@@ -150,6 +150,51 @@ TEST_P(FastInflateTest, SameAreaAndResultAsTheZlibPath) {
   EXPECT_EQ(alone == LIBDEFLATE_SUCCESS, row.libdeflate_takes);
 }
 
+// Letters(5000) in a fixed-code block, then 'A' in a last block of complete
+// codes of its own: the walk accepts it at that block's header, having
+// counted 5000 bytes, as few as the streams of the table's last rows give
+// before what zlib refuses in them.
+std::string AcceptedAtTheLastHeader() {
+  test_support::DeflateWriter writer;
+  writer.FixedBlock(false);
+  const std::string letters = Letters(5000);
+  for (char letter : letters) writer.Literal(static_cast<unsigned char>(letter));
+  writer.Literal(256);
+  std::vector<std::uint8_t> literal_lengths(257, 0);
+  literal_lengths['A'] = 1;
+  literal_lengths[256] = 1;
+  writer.DynamicBlock(true, literal_lengths, {1, 1});
+  writer.Literal('A');
+  writer.Literal(256);
+  return writer.ZlibStream(letters + "A") + kAfterStream;
+}
+
+// One inflater, walking stream after stream on threads of their own (the
+// last joined after each "document" of them, and not after the second),
+// claims each stream of the table as a fresh one does. A stream that the
+// walk accepts comes before each row, so that a claim made from the walk of
+// the stream before, not of its own, shows.
+TEST(FastInflateTest, OneInflaterWalksStreamAfterStreamBeside) {
+  const StreamCase accepted{"AcceptedAtTheLastHeader", AcceptedAtTheLastHeader(), true, true, true, 1000};
+  extract::FastInflater fast;
+  fast.WalkBeside(true);
+  const auto claims = [&fast](const StreamCase& row) {
+    const std::string bytes = "<< /Filter /FlateDecode >>\nstream\n" + row.stream;
+    const ByteSource source(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    OutputArea area;
+    EXPECT_TRUE(area.Allocate(row.capacity_bytes, &std::malloc));
+    return fast.Inflate(source, bytes.size() - row.stream.size(), area);
+  };
+  for (int document = 0; document < 3; ++document) {
+    for (const StreamCase& row : Cases()) {
+      if (row.name == "PastTheLargestRoom") continue;  // 64 MiB inflated three times more: the table has it
+      EXPECT_TRUE(claims(accepted)) << "before " << row.name << " in document " << document;
+      EXPECT_EQ(claims(row), row.claimed) << row.name << " in document " << document;
+    }
+    if (document != 1) fast.EndOfDocument();
+  }
+}
+
 std::string RowName(const testing::TestParamInfo<StreamCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Streams, FastInflateTest, testing::ValuesIn(Cases()), RowName);

@@ -1,0 +1,65 @@
+#include "extract/walk_helper.h"
+
+#include <sched.h>
+
+#include <cstddef>
+
+namespace extract {
+namespace {
+
+// The walk keeps three codes of about 17 KiB on its stack; a sanitizer's
+// build takes a few times that. Far less than the default 8 MiB, whose
+// unused part the thread hands back (madvise) when it ends.
+constexpr std::size_t kStackBytes = std::size_t{1} << 20;
+
+// Lets the helper run on any of the process's processors but the one this
+// thread runs on. Left to itself, the scheduler most often put the new
+// thread in the queue of its parent's processor, busy with libdeflate, and
+// the walk ran only once the parent waited for it: the two ran one after
+// the other (a 1 MB page scan with a 3.9 MB mask: 7.3 ms a process against
+// 5.9 ms kept off, hyperfine). Only a hint: when it cannot be given, the
+// helper runs wherever the scheduler puts it.
+void KeepOffThisProcessor(pthread_t helper) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+  const int here = sched_getcpu();
+  if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed)) return;
+  CPU_CLR(here, &allowed);
+  pthread_setaffinity_np(helper, sizeof allowed, &allowed);
+}
+
+}  // namespace
+
+void WalkHelper::Finish() {
+  if (!started_) return;
+  pthread_join(thread_, nullptr);
+  started_ = false;
+}
+
+bool WalkHelper::Start(std::span<const unsigned char> stream) {
+  Finish();
+  stream_ = stream;
+  walked_.store(0, std::memory_order_relaxed);
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setstacksize(&attributes, kStackBytes);
+  started_ = pthread_create(&thread_, &attributes, &WalkHelper::Run, this) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started_) KeepOffThisProcessor(thread_);
+  return started_;
+}
+
+DeflateWalk WalkHelper::Wait() {
+  while (walked_.load(std::memory_order_acquire) == 0) walked_.wait(0, std::memory_order_acquire);
+  return walk_;
+}
+
+void* WalkHelper::Run(void* self) {
+  auto& helper = *static_cast<WalkHelper*>(self);
+  helper.walk_ = WalkZlibStream(helper.stream_);
+  helper.walked_.store(1, std::memory_order_release);
+  helper.walked_.notify_one();
+  return nullptr;
+}
+
+}  // namespace extract
