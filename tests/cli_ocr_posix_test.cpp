@@ -9,9 +9,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -420,15 +417,8 @@ struct UndoCopyCase {
 void PrintTo(const UndoCopyCase& row, std::ostream* out) { *out << row.name; }
 
 // Changed where neither size nor time tell: only the bytes do.
-void ChangeKeepingSizeAndTime(const test::TempDir& folder, const std::string&) {
-  const std::string path = folder.Join("scan.pdf");
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  std::string bytes = folder.ReadFile("scan.pdf");
-  bytes[bytes.size() / 2] ^= 0x01;
-  std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << bytes;
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+void ChangeCopyKeepingSizeAndTime(const test::TempDir& folder, const std::string&) {
+  test::ChangeKeepingSizeAndTime(folder.Join("scan.pdf"));
 }
 
 void Annotate(const test::TempDir& folder, const std::string&) {
@@ -484,7 +474,7 @@ TEST_P(CliOcrUndoCopyTest, RemovesOnlyTheCopyOcrWrote) {
 INSTANTIATE_TEST_SUITE_P(
     Undo, CliOcrUndoCopyTest,
     testing::Values(UndoCopyCase{"UntouchedCopyIsRemoved", nullptr, 0, true, false, false},
-                    UndoCopyCase{"CopyChangedKeepingSizeAndTimeIsKept", ChangeKeepingSizeAndTime, 0, true, true, true},
+                    UndoCopyCase{"CopyChangedKeepingSizeAndTimeIsKept", ChangeCopyKeepingSizeAndTime, 0, true, true, true},
                     UndoCopyCase{"OlderJournalKeepsTheCopy", DropContentRecords, 0, true, true, false},
                     // undo does not take an annotated file back at all.
                     UndoCopyCase{"AnnotatedCopyStaysInPlace", Annotate, 1, false, false, false},

@@ -44,6 +44,15 @@ std::string ReadFileBytes(const std::string& path) {
   return content.str();
 }
 
+void ChangeKeepingSizeAndTime(const std::string& path) {
+  const std::filesystem::file_time_type changed = std::filesystem::last_write_time(FsPath(path));
+  std::string bytes = ReadFileBytes(path);
+  ASSERT_FALSE(bytes.empty()) << path;
+  bytes[bytes.size() / 2] ^= 0x01;
+  std::ofstream(FsPath(path), std::ios::binary | std::ios::in | std::ios::out) << bytes;
+  std::filesystem::last_write_time(FsPath(path), changed);
+}
+
 DialogTest::DialogTest() {
   ui::SetBackend(&backend);
   m_previousDirectory = test_support::Utf8Path(std::filesystem::current_path());

@@ -44,6 +44,10 @@ class TempDir {
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
+// Flips one bit in the middle of the file and gives it back its time of
+// change: changed where neither its size nor its time tell.
+void ChangeKeepingSizeAndTime(const std::string& path);
+
 // The headless backend in place and the current directory in a temporary
 // program folder (the main window's m_programDir is taken from it when it
 // initialises); each main window starts as at a fresh start.
