@@ -216,6 +216,34 @@ TEST_F(MakeSearchableTest, OneUndoPutsBackEveryOriginalOfTheCommand) {
   ExpectOriginalsBack();
 }
 
+// A searchable copy changed since it was made (where neither its size nor
+// its time tell) is not removed by [ 元に戻す ]: it stays beside the
+// original, and a box says so.
+TEST_F(MakeSearchableTest, UndoKeepsAChangedCopyAndSaysSo) {
+  WriteScans({{"a.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())})}});
+  backend.QueueAnswer(IDYES);
+  backend.QueueAnswer(IDYES);
+  std::string changed;
+  RunMainWindow([&](CRenameDlg& dialog) {
+    dialog.SendCommand(ID_MAKE_SEARCHABLE, 0);
+    ExpectSearchable({"a.pdf"});
+    test::ChangeKeepingSizeAndTime(program_dir.Join("scans/a.pdf"));
+    changed = test::ReadFileBytes(program_dir.Join("scans/a.pdf"));
+    dialog.SendCommand(ID_UNDO_RENAME, 0);
+  });
+  Folder after = Content();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_TRUE(after.at("a.pdf") == originals.at("a.pdf")) << "the original back";
+  after.erase("a.pdf");
+  const std::string copy = after.begin()->first;
+  EXPECT_EQ(copy.rfind(".kestrune-searchable-", 0), 0u) << copy;
+  EXPECT_TRUE(after.begin()->second == changed) << "the changed copy kept as it was";
+  const std::vector<std::string> lines = MessageLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "確認: " + program_dir.Join("scans/" + copy) +
+                              ": 文字情報を埋め込んだ後に変更されているため、このファイルは残しました。");
+}
+
 // A journal that cannot be written replaces nothing: the first document
 // stays as it was, its new file is not left behind, and the batch stops
 // (the second document, which would fail, is never tried).

@@ -2,9 +2,12 @@
 // and Ctrl+Z in the list. The journal names the files of the newest batch
 // not yet taken back (a batch of the window's or of the command line's);
 // after a question each goes back to its old name, never replacing a file,
-// behind the progress window, and the list shows the folder again.
+// behind the progress window, and the list shows the folder again. A
+// searchable copy taken back that was changed since it was written is kept,
+// and one box names every such copy.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "window/long_commands/command_progress.h"
 #include "window/desktop/desktop.h"
@@ -15,6 +18,7 @@
 #include "journal/journal.h"
 #include "journal/undo.h"
 #include "files/rename_file.h"
+#include "texts/engine_texts.h"
 #include "texts/texts.h"
 #include "texts/window_texts.h"
 
@@ -63,6 +67,7 @@ void CRenameDlg::OnUndoRename() {
   if (ShowMessage(question.c_str(), caption.c_str(), MB_YESNO) == IDNO) return;
 
   bool recorded;
+  std::vector<std::string> kept_copies;  // CP932
   {
     app::CommandProgress progress(*this, texts::TakingBack().Sjis(), plan.items.size());
     recorded = files::TakeBack(
@@ -79,7 +84,17 @@ void CRenameDlg::OnUndoRename() {
           }
           progress.Step();
           return !progress.Cancelled();
+        },
+        [&](const std::string& path, bool removed) {
+          if (!removed) kept_copies.push_back(encoding::Utf8ToCp932(path).text);
         });
+  }
+  if (!kept_copies.empty()) {
+    std::string text;
+    for (const std::string& path : kept_copies) {
+      text += (text.empty() ? "" : "\n") + path + ": " + texts::SearchableCopyKept().Sjis();
+    }
+    ShowMessage(text.c_str(), caption.c_str(), MB_OK);
   }
   if (!recorded) {
     const std::string text = files::JournalFailureTextUtf8(journal_path);
