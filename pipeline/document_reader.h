@@ -45,7 +45,6 @@ class DocumentReader {
   // Loads the file at the native path and extracts its text.
   DocumentResult Read(const std::string& native_path);
 
-
  private:
   // The document buffer for `bytes`: the place's when they fit in it, else
   // the reader's own, grown as needed; null when it cannot be had. Its
