@@ -38,6 +38,12 @@ std::string EncodeWords(const std::vector<RecognisedWord>& words) {
   return bytes;
 }
 
+void KeepReading(files::OcrCache& cache, const std::string& page_key, const std::string& words_key,
+                 const PageReading& reading) {
+  cache.Store(page_key, reading.text);
+  cache.Store(words_key, EncodeWords(reading.words), files::OcrEntryKind::kWords);
+}
+
 std::optional<std::vector<RecognisedWord>> DecodeWords(std::string_view bytes, int width, int height) {
   if (bytes.size() < sizeof kWordsMagic + 4 || std::memcmp(bytes.data(), kWordsMagic, sizeof kWordsMagic) != 0) {
     return std::nullopt;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ocr_cache/ocr_cache.h"
 #include "pdf_worker/recognition.h"
 
 namespace pdf_worker {
@@ -31,6 +32,11 @@ std::string PageEntryKey(std::string_view document_hash, int index);
 std::string WordsEntryKey(std::string_view page_key, const GrayImage& image, int dpi, bool rendered);
 
 std::string EncodeWords(const std::vector<RecognisedWord>& words);
+
+// Keeps both entries of one reading of a page: its text under `page_key`,
+// its words under `words_key` (WordsEntryKey).
+void KeepReading(files::OcrCache& cache, const std::string& page_key, const std::string& words_key,
+                 const PageReading& reading);
 
 // The words of an entry, read in an image of `width` x `height` pixels as
 // stored; nothing when the entry is not one such (see above).

@@ -106,8 +106,7 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   if (cache_) {
     // The words too, so that making the document searchable later
     // recognises nothing again.
-    cache_->Store(Key(index), reading.text);
-    cache_->Store(words_key, EncodeWords(reading.words), files::OcrEntryKind::kWords);
+    KeepReading(*cache_, Key(index), words_key, reading);
   }
   return std::move(reading.text);
 }

@@ -287,10 +287,7 @@ std::optional<std::vector<RecognisedWord>> WordsOfPage(const PageImage& image, f
   Recognizer* recognizer = LoadedRecognizer();
   if (!recognizer || !recognizer->Ready()) return std::nullopt;
   PageReading reading = recognizer->Recognize(image.image, image.dpi);
-  if (cache) {
-    cache->Store(page_key, reading.text);
-    cache->Store(words_key, EncodeWords(reading.words), files::OcrEntryKind::kWords);
-  }
+  if (cache) KeepReading(*cache, page_key, words_key, reading);
   return std::move(reading.words);
 }
 
