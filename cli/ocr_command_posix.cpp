@@ -124,7 +124,9 @@ int RunOcr(const Options& options) {
         batch->End();
         return kExitFailed;
       }
-      all = (outcome == jobs::SearchableOutcome::kMadeSearchable || outcome == jobs::SearchableOutcome::kHadText) && all;
+      const bool done =
+          outcome == jobs::SearchableOutcome::kMadeSearchable || outcome == jobs::SearchableOutcome::kHadText;
+      all = done && all;
     }
   }
   if (batch) batch->End();

@@ -126,7 +126,9 @@ DocumentPipeline::~DocumentPipeline() {
   m_callerReader.reset();
 }
 
-ReaderPlace DocumentPipeline::PlaceOf(std::size_t reader) const { return m_region ? m_region->Place(reader) : ReaderPlace{}; }
+ReaderPlace DocumentPipeline::PlaceOf(std::size_t reader) const {
+  return m_region ? m_region->Place(reader) : ReaderPlace{};
+}
 
 bool DocumentPipeline::StartWorker(std::size_t worker) {
   // A thread the system refuses (a task limit) is no failure: the work goes
