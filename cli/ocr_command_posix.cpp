@@ -3,15 +3,17 @@
 // takes its place (files/new_file.h): into --output's folder under the
 // document's own name, never over a file there, or else in place of the
 // original, whose bytes are kept: the window's job too
-// (jobs/searchable_document.h), the documents replaced by one command one
+// (jobs/searchable_batch.h), the documents replaced by one command one
 // journal batch, which one undo takes back.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
@@ -21,6 +23,7 @@
 #include "extract/searchable_pdf.h"
 #include "files/file_system.h"
 #include "files/new_file.h"
+#include "jobs/searchable_batch.h"
 #include "jobs/searchable_document.h"
 #include "journal/journal.h"
 #include "texts/engine_texts.h"
@@ -51,29 +54,39 @@ void PrintNothingToAdd(const std::string& path) {
   PrintPathMessageUtf8(path, texts::Confirm().Utf8(), texts::NoPageForTextLayer().Utf8());
 }
 
-// In place, through the job the window runs too: the journal of the command
-// line, as rename's (cli/rename_plan.h). kNotRecorded stops the command.
-jobs::SearchableOutcome MakeOneSearchableInPlace(const std::string& path, const Options& options,
-                                                 files::JournalBatch& batch) {
-  const jobs::SearchableDocument document =
-      jobs::MakeSearchableInPlace(path, options.force, options.extraction, batch);
-  // Other programs may write to the journal while the next one is read.
-  batch.Release();
-  switch (document.outcome) {
-    case jobs::SearchableOutcome::kMadeSearchable:
-      PrintPathPair(path, document.original_kept);
-      break;
-    case jobs::SearchableOutcome::kHadText:
-      PrintNothingToAdd(path);
-      break;
-    case jobs::SearchableOutcome::kNotRecorded:
-      PrintMessageUtf8("Error", files::JournalFailureTextUtf8(files::kJournalFileName));
-      break;
-    case jobs::SearchableOutcome::kFailed:
-      PrintFailures(path, document.messages);
-      break;
-  }
-  return document.outcome;
+// In place, through the batch the window runs too: the documents read and
+// recognised on a thread (and worker program) per processor, each put in
+// place in list order in one batch of the command line's journal, as
+// rename's (cli/rename_plan.h); a journal that cannot be written stops the
+// command there.
+bool MakeAllSearchableInPlace(const std::vector<std::string>& paths, const Options& options) {
+  jobs::SearchableBatchInput input;
+  input.native_paths = paths;
+  input.force = options.force;
+  input.extraction = options.extraction;
+  input.workers = std::max(1u, std::thread::hardware_concurrency());
+  input.journal_path = files::kJournalFileName;
+  input.origin = jobs::kCliSearchableOrigin;
+  bool all = true;
+  jobs::MakeSearchableBatch(input, {}, [&](std::size_t index, const jobs::SearchableDocument& document) {
+    const std::string& path = paths[index];
+    switch (document.outcome) {
+      case jobs::SearchableOutcome::kMadeSearchable:
+        PrintPathPair(path, document.original_kept);
+        return;
+      case jobs::SearchableOutcome::kHadText:
+        PrintNothingToAdd(path);
+        return;
+      case jobs::SearchableOutcome::kNotRecorded:
+        PrintMessageUtf8("Error", files::JournalFailureTextUtf8(files::kJournalFileName));
+        break;
+      case jobs::SearchableOutcome::kFailed:
+        PrintFailures(path, document.messages);
+        break;
+    }
+    all = false;
+  });
+  return all;
 }
 
 // Into --output's folder; false when the document was not made searchable.
@@ -104,32 +117,18 @@ bool MakeOneSearchableInto(const std::string& path, const Options& options) {
 
 int RunOcr(const Options& options) {
   if (options.output_folder && !FolderFound(*options.output_folder)) return kExitFailed;
-  std::optional<files::JournalBatch> batch;
-  if (!options.output_folder) batch.emplace(files::kJournalFileName, std::string(jobs::kCliSearchableOrigin));
-  bool all = true;
+  // Every document named, each once (in place, a document given twice
+  // would be replaced while it is read again).
+  std::vector<std::string> paths;
+  std::set<std::string> named;
   for (const std::string& operand : options.operands) {
-    std::vector<std::string> paths;
-    if (IsFolder(operand)) {
-      paths = NativePaths(ListDocuments(operand));
-    } else {
-      paths.push_back(operand);
-    }
-    for (const std::string& path : paths) {
-      if (!batch) {
-        all = MakeOneSearchableInto(path, options) && all;
-        continue;
-      }
-      const jobs::SearchableOutcome outcome = MakeOneSearchableInPlace(path, options, *batch);
-      if (outcome == jobs::SearchableOutcome::kNotRecorded) {
-        batch->End();
-        return kExitFailed;
-      }
-      const bool done =
-          outcome == jobs::SearchableOutcome::kMadeSearchable || outcome == jobs::SearchableOutcome::kHadText;
-      all = done && all;
+    for (std::string& path : IsFolder(operand) ? NativePaths(ListDocuments(operand)) : std::vector{operand}) {
+      if (named.insert(path).second) paths.push_back(std::move(path));
     }
   }
-  if (batch) batch->End();
+  if (!options.output_folder) return MakeAllSearchableInPlace(paths, options) ? kExitDone : kExitFailed;
+  bool all = true;
+  for (const std::string& path : paths) all = MakeOneSearchableInto(path, options) && all;
   return all ? kExitDone : kExitFailed;
 }
 

@@ -1,5 +1,6 @@
 // One scan made searchable in place, the one code behind `kestrune-cli ocr`
-// (without --output) and the window's menu command [ 文字情報の埋め込み ]:
+// (without --output) and the window's menu command [ 文字情報の埋め込み ],
+// both through the batch of searchable_batch.h:
 // the document read, its pages without text recognised and written back as
 // an invisible text layer by the worker program (extract/searchable_pdf.h),
 // and the new document put in place of the original, whose bytes are kept
@@ -21,8 +22,8 @@
 
 namespace jobs {
 
-// The journal's ORIGIN of a replacement batch: the command line's (one
-// batch per document) and the window's (one per command).
+// The journal's ORIGIN of a replacement batch, one batch per command: the
+// command line's and the window's.
 inline constexpr std::string_view kCliSearchableOrigin = "ocr";
 inline constexpr std::string_view kWindowSearchableOrigin = "window-ocr";
 // The second name of a replaced original, before its own name.

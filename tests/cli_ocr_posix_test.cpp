@@ -394,6 +394,18 @@ TEST(CliOcrInPlaceTest, OneUndoTakesBackTheWholeCommand) {
   EXPECT_EQ(RunCli({"undo"}, folder.Path()).exit_status, 1) << "nothing more to take back";
 }
 
+// A document named twice (also through its folder) is made searchable
+// once, not replaced again while it is read a second time.
+TEST(CliOcrInPlaceTest, ADocumentNamedTwiceIsDoneOnce) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  folder.WriteFile("docs/a.pdf", test_support::ScanDocument({test_support::ImagePage(Latin())}));
+  const test_support::CliRun run = RunCli({"ocr", "docs/a.pdf", "docs", "docs/a.pdf"}, folder.Path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "docs/a.pdf\tdocs/.kestrune-original-a.pdf.orig\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // The searchable copy's name in the journal: the old name of the move that
 // put it in place.
 std::string SearchableCopyName(const std::string& journal) {
