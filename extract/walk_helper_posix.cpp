@@ -13,19 +13,22 @@ namespace {
 constexpr std::size_t kStackBytes = std::size_t{1} << 20;
 
 // Lets the helper run on any of the process's processors but the one this
-// thread runs on. Left to itself, the scheduler most often put the new
-// thread in the queue of its parent's processor, busy with libdeflate, and
-// the walk ran only once the parent waited for it: the two ran one after
-// the other (a 1 MB page scan with a 3.9 MB mask: 7.3 ms a process against
-// 5.9 ms kept off, hyperfine). Only a hint: when it cannot be given, the
-// helper runs wherever the scheduler puts it.
-void KeepOffThisProcessor(pthread_t helper) {
+// thread runs on, from its start. Left to itself, the scheduler most often
+// put the new thread in the queue of its parent's processor, busy with
+// libdeflate, and the two ran one after the other (a 1 MB page scan with a
+// 3.9 MB mask: 7.3 ms a process against 5.9 ms kept off, hyperfine). Set on
+// the thread once started, the new thread often took the processor from its
+// parent before the parent could set it, and walked the whole stream there
+// first (2 ms late, a run in four): so it is set in the attributes it is
+// created with. Only a hint: when it cannot be given, the helper runs
+// wherever the scheduler puts it.
+void KeepOffThisProcessor(pthread_attr_t& attributes) {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
   const int here = sched_getcpu();
   if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed)) return;
   CPU_CLR(here, &allowed);
-  pthread_setaffinity_np(helper, sizeof allowed, &allowed);
+  pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed);
 }
 
 }  // namespace
@@ -43,9 +46,9 @@ bool WalkHelper::Start(std::span<const unsigned char> stream) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   pthread_attr_setstacksize(&attributes, kStackBytes);
+  KeepOffThisProcessor(attributes);
   started_ = pthread_create(&thread_, &attributes, &WalkHelper::Run, this) == 0;
   pthread_attr_destroy(&attributes);
-  if (started_) KeepOffThisProcessor(thread_);
   return started_;
 }
 
