@@ -1,9 +1,12 @@
-// Writes the table that encoding/cp932_posix.cpp decodes code page 932 with:
-// for every byte, and for every pair of bytes whose first is no character
-// of its own, the character that the C library's iconv "CP932" makes of it,
-// or none. Decoding with it gives iconv's output without loading iconv's
-// module for the code page, which cost a one-document extraction a fifth of
-// a millisecond (opening the module's file, mapping and relocating it).
+// Writes the tables that encoding/cp932_posix.cpp converts code page 932
+// with: for every byte, and for every pair of bytes whose first is no
+// character of its own, the character that the C library's iconv "CP932"
+// makes of it, or none; and for every character of the first plane, the
+// bytes that iconv makes of it, or none. Converting with them gives iconv's
+// output without loading iconv's module for the code page, which cost a
+// one-document extraction a fifth of a millisecond (opening the module's
+// file, mapping and relocating it), and a statically linked program the
+// loading of a second C library, which the module needs.
 //
 //   cp932_table_writer OUTPUT
 #include <iconv.h>
@@ -30,6 +33,40 @@ std::uint32_t Character(iconv_t descriptor, const std::string& bytes) {
     return kNone;
   }
   return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24);
+}
+
+// UTF-8 of a character of the first plane.
+std::string Utf8(std::uint32_t character) {
+  std::string bytes;
+  if (character < 0x80) {
+    bytes += static_cast<char>(character);
+  } else if (character < 0x800) {
+    bytes += static_cast<char>(0xC0 | (character >> 6));
+    bytes += static_cast<char>(0x80 | (character & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xE0 | (character >> 12));
+    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (character & 0x3F));
+  }
+  return bytes;
+}
+
+// The one or two bytes that iconv makes of all of `utf8` (one byte as its
+// value, two as first * 256 + second), or 0xFFFF.
+std::uint32_t Encoded(iconv_t descriptor, const std::string& utf8) {
+  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size();
+  unsigned char out[16];
+  char* out_next = reinterpret_cast<char*>(out);
+  std::size_t out_left = sizeof out;
+  if (iconv(descriptor, &in, &in_left, &out_next, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) {
+    return 0xFFFF;
+  }
+  const std::size_t written = sizeof out - out_left;
+  if (written == 1) return out[0];
+  if (written == 2) return out[0] * 256u + out[1];
+  return 0x10000;  // more than the table can hold
 }
 
 std::string Number(const char* format, std::uint32_t value) {
@@ -87,8 +124,31 @@ int main(int argc, char** argv) {
     }
     table += "},\n";
   }
-  table += "};\n\n}  // namespace encoding::cp932_table\n";
+  table += "};\n\n";
   iconv_close(descriptor);
+
+  const iconv_t encoder = iconv_open("CP932", "UTF-8");
+  if (encoder == reinterpret_cast<iconv_t>(-1)) {
+    std::perror("cp932_table_writer: iconv_open(\"CP932\", \"UTF-8\")");
+    return 1;
+  }
+  table += "inline constexpr std::uint16_t kNoBytes = 0xFFFF;\n\n"
+           "// The bytes of each character up to U+FFFF: one byte as its value, two\n"
+           "// as first * 256 + second; kNoBytes for none (and for the surrogates).\n"
+           "inline constexpr std::uint16_t kEncode[65536] = {\n";
+  for (std::uint32_t character = 0; character < 0x10000; ++character) {
+    std::uint32_t bytes = 0xFFFF;
+    if (character < 0xD800 || character > 0xDFFF) {
+      bytes = Encoded(encoder, Utf8(character));
+      if (bytes != 0xFFFF && (bytes > 0xFFFF || (bytes >= 0x100 && (bytes >> 8) < 0x81))) {
+        std::fprintf(stderr, "cp932_table_writer: U+%X gives bytes the table cannot hold\n", character);
+        return 1;
+      }
+    }
+    table += Number("%u,", bytes) + (character % 16 == 15 ? "\n" : "");
+  }
+  table += "};\n\n}  // namespace encoding::cp932_table\n";
+  iconv_close(encoder);
 
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr || std::fwrite(table.data(), 1, table.size(), out) != table.size() || std::fclose(out) != 0) {

@@ -1,8 +1,12 @@
-// The conversions of glibc's iconv "CP932": to CP932 through iconv itself;
-// from CP932 with the table that the build writes from iconv
-// (cmake/cp932_table_writer.cpp), the same characters without loading
-// iconv's module for the code page, which cost every process that decoded a
-// text a fifth of a millisecond.
+// The conversions of glibc's iconv "CP932", with tables that the build
+// writes from iconv (cmake/cp932_table_writer.cpp): the same characters
+// without loading iconv's module for the code page, which cost every
+// process that converted a text a fifth of a millisecond, and a statically
+// linked one the loading of a second C library. From CP932 the table alone
+// decodes; to CP932, and the check of UTF-8, take well-formed UTF-8 whose
+// characters all have CP932 bytes without iconv, and leave the rest (a
+// character CP932 lacks, bytes that are not UTF-8) to iconv itself, which
+// alone decides where its '?' go.
 #include "encoding/cp932.h"
 
 #include <iconv.h>
@@ -90,9 +94,56 @@ Conversion Convert(Direction direction, const char* to, const char* from, std::s
   return result;
 }
 
+// The next character of well-formed UTF-8 (RFC 3629: no overlong forms, no
+// surrogates, nothing past U+10FFFF) at `at`, which it moves past it; -1,
+// and `at` unchanged, for anything else. Every character that it reads
+// iconv reads alike, the same code point.
+std::int32_t NextCharacter(std::string_view utf8, std::size_t& at) {
+  const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(utf8[index]); };
+  const unsigned char first = byte(at);
+  if (first < 0x80) {
+    ++at;
+    return first;
+  }
+  const std::size_t left = utf8.size() - at;
+  const auto continuation = [&](std::size_t index) { return (byte(index) & 0xC0) == 0x80; };
+  if (first >= 0xC2 && first <= 0xDF && left >= 2 && continuation(at + 1)) {
+    const std::int32_t character = ((first & 0x1F) << 6) | (byte(at + 1) & 0x3F);
+    at += 2;
+    return character;
+  }
+  if (first >= 0xE0 && first <= 0xEF && left >= 3 && continuation(at + 1) && continuation(at + 2)) {
+    const std::int32_t character = ((first & 0x0F) << 12) | ((byte(at + 1) & 0x3F) << 6) | (byte(at + 2) & 0x3F);
+    if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF)) return -1;
+    at += 3;
+    return character;
+  }
+  if (first >= 0xF0 && first <= 0xF4 && left >= 4 && continuation(at + 1) && continuation(at + 2) &&
+      continuation(at + 3)) {
+    const std::int32_t character = ((first & 0x07) << 18) | ((byte(at + 1) & 0x3F) << 12) |
+                                   ((byte(at + 2) & 0x3F) << 6) | (byte(at + 3) & 0x3F);
+    if (character < 0x10000 || character > 0x10FFFF) return -1;
+    at += 4;
+    return character;
+  }
+  return -1;
+}
+
 }  // namespace
 
-Conversion Utf8ToCp932(std::string_view utf8) { return Convert(kUtf8ToCp932, "CP932", "UTF-8", utf8); }
+Conversion Utf8ToCp932(std::string_view utf8) {
+  Conversion result;
+  result.text.reserve(utf8.size());
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::int32_t character = NextCharacter(utf8, at);
+    const std::uint16_t bytes =
+        character >= 0 && character <= 0xFFFF ? cp932_table::kEncode[character] : cp932_table::kNoBytes;
+    if (bytes == cp932_table::kNoBytes) return Convert(kUtf8ToCp932, "CP932", "UTF-8", utf8);
+    if (bytes >= 0x100) result.text.push_back(static_cast<char>(bytes >> 8));
+    result.text.push_back(static_cast<char>(bytes & 0xFF));
+  }
+  return result;
+}
 
 Conversion Cp932ToUtf8(std::string_view cp932) {
   using cp932_table::kNone;
@@ -131,6 +182,11 @@ Conversion Cp932ToUtf8(std::string_view cp932) {
   return result;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return Convert(kUtf8ToUtf16, "UTF-16LE", "UTF-8", bytes).exact; }
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (NextCharacter(bytes, at) < 0) return Convert(kUtf8ToUtf16, "UTF-16LE", "UTF-8", bytes).exact;
+  }
+  return true;
+}
 
 }  // namespace encoding
