@@ -20,19 +20,28 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-// The one character that iconv makes of all of `bytes`, or kNone.
-std::uint32_t Character(iconv_t descriptor, const std::string& bytes) {
+// What iconv makes of all of `bytes` in one call; false when it refuses
+// any of them.
+bool Converted(iconv_t descriptor, const std::string& bytes, std::string& out) {
   iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(bytes.data());
   std::size_t in_left = bytes.size();
-  unsigned char out[16];
-  char* out_next = reinterpret_cast<char*>(out);
-  std::size_t out_left = sizeof out;
-  if (iconv(descriptor, &in, &in_left, &out_next, &out_left) == static_cast<std::size_t>(-1) || in_left != 0 ||
-      sizeof out - out_left != 4) {
-    return kNone;
+  char buffer[16];
+  char* out_next = buffer;
+  std::size_t out_left = sizeof buffer;
+  if (iconv(descriptor, &in, &in_left, &out_next, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) {
+    return false;
   }
-  return out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24);
+  out.assign(buffer, sizeof buffer - out_left);
+  return true;
+}
+
+// The one character that iconv makes of all of `bytes`, or kNone.
+std::uint32_t Character(iconv_t descriptor, const std::string& bytes) {
+  std::string out;
+  if (!Converted(descriptor, bytes, out) || out.size() != 4) return kNone;
+  const auto byte = [&](std::size_t index) { return static_cast<std::uint32_t>(static_cast<unsigned char>(out[index])); };
+  return byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24);
 }
 
 // UTF-8 of a character of the first plane.
@@ -52,21 +61,13 @@ std::string Utf8(std::uint32_t character) {
 }
 
 // The one or two bytes that iconv makes of all of `utf8` (one byte as its
-// value, two as first * 256 + second), or 0xFFFF.
+// value, two as first * 256 + second), 0xFFFF for none, more for more.
 std::uint32_t Encoded(iconv_t descriptor, const std::string& utf8) {
-  iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  unsigned char out[16];
-  char* out_next = reinterpret_cast<char*>(out);
-  std::size_t out_left = sizeof out;
-  if (iconv(descriptor, &in, &in_left, &out_next, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) {
-    return 0xFFFF;
-  }
-  const std::size_t written = sizeof out - out_left;
-  if (written == 1) return out[0];
-  if (written == 2) return out[0] * 256u + out[1];
-  return 0x10000;  // more than the table can hold
+  std::string out;
+  if (!Converted(descriptor, utf8, out)) return 0xFFFF;
+  if (out.size() == 1) return static_cast<unsigned char>(out[0]);
+  if (out.size() == 2) return static_cast<unsigned char>(out[0]) * 256u + static_cast<unsigned char>(out[1]);
+  return 0x10000;
 }
 
 std::string Number(const char* format, std::uint32_t value) {

@@ -16,85 +16,20 @@
 
 namespace {
 
-// iconv from CP932 to UTF-8, a '?' for each byte that begins no character
-// and the next byte read afresh; `exact` false when there was one.
-class IconvDecoder {
- public:
-  IconvDecoder() : descriptor_(iconv_open("UTF-8", "CP932")) {}
-  ~IconvDecoder() {
-    if (available()) iconv_close(descriptor_);
-  }
-  IconvDecoder(const IconvDecoder&) = delete;
-  IconvDecoder& operator=(const IconvDecoder&) = delete;
-  bool available() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
-
-  encoding::Conversion Decode(std::string_view cp932) const {
-    encoding::Conversion result;
-    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(cp932.data());
-    std::size_t in_left = cp932.size();
-    while (in_left > 0) {
-      char buffer[4096];
-      char* out = buffer;
-      std::size_t out_left = sizeof buffer;
-      const std::size_t rc = iconv(descriptor_, &in, &in_left, &out, &out_left);
-      result.text.append(buffer, static_cast<std::size_t>(out - buffer));
-      if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-      result.exact = false;
-      result.text.push_back('?');
-      ++in;
-      --in_left;
-    }
-    return result;
-  }
-
- private:
-  iconv_t descriptor_;
-};
-
-void ExpectSameAsIconv(const IconvDecoder& iconv_decoder, const std::string& bytes) {
-  const encoding::Conversion expected = iconv_decoder.Decode(bytes);
-  const encoding::Conversion decoded = encoding::Cp932ToUtf8(bytes);
-  ASSERT_EQ(decoded.text, expected.text) << testing::PrintToString(bytes);
-  ASSERT_EQ(decoded.exact, expected.exact) << testing::PrintToString(bytes);
-}
-
-TEST(Cp932Posix, DecodesAsIconvDoes) {
-  const IconvDecoder iconv_decoder;
-  if (!iconv_decoder.available()) GTEST_SKIP() << "no iconv CP932 here";
-  // 請 in CP932: a pair after each case, read as one character only when
-  // the case left no first byte waiting.
-  const std::string after = "\x90\xBF";
-  for (unsigned first = 0; first < 256; ++first) {
-    const std::string one(1, static_cast<char>(first));
-    ExpectSameAsIconv(iconv_decoder, one);
-    ExpectSameAsIconv(iconv_decoder, one + after);
-    for (unsigned second = 0; second < 256; ++second) {
-      const std::string two = one + static_cast<char>(second);
-      ExpectSameAsIconv(iconv_decoder, two);
-      ExpectSameAsIconv(iconv_decoder, two + after);
-    }
-  }
-  std::mt19937 random(25);
-  for (int run = 0; run < 2000; ++run) {
-    std::string bytes(1 + random() % 40, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random() % 4 == 0 ? random() % 128 : 0x80 + random() % 128);
-    ExpectSameAsIconv(iconv_decoder, bytes);
-  }
-}
-
-// iconv from UTF-8 to `to`, a '?' for each character it refuses (one for
-// the bytes of a character that is not UTF-8) and the rest converted on, as
-// the program's conversions replace them; `exact` false when there was one.
-encoding::Conversion IconvEncode(const char* to, std::string_view utf8) {
+// iconv from `from` to `to`, a '?' for each character it refuses and the
+// rest converted on, as the program's conversions replace them: from CP932
+// the next byte read afresh, from UTF-8 past the bytes of a character that
+// is not UTF-8 (one '?' for them); `exact` false when there was one.
+encoding::Conversion IconvConvert(const char* to, const char* from, std::string_view bytes) {
   encoding::Conversion result;
-  const iconv_t descriptor = iconv_open(to, "UTF-8");
+  const iconv_t descriptor = iconv_open(to, from);
   if (descriptor == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "no iconv " << to << " here";
+    ADD_FAILURE() << "no iconv from " << from << " to " << to << " here";
     return result;
   }
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
+  const bool from_utf8 = std::string_view(from) == "UTF-8";
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t in_left = bytes.size();
   while (in_left > 0) {
     char buffer[4096];
     char* out = buffer;
@@ -102,18 +37,50 @@ encoding::Conversion IconvEncode(const char* to, std::string_view utf8) {
     const std::size_t rc = iconv(descriptor, &in, &in_left, &out, &out_left);
     result.text.append(buffer, static_cast<std::size_t>(out - buffer));
     if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    const bool illegal = errno == EILSEQ;
+    const bool skip_continuations = from_utf8 && errno == EILSEQ;
     result.exact = false;
     result.text.push_back('?');
     ++in;
     --in_left;
-    while (illegal && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+    while (skip_continuations && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
       ++in;
       --in_left;
     }
   }
   iconv_close(descriptor);
   return result;
+}
+
+bool IconvHasCp932() { return IconvConvert("CP932", "UTF-8", "a").text == "a"; }
+
+void ExpectSameAsIconv(const std::string& bytes) {
+  const encoding::Conversion expected = IconvConvert("UTF-8", "CP932", bytes);
+  const encoding::Conversion decoded = encoding::Cp932ToUtf8(bytes);
+  ASSERT_EQ(decoded.text, expected.text) << testing::PrintToString(bytes);
+  ASSERT_EQ(decoded.exact, expected.exact) << testing::PrintToString(bytes);
+}
+
+TEST(Cp932Posix, DecodesAsIconvDoes) {
+  if (!IconvHasCp932()) GTEST_SKIP() << "no iconv CP932 here";
+  // 請 in CP932: a pair after each case, read as one character only when
+  // the case left no first byte waiting.
+  const std::string after = "\x90\xBF";
+  for (unsigned first = 0; first < 256; ++first) {
+    const std::string one(1, static_cast<char>(first));
+    ExpectSameAsIconv(one);
+    ExpectSameAsIconv(one + after);
+    for (unsigned second = 0; second < 256; ++second) {
+      const std::string two = one + static_cast<char>(second);
+      ExpectSameAsIconv(two);
+      ExpectSameAsIconv(two + after);
+    }
+  }
+  std::mt19937 random(25);
+  for (int run = 0; run < 2000; ++run) {
+    std::string bytes(1 + random() % 40, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 4 == 0 ? random() % 128 : 0x80 + random() % 128);
+    ExpectSameAsIconv(bytes);
+  }
 }
 
 std::string Utf8(char32_t character) {
@@ -137,15 +104,15 @@ std::string Utf8(char32_t character) {
 }
 
 void ExpectEncodedAsIconv(const std::string& utf8) {
-  const encoding::Conversion expected = IconvEncode("CP932", utf8);
+  const encoding::Conversion expected = IconvConvert("CP932", "UTF-8", utf8);
   const encoding::Conversion encoded = encoding::Utf8ToCp932(utf8);
   ASSERT_EQ(encoded.text, expected.text) << testing::PrintToString(utf8);
   ASSERT_EQ(encoded.exact, expected.exact) << testing::PrintToString(utf8);
-  ASSERT_EQ(encoding::IsValidUtf8(utf8), IconvEncode("UTF-16LE", utf8).exact) << testing::PrintToString(utf8);
+  ASSERT_EQ(encoding::IsValidUtf8(utf8), IconvConvert("UTF-16LE", "UTF-8", utf8).exact) << testing::PrintToString(utf8);
 }
 
 TEST(Cp932Posix, EncodesAsIconvDoes) {
-  if (IconvEncode("CP932", "a").text != "a") GTEST_SKIP() << "no iconv CP932 here";
+  if (!IconvHasCp932()) GTEST_SKIP() << "no iconv CP932 here";
   // Every character of the first plane (the surrogates' bytes are not
   // UTF-8), alone and between two that are, and every 97th one past it.
   for (char32_t character = 0; character < 0x110000; character += character < 0x10000 ? 1 : 97) {
