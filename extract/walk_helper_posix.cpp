@@ -17,10 +17,10 @@ constexpr std::size_t kStackBytes = std::size_t{1} << 20;
 // put the new thread in the queue of its parent's processor, busy with
 // libdeflate, and the two ran one after the other (a 1 MB page scan with a
 // 3.9 MB mask: 7.3 ms a process against 5.9 ms kept off, hyperfine). Set on
-// the thread once started, the new thread often took the processor from its
-// parent before the parent could set it, and walked the whole stream there
-// first (2 ms late, a run in four): so it is set in the attributes it is
-// created with. Only a hint: when it cannot be given, the helper runs
+// the thread once started, it now and then came too late: the new thread
+// had taken the processor from its parent and walked the whole stream there
+// first (libdeflate 2 ms late). So it is set in the attributes the thread
+// is created with. Only a hint: when it cannot be given, the helper runs
 // wherever the scheduler puts it.
 void KeepOffThisProcessor(pthread_attr_t& attributes) {
   cpu_set_t allowed;
