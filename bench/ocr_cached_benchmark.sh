@@ -51,8 +51,9 @@ hyperfine -N --runs "$runs" \
   -n "ocr --no-cache after names" "$cli ocr --no-cache --output out docs"
 echo
 echo "== ocr in place again after ocr and undo ($runs runs)"
-# ocr in place writes a journal batch per document, and each undo takes
-# back one: the last run's documents are all taken back first.
+# ocr in place writes one journal batch for the command, and undo takes it
+# back; undo runs until there is nothing left, so that a batch of an
+# earlier run cannot stay behind.
 undo_all="while \"$cli\" undo >/dev/null 2>&1; do :; done"
 hyperfine -N --runs "$runs" \
   --prepare "bash -c '$undo_all; rm -rf \"$KESTRUNE_CACHE_DIR\" kestrune_history.txt;

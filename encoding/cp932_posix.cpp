@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "cp932_decoding_table.h"
+#include "cp932_tables.h"
 
 namespace encoding {
 namespace {
