@@ -26,10 +26,11 @@
 // renamed file. Journals of earlier versions lack the fields in brackets, the
 // folder of a batch and the content records; they read as before.
 //
-// An undo that has taken every file of a batch back removes each file with a
-// content record from the name it went back to, when it still holds exactly
-// the bytes written: kestrune's own copy, which nobody has changed. A copy
-// changed since (or one that cannot be read) is kept, and said so.
+// An undo removes each file with a content record from the name it went
+// back to, once the original of its document is back under the file's own
+// name, when it still holds exactly the bytes written: kestrune's own copy,
+// which nobody has changed. A copy changed since (or one that cannot be
+// read) is kept, and said so.
 //
 // OLD and NEW are full native paths. Any byte may stand in a Linux path, so
 // in them '%', tab, line feed, carriage return, the other control bytes and
@@ -113,8 +114,8 @@ using ReleaseJournal = std::function<void()>;
 // kFailed; returns false to stop there.
 using UndoReport = std::function<bool(const UndoItem&, UndoOutcome, int error, const ReleaseJournal& release)>;
 // Called for each file kestrune wrote (a content record) that the undo took
-// back, once the whole batch is back: `removed`, or kept since it no longer
-// holds the bytes written (or cannot be read).
+// back, once its document's original is back: `removed`, or kept since it
+// no longer holds the bytes written (or cannot be read).
 using WrittenCopyReport = std::function<void(const std::string& path, bool removed)>;
 
 // One batch of renamings. Nothing is written until its first renaming, so a

@@ -211,10 +211,19 @@ bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoR
   if (current.refusal != UndoRefusal::kNone) return true;
   const std::unique_ptr<journal_native::UndoFolder> folder = journal_native::UndoFolder::Open(current.folder);
   const ReleaseJournal release = [&undo] { undo.Release(); };
-  // kestrune's own copies taken back, removed only once every file is back:
-  // until then a copy may be the one file left of its document.
+  // kestrune's own copies taken back, each removed once its document's
+  // original is back under the name the copy had: until then the copy may
+  // be the one file left of its document.
   std::vector<const UndoItem*> written_copies;
-  bool all_back = true;
+  std::set<std::string> back;  // where the files taken back went
+  const auto remove_copies = [&] {
+    if (!folder) return;
+    for (const UndoItem* copy : written_copies) {
+      if (back.count(copy->new_path) == 0) continue;
+      const bool removed = folder->RemoveIfHolds(NameOf(copy->old_path), *copy->written);
+      if (copies) copies(copy->old_path, removed);
+    }
+  };
   for (const UndoItem& item : current.items) {
     int error = 0;
     UndoOutcome outcome = LookAt(folder.get(), current.folder, item, false, error);
@@ -237,18 +246,18 @@ bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoR
       report(item, outcome, 0, release);
       return false;
     }
-    if (outcome != UndoOutcome::kRenamed) all_back = false;
-    if (outcome == UndoOutcome::kRenamed && item.written) written_copies.push_back(&item);
+    if (outcome == UndoOutcome::kRenamed) {
+      back.insert(item.old_path);
+      if (item.written) written_copies.push_back(&item);
+    }
     // Stopped: the rest stays for the next undo.
-    if (!report(item, outcome, error, release)) return true;
-  }
-  undo.End();
-  if (all_back && folder) {
-    for (const UndoItem* copy : written_copies) {
-      const bool removed = folder->RemoveIfHolds(NameOf(copy->old_path), *copy->written);
-      if (copies) copies(copy->old_path, removed);
+    if (!report(item, outcome, error, release)) {
+      remove_copies();
+      return true;
     }
   }
+  undo.End();
+  remove_copies();
   return !undo.m_failed;
 }
 

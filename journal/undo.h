@@ -23,8 +23,8 @@ struct UndoItem {
   bool identified = false;   // whether the journal has the file's identity after its renaming
   FileIdentity identity;
   // A file kestrune wrote (the searchable copy of a document made searchable
-  // in place), removed from `old_path` once the whole batch is back
-  // (journal/journal.h).
+  // in place), removed from `old_path` once its document's original is back
+  // at `new_path` (journal/journal.h).
   std::optional<WrittenContent> written;
 };
 
@@ -99,9 +99,9 @@ class UndoLook {
 // the undo stops there and the rest stays for the next one. The journal is
 // held throughout, but while `report` lets it go. Returns false when the
 // journal could not be written.
-// Once every file of the batch went back, each file kestrune wrote is
-// removed when it still holds the bytes written, else kept; `copies` hears
-// of each.
+// Each file kestrune wrote is removed, once the original of its document
+// went back to the name it had, when it still holds the bytes written, else
+// kept; `copies` hears of each. One whose original did not go back stays.
 bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report,
               const WrittenCopyReport& copies);
 inline bool TakeBack(const std::string& journal_path, const UndoPlan& plan, const UndoReport& report) {

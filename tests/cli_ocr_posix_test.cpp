@@ -394,6 +394,33 @@ TEST(CliOcrInPlaceTest, OneUndoTakesBackTheWholeCommand) {
   EXPECT_EQ(RunCli({"undo"}, folder.Path()).exit_status, 1) << "nothing more to take back";
 }
 
+// A searchable copy goes once its own document's original is back, whatever
+// becomes of the other documents of the command: here one of them was
+// annotated after ocr, so undo leaves that one as it is.
+TEST(CliOcrInPlaceTest, UndoRemovesEachCopyWhoseOriginalIsBack) {
+  test::TempDir folder;
+  folder.MakeFolder("docs");
+  const std::string first = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  const std::string second = test_support::ScanDocument({test_support::ImagePage(Turned(Latin(), 180))});
+  folder.WriteFile("docs/a.pdf", first);
+  folder.WriteFile("docs/b.pdf", second);
+  ASSERT_EQ(RunCli({"ocr", "docs"}, folder.Path()).exit_status, 0);
+  const std::string annotated = folder.ReadFile("docs/a.pdf") + "%annotated\n";
+  folder.WriteFile("docs/a.pdf", annotated);
+
+  const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
+  EXPECT_EQ(undo.exit_status, 1) << "a.pdf not taken back";
+  EXPECT_EQ(folder.ReadFile("docs/a.pdf"), annotated);
+  EXPECT_EQ(folder.ReadFile("docs/.kestrune-original-a.pdf.orig"), first);
+  EXPECT_EQ(folder.ReadFile("docs/b.pdf"), second);
+  std::set<std::string> names;
+  for (const auto& file : std::filesystem::directory_iterator(folder.Join("docs"))) {
+    names.insert(file.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"a.pdf", ".kestrune-original-a.pdf.orig", "b.pdf"}))
+      << "b.pdf's searchable copy removed";
+}
+
 // A document named twice (also through its folder) is made searchable
 // once, not replaced again while it is read a second time.
 TEST(CliOcrInPlaceTest, ADocumentNamedTwiceIsDoneOnce) {
