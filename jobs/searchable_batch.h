@@ -3,9 +3,8 @@
 // キャンセル meanwhile): the documents are read and recognised by a few
 // threads of the job's own, each with its worker program, a few documents
 // ahead of the one in turn; each is then put in place on the caller's
-// thread in list order, exactly as MakeSearchableInPlace does it
-// (searchable_document.h), so that a stop always falls between two
-// documents. Undo takes the whole batch back.
+// thread in list order (PlaceSearchable of searchable_document.h), so that
+// a stop always falls between two documents. Undo takes the whole batch back.
 #pragma once
 
 #include <cstddef>

@@ -40,15 +40,6 @@ SearchableDocument PlaceSearchable(const std::string& native_path, const std::st
   return ReplaceWithSearchable(native_path, original, result.document, journal);
 }
 
-SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
-                                         const extract::ExtractOptions& options, files::JournalBatch& journal) {
-  std::string original;
-  const extract::SearchableResult result = ReadSearchable(native_path, force, options, original);
-  // A cancel stops the worker: whatever it answered, nothing is replaced.
-  if (options.cancel && options.cancel->load()) return {SearchableOutcome::kFailed, {}, {}};
-  return PlaceSearchable(native_path, original, result, journal);
-}
-
 std::size_t OriginalsPutBack(const files::UndoPlan& plan) {
   if (plan.origin != kCliSearchableOrigin && plan.origin != kWindowSearchableOrigin) return 0;
   std::size_t originals = 0;

@@ -63,12 +63,6 @@ SearchableDocument ReplaceWithSearchable(const std::string& native_path, const s
 SearchableDocument PlaceSearchable(const std::string& native_path, const std::string& original,
                                    const extract::SearchableResult& result, files::JournalBatch& journal);
 
-// ReadSearchable, then PlaceSearchable. With options.cancel turned true
-// while the worker reads, the document is left as it was (kFailed, without
-// a message).
-SearchableDocument MakeSearchableInPlace(const std::string& native_path, bool force,
-                                         const extract::ExtractOptions& options, files::JournalBatch& journal);
-
 // How many documents undoing `plan` gives their originals back, for a batch
 // of replacements (the moves of a kept original); 0 for any other batch.
 std::size_t OriginalsPutBack(const files::UndoPlan& plan);
