@@ -16,9 +16,8 @@ namespace {
 // the decompressors) that the system takes back anyway (a row-3 scan: 0.07
 // ms less of a 5 ms process, median of 1500 runs).
 bool EndsWithoutDestructors(const cli::ParsedCommandLine& parsed) {
-  if (parsed.outcome != cli::ParseOutcome::kRun || parsed.options.command != cli::Command::kExtract) return false;
-  const int profile = parsed.options.extraction.profile;
-  return profile != extract::PROFILE_PDF_TEXT && profile != extract::PROFILE_OCR;
+  return parsed.outcome == cli::ParseOutcome::kRun && parsed.options.command == cli::Command::kExtract &&
+         extract::ReadsInProcess(parsed.options.extraction.profile);
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ enum DeviceProfile : int {
   PROFILE_OCR = 6          // PROFILE_PDF_TEXT, and the pages without a text layer recognised
 };
 
+// Whether the profile reads the document's bytes in this process, in a time
+// bounded by their size (rows 0 to 4 and any other value), rather than
+// handing the document to a worker program (PROFILE_PDF_TEXT, PROFILE_OCR).
+inline bool ReadsInProcess(int profile) { return profile != PROFILE_PDF_TEXT && profile != PROFILE_OCR; }
+
 // Told of the pages of the documents that PROFILE_OCR reads, on the thread
 // that extracts: first how many pages a document has, then each page as it is
 // done. Several extracting threads may share one.

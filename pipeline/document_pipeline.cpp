@@ -46,15 +46,6 @@ bool MayStartThread() {
   return left != 0;
 }
 
-// The profiles that read the document's bytes in the engine, each document
-// in a time bounded by its size: the caller may read with them while it
-// waits. The general text and recognition rows hand each document to a
-// worker program of the reading thread's for up to their time bounds, and
-// are left to the workers.
-bool ReadsOnTheCaller(int profile) {
-  return profile != extract::PROFILE_PDF_TEXT && profile != extract::PROFILE_OCR;
-}
-
 // The C library's heap, once for the process: a thread's first allocation
 // makes it a heap of its own (a mapping made, trimmed twice and protected),
 // and the workers, all starting at once, waited for each other on the lock
@@ -99,7 +90,10 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
       m_lookAhead(2 * static_cast<std::size_t>(std::max(1u, options.workers))),
       m_results(m_paths.size()),
       m_failures(m_paths.size()),
-      m_callerReads(ReadsOnTheCaller(options.extraction.profile)) {
+      // The caller may read with the profiles that read in this process, each
+      // document in a time bounded by its size; the worker programs of the
+      // others take up to their time bounds, and are left to the workers.
+      m_callerReads(extract::ReadsInProcess(options.extraction.profile)) {
   m_workers = std::min<std::size_t>(std::max(1u, options.workers), m_paths.size());
   if (m_workers > 1) ShareOneHeap();
   // Where the readers' buffers would be mappings of their own (Linux);
