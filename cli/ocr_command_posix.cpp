@@ -13,7 +13,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/commands.h"
@@ -64,7 +63,7 @@ bool MakeAllSearchableInPlace(const std::vector<std::string>& paths, const Optio
   input.native_paths = paths;
   input.force = options.force;
   input.extraction = options.extraction;
-  input.workers = std::max(1u, std::thread::hardware_concurrency());
+  input.workers = options.jobs;  // one per processor: ocr takes no --jobs
   input.journal_path = files::kJournalFileName;
   input.origin = jobs::kCliSearchableOrigin;
   bool all = true;
