@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,11 @@ int StatusWritingToAFullDevice(const std::vector<std::string>& arguments, const 
     _exit(127);
   }
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  if (child < 0) return -1;
+  pid_t waited;
+  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (waited != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -54,7 +59,7 @@ TEST(CliExtractPosixTest, TextThatCannotBeWrittenIsAFailure) {
   }
   // The same documents written where they can be: their text and status
   // 0, so the 1 above is the failed write's.
-  for (const Row& row : {Row{"0", "plain.pdf"}, Row{"3", "flate.pdf"}}) {
+  for (const Row& row : {Row{"0", "plain.pdf"}, Row{"3", "flate.pdf"}, Row{"2", "flate.pdf"}}) {
     const test_support::CliRun run = test_support::RunCli({"extract", "--profile", row.profile, row.file}, folder.Path());
     EXPECT_NE(run.out.find("Invoice"), std::string::npos) << "row " << row.profile;
     EXPECT_EQ(run.exit_status, 0) << "row " << row.profile;
