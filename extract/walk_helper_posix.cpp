@@ -21,14 +21,31 @@ constexpr std::size_t kStackBytes = std::size_t{1} << 20;
 // had taken the processor from its parent and walked the whole stream there
 // first (libdeflate 2 ms late). So it is set in the attributes the thread
 // is created with. Only a hint: when it cannot be given, the helper runs
-// wherever the scheduler puts it.
-void KeepOffThisProcessor(pthread_attr_t& attributes) {
+// wherever the scheduler puts it. True when the attributes now carry it.
+bool KeepOffThisProcessor(pthread_attr_t& attributes) {
   cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return false;
   const int here = sched_getcpu();
-  if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed)) return;
+  if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed)) return false;
   CPU_CLR(here, &allowed);
-  pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed);
+  return pthread_attr_setaffinity_np(&attributes, sizeof allowed, &allowed) == 0;
+}
+
+// A thread of `stack_bytes` running `run(self)`, off this processor where it
+// can be. The C library refuses the whole thread when it cannot give it the
+// processors asked for (one taken offline meanwhile): then it is started
+// again without them.
+bool StartThread(pthread_t& thread, std::size_t stack_bytes, void* (*run)(void*), void* self) {
+  for (const bool keep_off : {true, false}) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, stack_bytes);
+    const bool kept_off = keep_off && KeepOffThisProcessor(attributes);
+    const bool started = pthread_create(&thread, &attributes, run, self) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started || !kept_off) return started;
+  }
+  return false;
 }
 
 }  // namespace
@@ -43,12 +60,7 @@ bool WalkHelper::Start(std::span<const unsigned char> stream) {
   Finish();
   stream_ = stream;
   walked_.store(0, std::memory_order_relaxed);
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return false;
-  pthread_attr_setstacksize(&attributes, kStackBytes);
-  KeepOffThisProcessor(attributes);
-  started_ = pthread_create(&thread_, &attributes, &WalkHelper::Run, this) == 0;
-  pthread_attr_destroy(&attributes);
+  started_ = StartThread(thread_, kStackBytes, &WalkHelper::Run, this);
   return started_;
 }
 
