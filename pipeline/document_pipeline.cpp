@@ -115,7 +115,7 @@ DocumentPipeline::DocumentPipeline(std::vector<std::string> native_paths, const 
 
 DocumentPipeline::~DocumentPipeline() {
   Cancel();
-  for (std::size_t worker = 0; worker < m_workers; ++worker) m_threads->Join(worker);
+  m_threads.reset();  // joins every worker
   // The readers are gone: the workers' with their threads, the caller's here.
   m_callerReader.reset();
 }

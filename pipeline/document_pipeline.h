@@ -153,11 +153,12 @@ class DocumentPipeline {
   bool m_cancelled = false;
   bool m_dataMissingHandedOut = false;
 
+  // The buffers of all the readers, the workers' and then the caller's:
+  // declared before the workers' threads, so that they outlive them.
+  std::optional<ReaderRegion> m_region;
   // The workers, started by the constructor and joined by the destructor.
   std::size_t m_workers = 0;
   std::optional<WorkerThreads> m_threads;  // a slot for each worker
-  // The buffers of all the readers, the workers' and then the caller's.
-  std::optional<ReaderRegion> m_region;
   std::size_t m_runningWorkers = 0;  // the workers that have begun to take documents
   std::atomic<unsigned> m_startedWorkers{0};
   std::optional<DocumentReader> m_inlineReader;  // when no thread could be started
