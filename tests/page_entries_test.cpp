@@ -58,7 +58,7 @@ TEST(PageEntriesTest, WhatIsNoEntryOfThatImageIsNone) {
       {"a box left of the image", one({"a", -1, 1, 2, 2, 0})},
       {"a box with no width", one({"a", 5, 1, 5, 2, 0})},
       {"a box upside down", one({"a", 1, 9, 2, 8, 0})},
-      {"turned upright, past its bottom", one({"a", 1, 1, 2, kHeight + 1, 0})},
+      {"upside down, past its bottom", one({"a", 1, 1, 2, kHeight + 1, 180})},
       {"sideways, past its bottom", one({"a", 1, 1, 2, kWidth + 1, 90})},
       {"sideways, past its right edge", one({"a", 1, 1, kHeight + 1, 2, 270})},
   };
