@@ -13,6 +13,26 @@
 #include "pdf_worker/page_entries.h"
 
 namespace pdf_worker {
+namespace {
+
+// The matrix from the unit square of the page as it is shown (rendered:
+// its /Rotate applied, (0,0) its bottom left corner as shown) to the page's
+// default user space, where `crop` is its crop box, not turned. /Rotate
+// turns the page clockwise for showing; this undoes it.
+std::array<double, 6> ShownPagePlacement(const poppler::rectf& crop, poppler::page::orientation_enum shown) {
+  const double x = crop.x(), y = crop.y(), w = crop.width(), h = crop.height();
+  switch (shown) {
+    // Shown turned by 90: its top left corner is the crop box's bottom left.
+    case poppler::page::landscape: return {0, h, -w, 0, x + w, y};
+    case poppler::page::upside_down: return {-w, 0, 0, -h, x + w, y + h};
+    // Shown turned by 270: its top left corner is the crop box's top right.
+    case poppler::page::seascape: return {0, -h, w, 0, x, y + h};
+    default: return {w, 0, 0, h, x, y};
+  }
+}
+
+}  // namespace
+
 std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi) {
   const poppler::rectf box = page.page_rect(poppler::crop_box);
   if (!FitsImageBounds(box.width(), box.height(), dpi)) return std::nullopt;
@@ -34,6 +54,19 @@ std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi) {
   std::memcpy(gray.pixels.data(), image.const_data(), bytes);
   return gray;
 }
+
+std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& page, int index) {
+  bool oversized = false;
+  if (std::optional<PageImages::Scan> scan = images.ScannedImage(index, &oversized)) {
+    return PageImage{std::move(scan->image), scan->dpi, scan->placement, false};
+  }
+  if (oversized) return std::nullopt;
+  std::optional<GrayImage> rendered = RenderedPage(page, kRecognitionResolution);
+  if (!rendered) return std::nullopt;
+  return PageImage{std::move(*rendered), kRecognitionResolution,
+                   ShownPagePlacement(page.page_rect(poppler::crop_box), page.orientation()), true};
+}
+
 
 bool FitsImageBounds(double width_points, double height_points, int dpi) {
   if (!(width_points > 0) || !(height_points > 0)) return false;
@@ -71,8 +104,9 @@ std::string RecognisedPages::Key(int index) {
 }
 
 std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, int index) {
+  const std::string page_key = cache_ ? Key(index) : std::string();
   if (cache_) {
-    if (std::optional<std::string> text = cache_->Find(Key(index))) return *text;
+    if (std::optional<std::string> text = cache_->Find(page_key)) return *text;
   }
   Recognizer* recognizer = LoadedRecognizer();
   if (!recognizer || !recognizer->Ready()) {
@@ -85,18 +119,11 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   std::string words_key;
   try {
     if (!images_) images_.emplace(document_);
-    bool oversized = false;
-    if (std::optional<PageImages::Scan> scan = images_->ScannedImage(index, &oversized)) {
-      reading = recognizer->Recognize(scan->image, scan->dpi);
-      if (cache_) words_key = WordsEntryKey(Key(index), scan->image, scan->dpi, false);
-    } else if (oversized) {
-      return {};  // skipped before its image is decoded
-    } else {
-      const std::optional<GrayImage> image = RenderedPage(page, kRecognitionResolution);
-      if (!image) return {};
-      reading = recognizer->Recognize(*image, kRecognitionResolution);
-      if (cache_) words_key = WordsEntryKey(Key(index), *image, kRecognitionResolution, true);
-    }
+    // None: skipped (an oversized scan before its image is decoded).
+    const std::optional<PageImage> image = ImageOfPage(*images_, page, index);
+    if (!image) return {};
+    reading = recognizer->Recognize(image->image, image->dpi);
+    if (cache_) words_key = WordsEntryKey(page_key, image->image, image->dpi, image->rendered);
   } catch (const std::bad_alloc&) {
     // Beyond this process's memory bound: the page gives no text, the
     // document goes on.
@@ -106,7 +133,7 @@ std::string RecognisedPages::TextOfPageWithoutText(const poppler::page& page, in
   if (cache_) {
     // The words too, so that making the document searchable later
     // recognises nothing again.
-    KeepReading(*cache_, Key(index), words_key, reading);
+    KeepReading(*cache_, page_key, words_key, reading);
   }
   return std::move(reading.text);
 }

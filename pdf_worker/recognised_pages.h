@@ -17,6 +17,7 @@
 // once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,6 +43,21 @@ bool FitsImageBounds(double width_points, double height_points, int dpi);
 // The page rendered in gray at `dpi`, upright as it is shown (its /Rotate
 // applied); nothing when it is beyond the bounds or poppler cannot render it.
 std::optional<GrayImage> RenderedPage(const poppler::page& page, int dpi);
+
+// The image a page is recognised from: its scanned image as stored when it
+// has one, else the page rendered as it is shown at kRecognitionResolution;
+// none when that image would be beyond the bounds above (or the page cannot
+// be rendered). The recognition row and the text layer both take it, so
+// that the words one of them keeps in the cache the other finds.
+struct PageImage {
+  GrayImage image;
+  int dpi = 0;
+  // The matrix from the image's unit square (0,0 its bottom left corner)
+  // to the page's default user space.
+  std::array<double, 6> placement{};
+  bool rendered = false;  // else the page's scanned image
+};
+std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& page, int index);
 
 class RecognisedPages : public PageHandler {
  public:

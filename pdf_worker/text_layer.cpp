@@ -237,41 +237,6 @@ bool Checked(const std::string& written, QPDF& original, const std::map<int, std
   return true;
 }
 
-// The matrix from the unit square of the page as it is shown (rendered:
-// its /Rotate applied, (0,0) its bottom left corner as shown) to the page's
-// default user space, where `crop` is its crop box, not turned. /Rotate
-// turns the page clockwise for showing; this undoes it.
-std::array<double, 6> ShownPagePlacement(const poppler::rectf& crop, poppler::page::orientation_enum shown) {
-  const double x = crop.x(), y = crop.y(), w = crop.width(), h = crop.height();
-  switch (shown) {
-    // Shown turned by 90: its top left corner is the crop box's bottom left.
-    case poppler::page::landscape: return {0, h, -w, 0, x + w, y};
-    case poppler::page::upside_down: return {-w, 0, 0, -h, x + w, y + h};
-    // Shown turned by 270: its top left corner is the crop box's top right.
-    case poppler::page::seascape: return {0, -h, w, 0, x, y + h};
-    default: return {w, 0, 0, h, x, y};
-  }
-}
-
-struct PageImage {
-  GrayImage image;
-  int dpi = 0;
-  std::array<double, 6> placement{};
-  bool rendered = false;  // else the page's scanned image
-};
-
-std::optional<PageImage> ImageOfPage(PageImages& images, const poppler::page& page, int index) {
-  bool oversized = false;
-  if (std::optional<PageImages::Scan> scan = images.ScannedImage(index, &oversized)) {
-    return PageImage{std::move(scan->image), scan->dpi, scan->placement, false};
-  }
-  if (oversized) return std::nullopt;
-  std::optional<GrayImage> rendered = RenderedPage(page, kRecognitionResolution);
-  if (!rendered) return std::nullopt;
-  return PageImage{std::move(*rendered), kRecognitionResolution,
-                   ShownPagePlacement(page.page_rect(poppler::crop_box), page.orientation()), true};
-}
-
 // The words of a page: those the recognition row kept of it, or else those
 // recognised now (kept then for the next time, with the page's text); null
 // when the language data (or the recognition module) is missing.
