@@ -373,19 +373,31 @@ TEST(CliOcrInPlaceTest, ReplacesTheDocumentAndUndoPutsTheOriginalBack) {
   EXPECT_FALSE(folder.Exists(".kestrune-original-scan.pdf.orig"));
 }
 
+// Two scans, docs/a.pdf and docs/b.pdf, made searchable by one ocr over
+// their folder; their originals' bytes.
+struct TwoScans {
+  std::string first = test_support::ScanDocument({test_support::ImagePage(Latin())});
+  std::string second = test_support::ScanDocument({test_support::ImagePage(Turned(Latin(), 180))});
+};
+
+TwoScans MakeTwoScansSearchable(const test::TempDir& folder) {
+  TwoScans scans;
+  folder.MakeFolder("docs");
+  folder.WriteFile("docs/a.pdf", scans.first);
+  folder.WriteFile("docs/b.pdf", scans.second);
+  const test_support::CliRun run = RunCli({"ocr", "docs"}, folder.Path());
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_NE(folder.ReadFile("docs/a.pdf"), scans.first);
+  EXPECT_NE(folder.ReadFile("docs/b.pdf"), scans.second);
+  return scans;
+}
+
 // One ocr over a folder is one batch: one undo puts every original back,
 // and a second undo finds the batch before it (here none).
 TEST(CliOcrInPlaceTest, OneUndoTakesBackTheWholeCommand) {
   test::TempDir folder;
-  folder.MakeFolder("docs");
-  const std::string first = test_support::ScanDocument({test_support::ImagePage(Latin())});
-  const std::string second = test_support::ScanDocument({test_support::ImagePage(Turned(Latin(), 180))});
-  folder.WriteFile("docs/a.pdf", first);
-  folder.WriteFile("docs/b.pdf", second);
-  const test_support::CliRun run = RunCli({"ocr", "docs"}, folder.Path());
-  ASSERT_EQ(run.exit_status, 0) << run.err;
-  ASSERT_NE(folder.ReadFile("docs/a.pdf"), first);
-  ASSERT_NE(folder.ReadFile("docs/b.pdf"), second);
+  const auto [first, second] = MakeTwoScansSearchable(folder);
+  ASSERT_FALSE(testing::Test::HasFailure());
 
   const test_support::CliRun undo = RunCli({"undo"}, folder.Path());
   ASSERT_EQ(undo.exit_status, 0) << undo.err;
@@ -399,12 +411,8 @@ TEST(CliOcrInPlaceTest, OneUndoTakesBackTheWholeCommand) {
 // annotated after ocr, so undo leaves that one as it is.
 TEST(CliOcrInPlaceTest, UndoRemovesEachCopyWhoseOriginalIsBack) {
   test::TempDir folder;
-  folder.MakeFolder("docs");
-  const std::string first = test_support::ScanDocument({test_support::ImagePage(Latin())});
-  const std::string second = test_support::ScanDocument({test_support::ImagePage(Turned(Latin(), 180))});
-  folder.WriteFile("docs/a.pdf", first);
-  folder.WriteFile("docs/b.pdf", second);
-  ASSERT_EQ(RunCli({"ocr", "docs"}, folder.Path()).exit_status, 0);
+  const auto [first, second] = MakeTwoScansSearchable(folder);
+  ASSERT_FALSE(testing::Test::HasFailure());
   const std::string annotated = folder.ReadFile("docs/a.pdf") + "%annotated\n";
   folder.WriteFile("docs/a.pdf", annotated);
 
